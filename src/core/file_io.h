@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace talveron {
+
+// File-system helpers shared by the settings, the database and the repository code.
+// A file marked read-only is treated as not writable even for a privileged user, so that the
+// user's own protection of a file is respected.
+bool pathExists(const std::string &path);
+bool isReadable(const std::string &path);
+bool isWritable(const std::string &path);
+
+struct FileReadResult
+{
+    bool ok = false;
+    std::string content;
+    std::string error; // description when !ok
+};
+// Reads the whole file as bytes.
+FileReadResult readWholeFile(const std::string &path);
+
+// Writes `content` through a temporary file in the same directory that then replaces `path`,
+// so a failed write never truncates the previous file. Returns the error description on failure.
+std::optional<std::string> writeFileReplacing(const std::string &path, const std::string &content);
+
+// Lexical normalisation by the platform's rules: repeated separators and "." folded, ".." removing
+// the previous component; an empty path gives "."; no trailing separator.
+std::string normalisePath(const std::string &path);
+// Absolute form of `path` against the current working directory, normalised.
+std::string absolutePath(const std::string &path);
+// `path` joined to `base` (an absolute `path` replaces the base), normalised.
+std::string joinPath(const std::string &base, const std::string &path);
+// The directory part of a path ("" for a bare name).
+std::string directoryOf(const std::string &path);
+
+} // namespace talveron

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/json_value.h"
+
+#include <string>
+#include <string_view>
+
+namespace talveron {
+
+// Deepest nesting of arrays and objects the reader accepts; deeper input is a syntax error.
+constexpr int kMaxJsonDepth = 1000;
+
+struct JsonReadResult
+{
+    enum class Status {
+        Ok,
+        SyntaxError, // not JSON (includes a leading byte-order mark and too deep nesting)
+        InvalidEncoding, // bytes that are not UTF-8: a read failure, not a syntax error
+    };
+    Status status = Status::Ok;
+    JsonValue value; // null unless Ok
+    std::string error; // description; for syntax errors it names line and column
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Parses a whole JSON text: NaN, Infinity and -Infinity are accepted; member order is kept;
+// a member named twice keeps its first position and its last value.
+JsonReadResult parseJson(std::string_view text);
+
+} // namespace talveron

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/numeric_column.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace talveron {
+
+class JsonValue;
+
+// An object whose members keep the order in which they were read or added.
+class JsonObject
+{
+public:
+    using Member = std::pair<std::string, JsonValue>;
+    using Members = std::vector<Member>;
+
+    JsonObject() = default;
+
+    bool empty() const { return m_members.empty(); }
+    std::size_t size() const { return m_members.size(); }
+    bool contains(const std::string &key) const { return find(key) != nullptr; }
+
+    // Null when there is no member of that name.
+    const JsonValue *find(const std::string &key) const;
+    JsonValue *find(const std::string &key);
+
+    // Replaces the value of an existing member in place; a new name is appended at the end.
+    void set(const std::string &key, JsonValue value);
+    // Returns whether a member was removed.
+    bool remove(const std::string &key);
+
+    const Members &members() const { return m_members; }
+    Members &members() { return m_members; }
+    Members::const_iterator begin() const { return m_members.begin(); }
+    Members::const_iterator end() const { return m_members.end(); }
+    Members::iterator begin() { return m_members.begin(); }
+    Members::iterator end() { return m_members.end(); }
+
+    bool operator==(const JsonObject &other) const;
+    bool operator!=(const JsonObject &other) const { return !(*this == other); }
+
+private:
+    Members m_members;
+};
+
+using JsonArray = std::vector<JsonValue>;
+
+// A JSON value. Integers and floating numbers are distinct kinds so that "2" and "2.0"
+// survive a read and a write unchanged. The Column kind holds an array after it has been
+// turned into numbers (a loaded database); it never comes out of the reader.
+class JsonValue
+{
+public:
+    enum class Kind { Null, Bool, Integer, Floating, Text, Array, Object, Column };
+
+    JsonValue() = default;
+    JsonValue(std::nullptr_t) { }
+    JsonValue(bool b) : m_data(b) { }
+    JsonValue(int i) : m_data(static_cast<std::int64_t>(i)) { }
+    JsonValue(std::int64_t i) : m_data(i) { }
+    JsonValue(double d) : m_data(d) { }
+    JsonValue(const char *text) : m_data(std::string(text)) { }
+    JsonValue(std::string text) : m_data(std::move(text)) { }
+    JsonValue(JsonArray array) : m_data(std::move(array)) { }
+    JsonValue(JsonObject object) : m_data(std::move(object)) { }
+    JsonValue(NumericColumn column) : m_data(std::move(column)) { }
+
+    Kind kind() const { return static_cast<Kind>(m_data.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isBool() const { return kind() == Kind::Bool; }
+    bool isInteger() const { return kind() == Kind::Integer; }
+    bool isFloating() const { return kind() == Kind::Floating; }
+    bool isNumber() const { return isInteger() || isFloating(); }
+    bool isText() const { return kind() == Kind::Text; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isObject() const { return kind() == Kind::Object; }
+    bool isColumn() const { return kind() == Kind::Column; }
+
+    // Unchecked accessors: call only after testing the kind.
+    bool asBool() const { return std::get<bool>(m_data); }
+    std::int64_t asInteger() const { return std::get<std::int64_t>(m_data); }
+    double asFloating() const { return std::get<double>(m_data); }
+    const std::string &asText() const { return std::get<std::string>(m_data); }
+    const JsonArray &asArray() const { return std::get<JsonArray>(m_data); }
+    JsonArray &asArray() { return std::get<JsonArray>(m_data); }
+    const JsonObject &asObject() const { return std::get<JsonObject>(m_data); }
+    JsonObject &asObject() { return std::get<JsonObject>(m_data); }
+    const NumericColumn &asColumn() const { return std::get<NumericColumn>(m_data); }
+
+    // Lenient readers for values that may hold any kind (hand-edited files).
+    std::optional<double> toNumber() const; // integer or floating, else absent
+    std::optional<std::int64_t> toInteger() const; // integer, or floating with no fraction
+    std::string textOr(const std::string &fallback) const;
+    bool isTrue() const { return isBool() && asBool(); }
+    // Member lookup on an object; null for any other kind or a missing member.
+    const JsonValue *member(const std::string &key) const;
+
+    bool operator==(const JsonValue &other) const { return m_data == other.m_data; }
+    bool operator!=(const JsonValue &other) const { return !(*this == other); }
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, JsonArray, JsonObject,
+                 NumericColumn>
+            m_data;
+};
+
+} // namespace talveron

@@ -1,0 +1,198 @@
+#include "core/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace talveron {
+
+namespace {
+
+std::string nonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+// Digits with at most one point (at least one digit), then an optional exponent with digits.
+bool isDecimalLiteral(std::string_view s)
+{
+    std::size_t i = 0, digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+} // namespace
+
+std::string numberText(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string numberText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+
+    // Shortest round-trip digits, then laid out: fixed for 1e-4 <= |x| < 1e16, else exponent.
+    char buffer[64];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific);
+    const std::string sci(buffer, res.ptr);
+    const std::size_t ePos = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
+        if (sci[i] != '.')
+            digits += sci[i];
+    const int exponent = std::atoi(sci.c_str() + ePos + 1);
+
+    std::string out = negative ? "-" : "";
+    if (exponent >= -4 && exponent < 16) {
+        if (exponent < 0) {
+            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else {
+            const auto intDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= intDigits) {
+                out += digits + std::string(intDigits - digits.size(), '0') + ".0";
+            } else {
+                out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (digits.size() > 1)
+        out += "." + digits.substr(1);
+    const int magnitude = std::abs(exponent);
+    out += exponent < 0 ? "e-" : "e+";
+    if (magnitude < 10)
+        out += "0";
+    out += std::to_string(magnitude);
+    return out;
+}
+
+std::string numberText(const JsonValue &value)
+{
+    switch (value.kind()) {
+    case JsonValue::Kind::Integer:
+        return numberText(value.asInteger());
+    case JsonValue::Kind::Floating:
+        return numberText(value.asFloating());
+    case JsonValue::Kind::Text:
+        return value.asText();
+    case JsonValue::Kind::Bool:
+        return value.asBool() ? "true" : "false";
+    case JsonValue::Kind::Null:
+        return "null";
+    default:
+        return std::string();
+    }
+}
+
+std::string formatNumber(double value, std::string_view format)
+{
+    // Formats look like ".5g" or ".1f": a point, a digit count, a kind letter.
+    if (format.size() < 3 || format.front() != '.')
+        return numberText(value);
+    const char kind = format.back();
+    int precision = 0;
+    const auto digits = format.substr(1, format.size() - 2);
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
+    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || precision > 100
+        || (kind != 'f' && kind != 'g'))
+        return numberText(value);
+
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+
+    char buffer[512];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   kind == 'f' ? std::chars_format::fixed
+                                               : std::chars_format::general,
+                                   precision);
+    if (res.ec != std::errc())
+        return numberText(value);
+    return std::string(buffer, res.ptr);
+}
+
+std::optional<double> readNumber(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    if (equalsIgnoringCase(text, "nan")) {
+        value = std::nan("");
+    } else if (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity")) {
+        value = HUGE_VAL;
+    } else if (isDecimalLiteral(text)) {
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (res.ec == std::errc::result_out_of_range) {
+            // Too large overflows to infinity, too small underflows to zero.
+            const std::size_t e = text.find_first_of("eE");
+            const bool tiny = e != std::string_view::npos && e + 1 < text.size()
+                    && text[e + 1] == '-';
+            value = tiny ? 0.0 : HUGE_VAL;
+        } else if (res.ec != std::errc()) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace talveron

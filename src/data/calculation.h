@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/json_value.h"
+#include "core/numeric_column.h"
+#include "settings/settings.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talveron {
+
+// The factor that takes a value in `from_units` to `to_units`, or absent when there is none.
+std::optional<double> convert_units(const std::string &from_units, const std::string &to_units);
+
+// The abundance-weighted production rate of `isotope` for `profile`, in `units`; absent when the
+// repository lacks the profile or the database cannot serve the isotope.
+std::optional<NumericColumn> calculate_production_rate(const std::optional<JsonObject> &profile_data,
+                                                       const std::optional<JsonValue> &database,
+                                                       const std::string &profile,
+                                                       const std::string &isotope,
+                                                       const std::string &units);
+
+using IsotopeRates = std::vector<std::pair<std::string, std::optional<NumericColumn>>>;
+
+struct CalculationResults
+{
+    IsotopeRates elemental_pr; // one entry per isotope of the section, in order
+    std::optional<NumericColumn> pr; // reference rate or ratio, corrected when enabled
+    std::optional<double> myPR; // measured value in table units (the ratio itself if ratiometric)
+};
+
+CalculationResults recalculate(const Settings &settings,
+                               const std::optional<JsonObject> &profile_data,
+                               const std::optional<JsonValue> &database);
+
+} // namespace talveron
