@@ -17,7 +17,7 @@ namespace {
 
 std::string errnoText(int error, const std::string &path)
 {
-    return "[Errno " + std::to_string(error) + "] " + std::strerror(error) + ": '" + path + "'";
+    return std::string(std::strerror(error)) + ": '" + path + "'";
 }
 
 // access() says yes to a privileged user whatever the mode bits say; a file marked read-only

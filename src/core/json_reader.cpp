@@ -161,13 +161,11 @@ JsonReadResult parseJson(std::string_view text)
     const std::size_t valid = validUtf8Prefix(text);
     if (valid != text.size()) {
         result.status = JsonReadResult::Status::InvalidEncoding;
-        result.error = "'utf-8' codec can't decode byte 0x"
-                + [&] {
-                      static const char hex[] = "0123456789abcdef";
-                      const auto byte = static_cast<unsigned char>(text[valid]);
-                      return std::string { hex[byte >> 4], hex[byte & 15] };
-                  }()
-                + " in position " + std::to_string(valid) + ": invalid utf-8 data";
+        static const char hex[] = "0123456789abcdef";
+        const auto byte = static_cast<unsigned char>(text[valid]);
+        const Position at = positionOf(text, valid);
+        result.error = std::string("Invalid UTF-8 byte 0x") + hex[byte >> 4] + hex[byte & 15]
+                + " at line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
         return result;
     }
 
@@ -176,8 +174,8 @@ JsonReadResult parseJson(std::string_view text)
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const Position at = positionOf(text, nul);
         result.status = JsonReadResult::Status::SyntaxError;
-        result.error = "Invalid control character: line " + std::to_string(at.line) + " column "
-                + std::to_string(at.column) + " (char " + std::to_string(nul) + ")";
+        result.error = "Invalid control character at line " + std::to_string(at.line)
+                + ", column " + std::to_string(at.column);
         return result;
     }
 
@@ -193,8 +191,8 @@ JsonReadResult parseJson(std::string_view text)
                 ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
                 : std::string(rapidjson::GetParseError_En(parsed.Code()));
         result.status = JsonReadResult::Status::SyntaxError;
-        result.error = what + ": line " + std::to_string(at.line) + " column "
-                + std::to_string(at.column) + " (char " + std::to_string(parsed.Offset()) + ")";
+        result.error = what + " (line " + std::to_string(at.line) + ", column "
+                + std::to_string(at.column) + ")";
         return result;
     }
     result.value = builder.take();

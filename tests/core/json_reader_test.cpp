@@ -97,7 +97,7 @@ TEST(JsonReader, SyntaxErrorsNameLineAndColumn)
 {
     const JsonReadResult r = parseJson("{\n  \"a\": 1,\n  \"b\": x\n}");
     ASSERT_EQ(r.status, JsonReadResult::Status::SyntaxError);
-    EXPECT_NE(r.error.find("line 3 column 8"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("line 3, column 8"), std::string::npos) << r.error;
 }
 
 TEST(JsonReader, RejectsNestingDeeperThanTheLimitWithoutOverflowingTheStack)
