@@ -22,6 +22,10 @@ std::optional<NumericColumn> calculate_production_rate(const std::optional<JsonO
                                                        const std::string &isotope,
                                                        const std::string &units);
 
+// 10 raised to `exponent`; whole exponents give the double nearest to the exact power, as the
+// literal 1e-9 does, so that scaled values match the numbers a user types.
+double powerOfTen(double exponent);
+
 using IsotopeRates = std::vector<std::pair<std::string, std::optional<NumericColumn>>>;
 
 struct CalculationResults

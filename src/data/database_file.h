@@ -21,6 +21,8 @@ std::optional<JsonValue> load_json_file(const std::string &file_path,
                                         const std::string &programDirectory);
 // Every array becomes a NumericColumn (arrays that are not all numbers stay arrays).
 JsonValue _convert_lists_to_arrays(const JsonValue &data_structure);
+// The same, converting in place: a freshly read database is not copied.
+JsonValue _convert_lists_to_arrays(JsonValue &&data_structure);
 // The section of the database that serves a profile: "chondrite" for every name.
 std::string get_database_profile(const std::string &profile_name);
 // "NobleGases" or "Radionuclides" from the stored path text, or absent when it names neither.

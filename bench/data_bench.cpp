@@ -1,0 +1,135 @@
+// Reading + converting a database and recalculating, at the realistic size (40 isotopes x 25
+// elements x 500 rows, about 5 MB) and at ten times the rows.
+#include "synthetic_database.h"
+
+#include "core/json_reader.h"
+#include "data/calculation.h"
+#include "data/database_file.h"
+#include "data/result_assembly.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace talveron;
+
+constexpr int kIsotopes = 40;
+constexpr int kElements = 25;
+
+// One file per row count, written once and removed at exit.
+class DatabaseFiles
+{
+public:
+    ~DatabaseFiles()
+    {
+        for (const auto &entry : m_files)
+            std::remove(entry.second.c_str());
+    }
+    const std::string &path(int rows)
+    {
+        auto found = m_files.find(rows);
+        if (found == m_files.end()) {
+            const std::string path = (std::filesystem::temp_directory_path()
+                / ("talveron-bench-noblegases-" + std::to_string(rows) + ".json"))
+                                         .string();
+            std::ofstream(path, std::ios::binary)
+                << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
+            found = m_files.emplace(rows, path).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<int, std::string> m_files;
+};
+
+DatabaseFiles files;
+
+Settings benchSettings(const std::string &databasePath)
+{
+    Settings settings;
+    settings.set("databasePath", JsonValue(databasePath));
+    settings.set("profile", JsonValue("P"));
+    settings.set("isotopeA", JsonValue("I0"));
+    settings.set("isotopeB", JsonValue("I1"));
+    settings.set("tableUnits", JsonValue("atoms/g/yr"));
+    return settings;
+}
+
+void BM_ReadAndConvert(benchmark::State &state)
+{
+    const std::string &path = files.path(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::optional<JsonValue> raw = load_json_file(path, "/");
+        JsonValue converted = _convert_lists_to_arrays(std::move(*raw));
+        benchmark::DoNotOptimize(converted);
+    }
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+// The parsing share of the above, to tell the reader from the conversion.
+void BM_ParseOnly(benchmark::State &state)
+{
+    const std::string &path = files.path(static_cast<int>(state.range(0)));
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        JsonReadResult parsed = parseJson(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_LoadDatabase(benchmark::State &state)
+{
+    Settings settings = benchSettings(files.path(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        DatabaseLoadResult loaded = loadDatabase(settings, "/");
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+void BM_Recalculate(benchmark::State &state)
+{
+    Settings settings = benchSettings(files.path(static_cast<int>(state.range(0))));
+    settings.set("flagRatiometric", JsonValue(state.range(1) != 0));
+    const std::optional<JsonValue> database = loadDatabase(settings, "/").database;
+    const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
+    for (auto _ : state) {
+        CalculationResults results = recalculate(settings, profiles, database);
+        benchmark::DoNotOptimize(results);
+    }
+}
+
+void BM_AssembleResults(benchmark::State &state)
+{
+    Settings settings = benchSettings(files.path(static_cast<int>(state.range(0))));
+    const std::optional<JsonValue> database = loadDatabase(settings, "/").database;
+    const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
+    const CalculationResults results = recalculate(settings, profiles, database);
+    for (auto _ : state) {
+        std::optional<AssembledResults> shown
+            = assembleResults(settings, profiles, database, results);
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+BENCHMARK(BM_ReadAndConvert)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatabase)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalculate)
+    ->Args({ 500, 0 })
+    ->Args({ 500, 1 })
+    ->Args({ 5000, 0 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleResults)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,190 @@
+#include "data/calculation.h"
+
+#include "data/database_file.h"
+
+#include <cmath>
+
+namespace talveron {
+
+namespace {
+
+constexpr const char *kCcStp = "ccSTP/g/Ma";
+constexpr const char *kAtoms = "atoms/g/yr";
+constexpr const char *kDpm = "dpm/kg";
+
+// The entry of `isotope` in the section that serves `profile`, or null.
+const JsonObject *isotopeEntry(const std::optional<JsonValue> &database, const std::string &profile,
+    const std::string &isotope)
+{
+    if (!database)
+        return nullptr;
+    const JsonValue *section = database->member(get_database_profile(profile));
+    const JsonValue *entry = section ? section->member(isotope) : nullptr;
+    return entry && entry->isObject() ? &entry->asObject() : nullptr;
+}
+
+// The production rates of one element entry when they can be used: numbers, one per grid row, in
+// units that have a factor to the target units.
+struct ElementRates
+{
+    const std::vector<double> *rates = nullptr;
+    double factor = 0.0;
+};
+
+std::optional<ElementRates> usableRates(
+    const JsonValue &entry, const std::string &units, std::size_t rows)
+{
+    const JsonValue *unitsText = entry.member("units");
+    const JsonValue *rates = entry.member("productionRate");
+    if (!unitsText || !unitsText->isText() || !rates || !rates->isColumn()
+        || rates->asColumn().size() != rows)
+        return std::nullopt;
+    const std::optional<double> factor = convert_units(unitsText->asText(), units);
+    if (!factor)
+        return std::nullopt;
+    return ElementRates { &rates->asColumn().values(), *factor };
+}
+
+const std::optional<NumericColumn> *ratesOf(const IsotopeRates &rates, const std::string &isotope)
+{
+    for (const auto &entry : rates)
+        if (entry.first == isotope)
+            return &entry.second;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<double> convert_units(const std::string &from_units, const std::string &to_units)
+{
+    // The two noble-gas factors are the published constants, deliberately not reciprocals.
+    if (from_units == kCcStp) {
+        if (to_units == kCcStp)
+            return 1.0;
+        if (to_units == kAtoms)
+            return 2.685 * 1e13;
+        return std::nullopt;
+    }
+    if (from_units == kAtoms) {
+        if (to_units == kCcStp)
+            return 3.723 * 1e-14;
+        if (to_units == kAtoms)
+            return 1.0;
+        return std::nullopt;
+    }
+    if (from_units == kDpm)
+        return 1.0;
+    return std::nullopt;
+}
+
+double powerOfTen(double exponent)
+{
+    // Powers of ten up to 1e22 are exact doubles; dividing by one rounds once, to the nearest.
+    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 22) {
+        double power = 1.0;
+        for (int i = 0; i < static_cast<int>(std::fabs(exponent)); ++i)
+            power *= 10.0;
+        return exponent < 0 ? 1.0 / power : power;
+    }
+    return std::pow(10.0, exponent);
+}
+
+std::optional<NumericColumn> calculate_production_rate(
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::string &profile, const std::string &isotope, const std::string &units)
+{
+    if (!profile_data)
+        return std::nullopt;
+    const JsonValue *composition = profile_data->find(profile);
+    if (!composition)
+        return std::nullopt;
+
+    // Without a numeric grid or a rates table the isotope cannot be computed at all.
+    const JsonObject *entry = isotopeEntry(database, profile, isotope);
+    if (!entry)
+        return std::nullopt;
+    const JsonValue *radius = entry->find("radius");
+    const JsonValue *table = entry->find("elementalProductionRate");
+    if (!radius || !radius->isColumn() || !table || !table->isObject())
+        return std::nullopt;
+    const std::size_t rows = radius->asColumn().size();
+
+    std::vector<double> sum(rows, 0.0);
+    double total = 0.0;
+    // A profile that is not an object lists no abundances, like an empty one.
+    if (composition->isObject()) {
+        for (const auto &[element, abundance] : composition->asObject()) {
+            // Only floating abundances count: an integer means a value the user never entered.
+            if (!abundance.isFloating())
+                continue;
+            const double value = abundance.asFloating();
+            total += value;
+            const JsonValue *elementEntry = table->asObject().find(element);
+            if (!elementEntry)
+                continue;
+            // Rates that cannot be used (no units factor, wrong length, not numbers) add
+            // nothing, as if the element were missing from the table.
+            const std::optional<ElementRates> usable = usableRates(*elementEntry, units, rows);
+            if (!usable)
+                continue;
+            const double weight = usable->factor * value;
+            const std::vector<double> &rates = *usable->rates;
+            for (std::size_t i = 0; i < rows; ++i)
+                sum[i] += weight * rates[i];
+        }
+    }
+    if (total == 0.0)
+        return NumericColumn::zeros(rows);
+    for (double &value : sum)
+        value /= total;
+    return NumericColumn::floating(std::move(sum));
+}
+
+CalculationResults recalculate(const Settings &settings,
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database)
+{
+    CalculationResults results;
+    if (!database)
+        return results;
+    const std::string profile = settings.text("profile");
+    const JsonValue *section = database->member(get_database_profile(profile));
+    if (!section || !section->isObject())
+        return results;
+
+    const std::string tableUnits = settings.text("tableUnits");
+    results.elemental_pr.reserve(section->asObject().size());
+    for (const auto &member : section->asObject())
+        results.elemental_pr.emplace_back(member.first,
+            calculate_production_rate(profile_data, database, profile, member.first, tableUnits));
+
+    if (const auto *reference = ratesOf(results.elemental_pr, settings.text("isotopeA")))
+        results.pr = *reference;
+
+    const bool ratiometric = settings.flag("flagRatiometric");
+    if (ratiometric && results.pr) {
+        const auto *divisor = ratesOf(results.elemental_pr, settings.text("isotopeB"));
+        if (divisor && *divisor && (*divisor)->size() == results.pr->size())
+            results.pr = *results.pr / **divisor;
+    }
+
+    // A correction factor that is not a number (hand-edited settings) is not applied.
+    const std::optional<double> correction = settings.number("correctionFactor");
+    if (settings.flag("applyCorrectionFactor") && results.pr && correction)
+        results.pr = *results.pr * *correction;
+
+    // A measured value or power of ten that is not a number gives no measured value.
+    const std::optional<double> value = settings.number("myProductionRate_value");
+    const std::optional<double> scaling = settings.number("myProductionRate_scaling");
+    if (!value || !scaling)
+        return results;
+    const double measured = powerOfTen(*scaling) * *value;
+    if (ratiometric) {
+        results.myPR = measured;
+    } else if (const auto factor
+        = convert_units(settings.text("myProductionRate_units"), tableUnits)) {
+        results.myPR = measured * *factor;
+    }
+    return results;
+}
+
+} // namespace talveron

@@ -1,0 +1,73 @@
+#include "data/profile_repository.h"
+
+#include "core/diagnostics.h"
+#include "core/file_io.h"
+#include "core/json_reader.h"
+#include "core/json_writer.h"
+
+#include <exception>
+
+namespace talveron {
+
+ProfileReadResult readProfileRepository(const std::string &profilePath)
+{
+    ProfileReadResult result;
+    try {
+        result.normalisedPath = normalisePath(profilePath);
+        if (!pathExists(result.normalisedPath))
+            return result;
+
+        auto fail = [&result](const std::string &error) {
+            printDiagnostic("Failed to load profiles: " + error);
+            result.status = ProfileReadResult::Status::Failed;
+            return result;
+        };
+        FileReadResult file = readWholeFile(result.normalisedPath);
+        if (!file.ok)
+            return fail(file.error);
+        JsonReadResult parsed = parseJson(file.content);
+        if (!parsed.ok())
+            return fail(parsed.error);
+        if (!parsed.value.isObject())
+            return fail("Profile data is not a valid dictionary.");
+
+        result.profiles = std::move(parsed.value.asObject());
+        result.status = ProfileReadResult::Status::Loaded;
+    } catch (const std::exception &error) {
+        printDiagnostic(std::string("Failed to load profiles: ") + error.what());
+        result.status = ProfileReadResult::Status::Failed;
+        result.profiles = JsonObject();
+    }
+    return result;
+}
+
+void saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
+{
+    try {
+        const std::string path = normalisePath(profilePath);
+        if (pathExists(path) && !isWritable(path)) {
+            printDiagnostic("Error: No write permission for '" + path + "'");
+            return;
+        }
+        if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2)))
+            printDiagnostic("Failed to save profiles: " + *error);
+    } catch (const std::exception &error) {
+        printDiagnostic(std::string("Failed to save profiles: ") + error.what());
+    }
+}
+
+bool isDefaultLikeProfileName(const std::string &name)
+{
+    static constexpr char kDefault[] = "default";
+    if (name.size() != sizeof kDefault - 1)
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kDefault[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace talveron

@@ -1,0 +1,215 @@
+#include "data/result_assembly.h"
+
+#include "core/number_text.h"
+#include "data/database_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace talveron {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The grid of the reference isotope: the rows every column and line is built on.
+struct Grid
+{
+    const NumericColumn *radius = nullptr;
+    const NumericColumn *depthstart = nullptr;
+    const NumericColumn *depthstop = nullptr;
+    std::string radiusUnits;
+    std::string depthstartUnits;
+    std::string depthstopUnits;
+};
+
+const NumericColumn *columnMember(const JsonObject &entry, const char *name)
+{
+    const JsonValue *value = entry.find(name);
+    return value && value->isColumn() ? &value->asColumn() : nullptr;
+}
+
+std::string textMember(const JsonObject &entry, const char *name)
+{
+    const JsonValue *value = entry.find(name);
+    return value && value->isText() ? value->asText() : std::string();
+}
+
+// Absent when the reference grid cannot carry the rows of `rows` values: a missing or non-numeric
+// column, or columns of different lengths.
+std::optional<Grid> referenceGrid(
+    const JsonValue &section, const std::string &isotope, std::size_t rows)
+{
+    const JsonValue *entry = section.member(isotope);
+    if (!entry || !entry->isObject())
+        return std::nullopt;
+    const JsonObject &object = entry->asObject();
+    Grid grid { columnMember(object, "radius"), columnMember(object, "depthstart"),
+        columnMember(object, "depthstop"), textMember(object, "radius_units"),
+        textMember(object, "depthstart_units"), textMember(object, "depthstop_units") };
+    if (!grid.radius || !grid.depthstart || !grid.depthstop || grid.radius->size() != rows
+        || grid.depthstart->size() != rows || grid.depthstop->size() != rows)
+        return std::nullopt;
+    return grid;
+}
+
+std::vector<double> scaled(const std::vector<double> &values, double factor)
+{
+    std::vector<double> result(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        result[i] = values[i] * factor;
+    return result;
+}
+
+std::string radiusText(double radius, bool integerColumn)
+{
+    if (integerColumn && std::fabs(radius) < 9.2e18)
+        return numberText(static_cast<std::int64_t>(radius));
+    return numberText(radius);
+}
+
+// Rows are grouped by equal radius; -0.0 joins 0.0 and all NaN radii form one group.
+std::uint64_t radiusKey(double radius)
+{
+    if (std::isnan(radius))
+        radius = kNaN;
+    else if (radius == 0.0)
+        radius = 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &radius, sizeof bits);
+    return bits;
+}
+
+std::vector<PlotLine> radiusLines(const Grid &grid, const std::vector<double> &pr)
+{
+    std::vector<PlotLine> lines;
+    std::unordered_map<std::uint64_t, std::size_t> lineOfRadius;
+    const std::size_t rows = pr.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        const double radius = (*grid.radius)[row];
+        const auto [found, added] = lineOfRadius.try_emplace(radiusKey(radius), lines.size());
+        if (added) {
+            PlotLine line;
+            line.label
+                = "r = " + radiusText(radius, grid.radius->isInteger()) + " " + grid.radiusUnits;
+            line.color = "";
+            line.linestyle = "-";
+            line.marker = "";
+            line.markersize = 2;
+            lines.push_back(std::move(line));
+        }
+        PlotLine &line = lines[found->second];
+        line.x.push_back((*grid.depthstart)[row]);
+        line.x.push_back((*grid.depthstop)[row]);
+        line.y.push_back(pr[row]);
+        line.y.push_back(pr[row]);
+    }
+    return lines;
+}
+
+// The largest radius, NaN ignored; NaN when there is none.
+double largestRadius(const NumericColumn &radius)
+{
+    double largest = kNaN;
+    for (double value : radius.values())
+        if (!std::isnan(value) && (std::isnan(largest) || value > largest))
+            largest = value;
+    return largest;
+}
+
+} // namespace
+
+std::optional<AssembledResults> assembleResults(const Settings &settings,
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const CalculationResults &results)
+{
+    if (!profile_data || !database || !results.pr)
+        return std::nullopt;
+    const std::string profile = settings.text("profile");
+    const JsonValue *section = database->member(get_database_profile(profile));
+    if (!section || !section->isObject())
+        return std::nullopt;
+
+    const std::vector<double> &pr = results.pr->values();
+    const std::size_t rows = pr.size();
+    const std::string isotopeA = settings.text("isotopeA");
+    const std::optional<Grid> grid = referenceGrid(*section, isotopeA, rows);
+    if (!grid)
+        return std::nullopt;
+
+    const bool ratiometric = settings.flag("flagRatiometric");
+    const std::string tableUnits = settings.text("tableUnits");
+    // A power of ten that is not a number (hand-edited settings) counts as none.
+    const std::optional<double> tableScaling = settings.number("tableScaling");
+    const bool scaledTable = tableScaling && *tableScaling != 0.0;
+    const double scale = scaledTable ? powerOfTen(*tableScaling) : 1.0;
+    const std::string prUnits = scaledTable
+        ? "10^" + numberText(settings["tableScaling"]) + "*" + tableUnits
+        : tableUnits;
+    // A measured value that could not be formed shows as nan in the difference columns.
+    const double myPR = results.myPR.value_or(kNaN);
+
+    std::vector<std::vector<double>> columns;
+    columns.reserve(6 + results.elemental_pr.size());
+    columns.push_back(grid->radius->values());
+    columns.push_back(grid->depthstart->values());
+    columns.push_back(grid->depthstop->values());
+    columns.push_back(scaled(pr, scale));
+    std::vector<double> difference(rows);
+    std::vector<double> percent(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        difference[i] = (myPR - pr[i]) * scale;
+        percent[i] = std::fabs((myPR - pr[i]) / myPR * 100.0);
+    }
+    columns.push_back(std::move(difference));
+    columns.push_back(std::move(percent));
+
+    ResultTableData table;
+    table.headers = {
+        "Radius (" + grid->radiusUnits + ")",
+        "Depth start (" + grid->depthstartUnits + ")",
+        "Depth stop (" + grid->depthstopUnits + ")",
+        ratiometric ? isotopeA + "/" + settings.text("isotopeB")
+                    : isotopeA + " Production rate [" + prUnits + "]",
+        ratiometric ? std::string("Δ(meas-calc)") : "Δ(meas-calc) [" + prUnits + "]",
+        "|% difference|",
+    };
+    table.formatters = { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" };
+    for (const auto &[isotope, rates] : results.elemental_pr) {
+        // Rates that do not fit the reference grid (absent, or another row count) cannot be
+        // placed beside it: the column shows nan rather than hiding the whole result.
+        if (rates && rates->size() == rows)
+            columns.push_back(scaled(rates->values(), scale));
+        else
+            columns.emplace_back(rows, kNaN);
+        table.headers.push_back(isotope + " [" + prUnits + "]");
+        table.formatters.push_back(".5g");
+    }
+    table.data = NumericMatrix(std::move(columns));
+
+    ResultPlotData plot;
+    plot.lines = radiusLines(*grid, pr);
+    // A grid without rows has no extent for the measured line; the plot shows nothing.
+    if (rows > 0) {
+        PlotLine measured;
+        measured.x = { 0.0, largestRadius(*grid->radius) };
+        measured.y = { myPR, myPR };
+        measured.label = "Measured";
+        measured.color = "black";
+        measured.linestyle = "-";
+        measured.marker = "";
+        measured.markersize = 2;
+        plot.lines.push_back(std::move(measured));
+    }
+    plot.title = profile;
+    plot.xlabel = "Depth (" + grid->depthstartUnits + ")";
+    plot.ylabel = ratiometric ? std::string("Calculated production rate ratio [unitless]")
+                              : "Calculated production rate [" + tableUnits + "]";
+
+    return AssembledResults { std::move(table), std::move(plot) };
+}
+
+} // namespace talveron

@@ -1,0 +1,69 @@
+#include "data/calculation.h"
+#include "data/database_file.h"
+#include "data/profile_repository.h"
+#include "data/result_assembly.h"
+
+#include "data_test_support.h"
+
+namespace talveron {
+namespace {
+
+using namespace testing_support;
+
+// The shipped examples must load, calculate and assemble for every chondrite profile.
+TEST(ExamplesTest, LoadAndCalculate)
+{
+    const std::string examples = TALVERON_EXAMPLES_DIR;
+    const ProfileReadResult repository = readProfileRepository(examples + "/profiles.json");
+    ASSERT_EQ(repository.status, ProfileReadResult::Status::Loaded);
+    std::vector<std::string> names;
+    for (const auto &member : repository.profiles)
+        names.push_back(member.first);
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "Default", "H-Chondrite", "L-Chondrite", "LL-Chondrite" }));
+
+    struct Case
+    {
+        const char *file;
+        const char *type;
+        std::vector<std::string> isotopes;
+        const char *units;
+        double low, high; // bounds of the reference isotope's rate for every chondrite profile
+    };
+    const std::vector<Case> cases = {
+        { "noblegases_chondrite.json", "NobleGases", { "22Ne", "21Ne", "3He", "38Ar" },
+            "ccSTP/g/Ma", 1.5e-9, 6e-9 },
+        { "radionuclides_chondrite.json", "Radionuclides", { "10Be", "26Al", "53Mn" }, "dpm/kg", 5,
+            40 },
+    };
+    const std::optional<JsonObject> profiles = repository.profiles;
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.file);
+        Settings settings = settingsWith(
+            { { "databasePath", JsonValue(row.file) }, { "tableUnits", JsonValue(row.units) },
+                { "myProductionRate_units", JsonValue(row.units) },
+                { "isotopeA", JsonValue(row.isotopes[0]) },
+                { "isotopeB", JsonValue(row.isotopes[1]) } });
+        const DatabaseLoadResult loaded = loadDatabase(settings, examples);
+        ASSERT_EQ(loaded.stage, DatabaseLoadResult::Stage::Loaded);
+        EXPECT_EQ(settings.text("databaseType"), row.type);
+        EXPECT_EQ(loaded.isotopeNames, row.isotopes);
+        for (const char *profile : { "H-Chondrite", "L-Chondrite", "LL-Chondrite" }) {
+            SCOPED_TRACE(profile);
+            settings.set("profile", JsonValue(profile));
+            const CalculationResults results = recalculate(settings, profiles, loaded.database);
+            ASSERT_TRUE(results.pr);
+            for (double value : results.pr->values()) {
+                EXPECT_GT(value, row.low);
+                EXPECT_LT(value, row.high);
+            }
+            const std::optional<AssembledResults> shown
+                = assembleResults(settings, profiles, loaded.database, results);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->plot.lines.size(), 13u) << "twelve radii and the measured line";
+        }
+    }
+}
+
+} // namespace
+} // namespace talveron
