@@ -1,0 +1,637 @@
+#include "ui/settings_panel/settings_panel.h"
+
+#include "core/file_io.h"
+#include "core/number_text.h"
+#include "data/database_file.h"
+#include "data/profile_repository.h"
+#include "settings/config.h"
+#include "ui/settings_panel/dialogs.h"
+#include "ui/settings_panel/elemental_profile_table.h"
+#include "ui/settings_panel/initializing_guard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSizePolicy>
+#include <QTableWidgetItem>
+#include <QVBoxLayout>
+
+#include <array>
+#include <limits>
+
+using talveron::JsonObject;
+using talveron::JsonValue;
+using talveron::tirel_settings;
+
+namespace {
+
+const QString kPathDisplayStyle = QStringLiteral("background-color: #eee; color: #666;");
+const QString kJsonFilter = QStringLiteral("JSON Files (*.json)");
+constexpr std::array<int, 9> kPowersOfTen = { -12, -9, -6, -3, 0, 3, 6, 9, 12 };
+
+QString qt(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string std8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QFrame *horizontalLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+void fillPowersOfTen(QComboBox *combo)
+{
+    combo->clear();
+    for (const int power : kPowersOfTen)
+        combo->addItem(qt(talveron::numberText(static_cast<std::int64_t>(power))), power);
+}
+
+QStringList textList(const std::vector<std::string> &texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string &text : texts)
+        list.append(qt(text));
+    return list;
+}
+
+// Fills `combo` with `items`; a stored text that is not among them becomes the first item.
+// The item with the stored text is made current.
+void fillFromSetting(QComboBox *combo, const QStringList &items, const std::string &key)
+{
+    combo->clear();
+    combo->addItems(items);
+    auto &settings = tirel_settings();
+    if (!items.isEmpty() && !items.contains(qt(settings.text(key))))
+        settings.set(key, std8(items.first()));
+    const int index = combo->findText(qt(settings.text(key)));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+// A stored power of ten as item data for the power selectors; absent when it is none.
+QVariant powerOfTen(const std::string &key)
+{
+    const std::optional<std::int64_t> value = tirel_settings().integer(key);
+    if (!value || *value < std::numeric_limits<int>::min()
+        || *value > std::numeric_limits<int>::max())
+        return QVariant();
+    return QVariant(static_cast<int>(*value));
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(Dialogs &dialogs, const QString &programDirectory, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs),
+      m_programDirectory(std8(
+          programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory))
+{
+    InitializingGuard muted(initializing);
+    init_ui();
+    load_profiles();
+    load_database_ui();
+}
+
+void SettingsPanel::init_ui()
+{
+    auto *layout = new QVBoxLayout;
+
+    auto *profilesRow = new QHBoxLayout;
+    profilesRow->addWidget(new QLabel(tr("Profiles:"), this));
+    profile_file_path_display = new QLineEdit(this);
+    profile_file_path_display->setReadOnly(true);
+    profile_file_path_display->setStyleSheet(kPathDisplayStyle);
+    profilesRow->addWidget(profile_file_path_display);
+    browse_profile_button = new QPushButton(tr("Browse"), this);
+    connect(
+        browse_profile_button, &QPushButton::clicked, this, &SettingsPanel::browse_file_profile);
+    profilesRow->addWidget(browse_profile_button);
+    layout->addLayout(profilesRow);
+
+    auto *actionsRow = new QHBoxLayout;
+    add_profile_button = new QPushButton(tr("Add"), this);
+    connect(add_profile_button, &QPushButton::clicked, this, &SettingsPanel::add_profile);
+    remove_profile_button = new QPushButton(tr("Remove"), this);
+    connect(remove_profile_button, &QPushButton::clicked, this, &SettingsPanel::remove_profile);
+    rename_profile_button = new QPushButton(tr("Rename"), this);
+    connect(rename_profile_button, &QPushButton::clicked, this, &SettingsPanel::rename_profile);
+    actionsRow->addWidget(add_profile_button);
+    actionsRow->addWidget(remove_profile_button);
+    actionsRow->addWidget(rename_profile_button);
+    layout->addLayout(actionsRow);
+
+    auto *profileRow = new QHBoxLayout;
+    profileRow->addWidget(new QLabel(tr("Profile:"), this));
+    profile_selector = new QComboBox(this);
+    connect(profile_selector, &QComboBox::currentIndexChanged, this,
+        &SettingsPanel::load_table_for_profile);
+    profileRow->addWidget(profile_selector);
+    layout->addLayout(profileRow);
+
+    table = new ElementalProfileTable(this);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(table, &QTableWidget::cellChanged, this, &SettingsPanel::validate_table_input);
+    layout->addWidget(table, 1);
+
+    summary_label = new QLabel(tr("Total Abundance (%): 0.0"), this);
+    summary_label->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(summary_label);
+
+    layout->addWidget(horizontalLine(this));
+
+    auto *databaseRow = new QHBoxLayout;
+    databaseRow->addWidget(new QLabel(tr("Database:"), this));
+    database_file_path_display = new QLineEdit(this);
+    database_file_path_display->setReadOnly(true);
+    database_file_path_display->setStyleSheet(kPathDisplayStyle);
+    databaseRow->addWidget(database_file_path_display);
+    browse_database_button = new QPushButton(tr("Browse"), this);
+    connect(
+        browse_database_button, &QPushButton::clicked, this, &SettingsPanel::browse_file_database);
+    databaseRow->addWidget(browse_database_button);
+    layout->addLayout(databaseRow);
+
+    auto *tableUnitsRow = new QHBoxLayout;
+    tableUnitsRow->addWidget(new QLabel(tr("Table units:"), this));
+    auto *tablePower = new QLabel(tr("10^"), this);
+    tablePower->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tableUnitsRow->addWidget(tablePower);
+    dropdown_table_scaling = new QComboBox(this);
+    tableUnitsRow->addWidget(dropdown_table_scaling);
+    dropdown_database_units = new QComboBox(this);
+    tableUnitsRow->addWidget(dropdown_database_units);
+    layout->addLayout(tableUnitsRow);
+
+    auto *referenceRow = new QHBoxLayout;
+    referenceRow->addWidget(new QLabel(tr("Reference isotope:"), this));
+    dropdown_isotopeA = new QComboBox(this);
+    referenceRow->addWidget(dropdown_isotopeA);
+    layout->addLayout(referenceRow);
+
+    checkbox_ratio = new QCheckBox(tr("Ratiometric measurement?"), this);
+    layout->addWidget(checkbox_ratio);
+
+    auto *divisorRow = new QHBoxLayout;
+    divisorRow->addWidget(new QLabel(tr("Divisor:"), this));
+    dropdown_isotopeB = new QComboBox(this);
+    divisorRow->addWidget(dropdown_isotopeB);
+    layout->addLayout(divisorRow);
+
+    checkbox_correction_factor = new QCheckBox(tr("Apply correction factor"), this);
+    layout->addWidget(checkbox_correction_factor);
+
+    auto *correctionRow = new QHBoxLayout;
+    correctionRow->addWidget(new QLabel(tr("Correction factor:"), this));
+    numerical_correction_factor = new QLineEdit(this);
+    _setup_float_input(numerical_correction_factor, 0.0, 1.0, 3);
+    correctionRow->addWidget(numerical_correction_factor);
+    correctionRow->addWidget(new QLabel(tr("[unitless]"), this));
+    layout->addLayout(correctionRow);
+
+    layout->addWidget(horizontalLine(this));
+
+    auto *measuredRow = new QHBoxLayout;
+    measuredRow->addWidget(new QLabel(tr("Measured production rate:"), this));
+    numerical_production_rate = new QLineEdit(this);
+    _setup_float_input(numerical_production_rate, 0.0, 1000000000.0, 12);
+    measuredRow->addWidget(numerical_production_rate);
+    measuredRow->addWidget(new QLabel(tr("*10^"), this));
+    dropdown_production_scaling = new QComboBox(this);
+    measuredRow->addWidget(dropdown_production_scaling);
+    layout->addLayout(measuredRow);
+
+    auto *unitsRow = new QHBoxLayout;
+    label_measured_units = new QLabel(tr("Units:"), this);
+    unitsRow->addWidget(label_measured_units);
+    dropdown_measured_units = new QComboBox(this);
+    unitsRow->addWidget(dropdown_measured_units);
+    layout->addLayout(unitsRow);
+
+    for (QComboBox *selector : { dropdown_database_units, dropdown_table_scaling, dropdown_isotopeA,
+             dropdown_isotopeB, dropdown_production_scaling, dropdown_measured_units })
+        connect(selector, &QComboBox::currentIndexChanged, this,
+            &SettingsPanel::handle_settings_changed);
+    for (QCheckBox *box : { checkbox_ratio, checkbox_correction_factor })
+        connect(box, &QCheckBox::stateChanged, this, &SettingsPanel::handle_settings_changed);
+    for (QLineEdit *field : { numerical_correction_factor, numerical_production_rate })
+        connect(field, &QLineEdit::editingFinished, this, &SettingsPanel::handle_settings_changed);
+
+    setLayout(layout);
+    disable_profile_ui();
+    disable_database_ui();
+}
+
+void SettingsPanel::enable_profile_ui()
+{
+    add_profile_button->setEnabled(true);
+    remove_profile_button->setEnabled(true);
+    rename_profile_button->setEnabled(true);
+    profile_selector->setEnabled(true);
+    table->setEnabled(true);
+}
+
+void SettingsPanel::disable_profile_ui()
+{
+    add_profile_button->setEnabled(false);
+    remove_profile_button->setEnabled(false);
+    rename_profile_button->setEnabled(false);
+    profile_selector->setEnabled(false);
+    table->setEnabled(false);
+}
+
+void SettingsPanel::load_database_ui()
+{
+    auto &settings = tirel_settings();
+    // A load that fails must not leave an earlier database behind.
+    database.reset();
+    talveron::DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory);
+    if (loaded.stage == talveron::DatabaseLoadResult::Stage::NoType)
+        database_file_path_display->setText(qt(settings.text("databasePath")));
+    if (loaded.stage != talveron::DatabaseLoadResult::Stage::Loaded || !loaded.database) {
+        disable_database_ui();
+        return;
+    }
+    database = std::move(loaded.database);
+    database_file_path_display->setText(qt(settings.text("databasePath")));
+
+    const QStringList units
+        = textList(talveron::unitsForDatabaseType(settings.text("databaseType")));
+    const QStringList isotopes = textList(loaded.isotopeNames);
+    const bool ratiometric = settings.flag("flagRatiometric");
+
+    fillFromSetting(dropdown_database_units, units, "tableUnits");
+
+    fillPowersOfTen(dropdown_table_scaling);
+    if (ratiometric)
+        settings.set("tableScaling", 0);
+    dropdown_table_scaling->setEnabled(!ratiometric);
+    _set_combo_value(dropdown_table_scaling, powerOfTen("tableScaling"));
+
+    dropdown_database_units->setEnabled(true);
+
+    fillFromSetting(dropdown_isotopeA, isotopes, "isotopeA");
+    dropdown_isotopeA->setEnabled(true);
+
+    checkbox_ratio->setChecked(ratiometric);
+    checkbox_ratio->setEnabled(true);
+
+    fillFromSetting(dropdown_isotopeB, isotopes, "isotopeB");
+    dropdown_isotopeB->setEnabled(ratiometric);
+
+    const bool applyCorrection = settings.flag("applyCorrectionFactor");
+    checkbox_correction_factor->setChecked(applyCorrection);
+    checkbox_correction_factor->setEnabled(true);
+
+    numerical_correction_factor->setEnabled(applyCorrection);
+    numerical_correction_factor->setText(qt(talveron::numberText(settings["correctionFactor"])));
+
+    numerical_production_rate->setText(
+        qt(talveron::numberText(settings["myProductionRate_value"])));
+    numerical_production_rate->setEnabled(true);
+
+    fillPowersOfTen(dropdown_production_scaling);
+    if (ratiometric)
+        settings.set("myProductionRate_scaling", 0);
+    dropdown_production_scaling->setEnabled(!ratiometric);
+    _set_combo_value(dropdown_production_scaling, powerOfTen("myProductionRate_scaling"));
+
+    fillFromSetting(dropdown_measured_units, units, "myProductionRate_units");
+
+    label_measured_units->setVisible(!ratiometric);
+    dropdown_measured_units->setVisible(!ratiometric);
+    dropdown_measured_units->setEnabled(!ratiometric);
+}
+
+void SettingsPanel::disable_database_ui()
+{
+    dropdown_database_units->setEnabled(false);
+    dropdown_table_scaling->setEnabled(false);
+    dropdown_isotopeA->setEnabled(false);
+    checkbox_ratio->setEnabled(false);
+    dropdown_isotopeB->setEnabled(false);
+    checkbox_correction_factor->setEnabled(false);
+    numerical_correction_factor->setEnabled(false);
+    numerical_production_rate->setEnabled(false);
+    dropdown_production_scaling->setEnabled(false);
+    dropdown_measured_units->setEnabled(false);
+}
+
+void SettingsPanel::browse_file_profile()
+{
+    auto &settings = tirel_settings();
+    const std::string start
+        = talveron::directoryOf(talveron::absolutePath(settings.text("profilePath")));
+    const std::optional<QString> chosen
+        = m_dialogs.openFileName(this, tr("Select Profile Repository:"), qt(start), kJsonFilter);
+    if (!chosen)
+        return;
+    settings.set("profilePath", talveron::absolutePath(std8(*chosen)));
+    {
+        InitializingGuard muted(initializing);
+        load_profiles();
+    }
+    handle_settings_changed();
+}
+
+void SettingsPanel::add_profile()
+{
+    if (!profile_data)
+        return;
+    const std::optional<QString> name
+        = m_dialogs.textInput(this, tr("Add Profile"), tr("Profile name:"));
+    if (!name || name->isEmpty() || profile_data->contains(std8(*name)))
+        return;
+    JsonValue profile = JsonObject();
+    if (const JsonValue *model = profile_data->find("Default"); model && model->isObject())
+        profile = *model;
+    profile_data->set(std8(*name), std::move(profile));
+    // Making the new item current loads its table and runs the change handler.
+    profile_selector->addItem(*name);
+    profile_selector->setCurrentIndex(profile_selector->count() - 1);
+    save_profiles();
+}
+
+void SettingsPanel::remove_profile()
+{
+    const QString name = profile_selector->currentText();
+    if (name.isEmpty() || name == QLatin1String("default") || !profile_data)
+        return;
+    if (!m_dialogs.askYesNo(this, tr("Confirm Removal"),
+            tr("Are you sure you want to delete the profile '%1'?").arg(name)))
+        return;
+    profile_data->remove(std8(name));
+    profile_selector->removeItem(profile_selector->currentIndex());
+    table->setRowCount(0);
+    save_profiles();
+    load_profiles();
+}
+
+void SettingsPanel::rename_profile()
+{
+    const QString current = profile_selector->currentText();
+    if (current.isEmpty() || current == QLatin1String("default") || !profile_data)
+        return;
+    const std::optional<QString> name
+        = m_dialogs.textInput(this, tr("Rename Profile"), tr("New name:"));
+    if (!name || name->isEmpty() || *name == current || profile_data->contains(std8(*name)))
+        return;
+    const JsonValue *entry = profile_data->find(std8(current));
+    if (!entry)
+        return;
+    JsonValue profile = *entry;
+    profile_data->remove(std8(current));
+    profile_data->set(std8(*name), std::move(profile));
+    // In place: the current item stays, so neither the table nor the settings are touched.
+    profile_selector->setItemText(profile_selector->currentIndex(), *name);
+    save_profiles();
+}
+
+void SettingsPanel::load_profiles()
+{
+    auto &settings = tirel_settings();
+    talveron::ProfileReadResult read
+        = talveron::readProfileRepository(settings.text("profilePath"));
+    switch (read.status) {
+    case talveron::ProfileReadResult::Status::Missing:
+        return;
+    case talveron::ProfileReadResult::Status::Failed:
+        disable_profile_ui();
+        return;
+    case talveron::ProfileReadResult::Status::Loaded:
+        break;
+    }
+
+    profile_data = std::move(read.profiles);
+    // Emptying and refilling the selector reloads the table for each new current item.
+    profile_selector->clear();
+    QStringList listed;
+    for (const auto &member : *profile_data)
+        if (!talveron::isDefaultLikeProfileName(member.first))
+            listed.append(qt(member.first));
+    for (const QString &name : listed)
+        profile_selector->addItem(name);
+
+    if (profile_data->empty())
+        return;
+    settings.set("profilePath", read.normalisedPath);
+    profile_file_path_display->setText(qt(read.normalisedPath));
+    const int index = profile_selector->findText(qt(settings.text("profile")));
+    if (index >= 0)
+        profile_selector->setCurrentIndex(index);
+    enable_profile_ui();
+    load_table_for_profile();
+}
+
+void SettingsPanel::save_profiles() const
+{
+    if (profile_data)
+        talveron::saveProfileRepository(*profile_data, tirel_settings().text("profilePath"));
+}
+
+JsonObject *SettingsPanel::_current_profile()
+{
+    if (!profile_data)
+        return nullptr;
+    JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
+    return profile && profile->isObject() ? &profile->asObject() : nullptr;
+}
+
+void SettingsPanel::validate_table_input(int row, int col)
+{
+    if (col != 1)
+        return;
+    QTableWidgetItem *cell = table->item(row, col);
+    if (!cell)
+        return;
+    // Setting a different background is itself a change of the cell: the check runs once more,
+    // nested, reaches the same outcome and finds the colour already set.
+    const std::optional<double> abundance = ElementalProfileTable::abundanceFromText(cell->text());
+    if (!abundance) {
+        cell->setBackground(QBrush(Qt::red));
+    } else {
+        cell->setBackground(QBrush(Qt::white));
+        if (JsonObject *profile = _current_profile();
+            profile && row >= 0 && static_cast<std::size_t>(row) < profile->size())
+            profile->members()[static_cast<std::size_t>(row)].second = JsonValue(*abundance);
+        save_profiles();
+        handle_settings_changed();
+    }
+    update_table_summary();
+}
+
+void SettingsPanel::update_table_summary()
+{
+    double total = 0.0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (const QTableWidgetItem *cell = table->item(row, 1))
+            if (const std::optional<double> value = talveron::readNumber(std8(cell->text())))
+                total += *value;
+    }
+    summary_label->setText(
+        tr("Total Abundance (%): %1").arg(qt(talveron::formatNumber(total, ".3f"))));
+}
+
+void SettingsPanel::load_table_for_profile()
+{
+    const QString name = profile_selector->currentText();
+    const JsonValue *entry
+        = profile_data && !name.isEmpty() ? profile_data->find(std8(name)) : nullptr;
+    if (!entry) {
+        table->setRowCount(0);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(table);
+        table->setRowCount(0);
+        if (entry->isObject()) {
+            for (const auto &[element, abundance] : entry->asObject()) {
+                const int row = table->rowCount();
+                table->insertRow(row);
+                auto *elementCell = new QTableWidgetItem(qt(element));
+                elementCell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                table->setItem(row, 0, elementCell);
+                table->setItem(row, 1, new QTableWidgetItem(qt(talveron::numberText(abundance))));
+            }
+        }
+    }
+    update_table_summary();
+    handle_settings_changed();
+}
+
+void SettingsPanel::browse_file_database()
+{
+    auto &settings = tirel_settings();
+    const std::string start
+        = talveron::directoryOf(talveron::absolutePath(settings.text("databasePath")));
+    const std::optional<QString> chosen
+        = m_dialogs.openFileName(this, tr("Select Database:"), qt(start), kJsonFilter);
+    if (!chosen)
+        return;
+    settings.set("databasePath", talveron::absolutePath(std8(*chosen)));
+    {
+        InitializingGuard muted(initializing);
+        load_database_ui();
+    }
+    handle_settings_changed();
+}
+
+std::optional<JsonValue> SettingsPanel::load_json_file(const std::string &file_path) const
+{
+    return talveron::load_json_file(file_path, m_programDirectory);
+}
+
+void SettingsPanel::handle_settings_changed()
+{
+    if (initializing || !database)
+        return;
+    auto &settings = tirel_settings();
+
+    settings.set("profile", std8(profile_selector->currentText()));
+    settings.set("tableUnits", std8(dropdown_database_units->currentText()));
+    const bool ratiometric = checkbox_ratio->isChecked();
+    settings.set("flagRatiometric", ratiometric);
+
+    if (ratiometric) {
+        settings.set("tableScaling", 0);
+        settings.set("myProductionRate_scaling", 0);
+        // Held back: a nested pass would only store the same values again.
+        const QSignalBlocker quietTable(dropdown_table_scaling);
+        const QSignalBlocker quietProduction(dropdown_production_scaling);
+        _set_combo_value(dropdown_table_scaling, 0);
+        _set_combo_value(dropdown_production_scaling, 0);
+    } else {
+        if (const QVariant power = dropdown_table_scaling->currentData(); power.isValid())
+            settings.set("tableScaling", power.toInt());
+        if (const QVariant power = dropdown_production_scaling->currentData(); power.isValid())
+            settings.set("myProductionRate_scaling", power.toInt());
+    }
+    dropdown_table_scaling->setEnabled(!ratiometric);
+    dropdown_production_scaling->setEnabled(!ratiometric);
+
+    settings.set("isotopeA", std8(dropdown_isotopeA->currentText()));
+    dropdown_isotopeB->setEnabled(ratiometric);
+    settings.set("isotopeB", std8(dropdown_isotopeB->currentText()));
+
+    const bool applyCorrection = checkbox_correction_factor->isChecked();
+    settings.set("applyCorrectionFactor", applyCorrection);
+    numerical_correction_factor->setEnabled(applyCorrection);
+
+    if (const auto factor = talveron::readNumber(std8(numerical_correction_factor->text())))
+        settings.set("correctionFactor", *factor);
+    if (const auto value = talveron::readNumber(std8(numerical_production_rate->text())))
+        settings.set("myProductionRate_value", *value);
+    settings.set("myProductionRate_units", std8(dropdown_measured_units->currentText()));
+
+    label_measured_units->setVisible(!ratiometric);
+    dropdown_measured_units->setVisible(!ratiometric);
+    dropdown_measured_units->setEnabled(!ratiometric);
+
+    settings.save(talveron::SETTINGS_FILE);
+    recalculate();
+    emit settings_changed();
+}
+
+void SettingsPanel::recalculate()
+{
+    talveron::CalculationResults results
+        = talveron::recalculate(tirel_settings(), profile_data, database);
+    elemental_pr = std::move(results.elemental_pr);
+    pr = std::move(results.pr);
+    myPR = results.myPR;
+}
+
+std::optional<talveron::NumericColumn> SettingsPanel::calculate_production_rate(
+    const std::string &profile, const std::string &isotope, const std::string &units) const
+{
+    return talveron::calculate_production_rate(profile_data, database, profile, isotope, units);
+}
+
+std::optional<double> SettingsPanel::convert_units(
+    const std::string &from_units, const std::string &to_units)
+{
+    return talveron::convert_units(from_units, to_units);
+}
+
+std::string SettingsPanel::get_database_profile(const std::string &profile_name) const
+{
+    return talveron::get_database_profile(profile_name);
+}
+
+void SettingsPanel::_setup_float_input(
+    QLineEdit *line_edit, double min_val, double max_val, int decimals)
+{
+    auto *validator = new QDoubleValidator(min_val, max_val, decimals, this);
+    // Numbers are written with a point whatever the user's locale, as everywhere else.
+    QLocale pointLocale = QLocale::c();
+    pointLocale.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(pointLocale);
+    line_edit->setValidator(validator);
+}
+
+void SettingsPanel::_set_combo_value(QComboBox *combo, const QVariant &value)
+{
+    const int index = combo->findData(value);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+JsonValue SettingsPanel::_convert_lists_to_arrays(const JsonValue &data_structure)
+{
+    return talveron::_convert_lists_to_arrays(data_structure);
+}

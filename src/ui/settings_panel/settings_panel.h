@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/json_value.h"
+#include "core/numeric_column.h"
+#include "data/calculation.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Dialogs;
+class ElementalProfileTable;
+
+// The left-hand pane: every input of the calculation. It owns the loaded profile repository and
+// database and the rates calculated from them, keeps the settings record equal to its controls
+// and announces every handled change with settings_changed.
+class SettingsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // programDirectory: the base of relative database paths; empty means
+    // QCoreApplication::applicationDirPath(). `dialogs` must outlive the panel.
+    explicit SettingsPanel(
+        Dialogs &dialogs, const QString &programDirectory = QString(), QWidget *parent = nullptr);
+
+    void init_ui();
+    void enable_profile_ui();
+    void disable_profile_ui();
+    void load_database_ui();
+    void disable_database_ui();
+
+    void browse_file_profile();
+    void add_profile();
+    void remove_profile();
+    void rename_profile();
+
+    void load_profiles();
+    void save_profiles() const;
+
+    void validate_table_input(int row, int col);
+    void update_table_summary();
+    void load_table_for_profile();
+
+    void browse_file_database();
+    std::optional<talveron::JsonValue> load_json_file(const std::string &file_path) const;
+
+    void handle_settings_changed();
+
+    // Fills elemental_pr, pr and myPR from the settings, profile_data and database.
+    void recalculate();
+    std::optional<talveron::NumericColumn> calculate_production_rate(
+        const std::string &profile, const std::string &isotope, const std::string &units) const;
+    static std::optional<double> convert_units(
+        const std::string &from_units, const std::string &to_units);
+    std::string get_database_profile(const std::string &profile_name) const;
+
+    void _setup_float_input(QLineEdit *line_edit, double min_val, double max_val, int decimals);
+    static void _set_combo_value(QComboBox *combo, const QVariant &value);
+    static talveron::JsonValue _convert_lists_to_arrays(const talveron::JsonValue &data_structure);
+
+    // The profile named by the selector's current text, or null when the repository lacks it or
+    // it is not an object. Shared by the cell check and the table's paste.
+    talveron::JsonObject *_current_profile();
+
+    // While true the change handler returns at once: during construction and the reload inside
+    // either Browse action.
+    bool initializing = false;
+
+    std::optional<talveron::JsonObject> profile_data;
+    std::optional<talveron::JsonValue> database;
+    talveron::IsotopeRates elemental_pr;
+    std::optional<talveron::NumericColumn> pr;
+    std::optional<double> myPR;
+
+    QLineEdit *profile_file_path_display = nullptr;
+    QPushButton *browse_profile_button = nullptr;
+    QPushButton *add_profile_button = nullptr;
+    QPushButton *remove_profile_button = nullptr;
+    QPushButton *rename_profile_button = nullptr;
+    QComboBox *profile_selector = nullptr;
+    ElementalProfileTable *table = nullptr;
+    QLabel *summary_label = nullptr;
+    QLineEdit *database_file_path_display = nullptr;
+    QPushButton *browse_database_button = nullptr;
+    QComboBox *dropdown_database_units = nullptr;
+    QComboBox *dropdown_table_scaling = nullptr;
+    QComboBox *dropdown_isotopeA = nullptr;
+    QCheckBox *checkbox_ratio = nullptr;
+    QComboBox *dropdown_isotopeB = nullptr;
+    QCheckBox *checkbox_correction_factor = nullptr;
+    QLineEdit *numerical_correction_factor = nullptr;
+    QLineEdit *numerical_production_rate = nullptr;
+    QComboBox *dropdown_production_scaling = nullptr;
+    QLabel *label_measured_units = nullptr;
+    QComboBox *dropdown_measured_units = nullptr;
+
+signals:
+    void settings_changed();
+
+private:
+    Dialogs &m_dialogs;
+    std::string m_programDirectory;
+};

@@ -1,0 +1,329 @@
+#include "panel_fixture.h"
+
+#include "core/number_text.h"
+#include "settings/config.h"
+#include "ui/settings_panel/elemental_profile_table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidgetItem>
+
+using talveron::JsonValue;
+using talveron::tirel_settings;
+
+namespace {
+
+// The enabled state of the ten database controls in their order, one letter each (E or D).
+std::string enabledPattern(const SettingsPanel &p)
+{
+    const QWidget *controls[] = { p.dropdown_database_units, p.dropdown_table_scaling,
+        p.dropdown_isotopeA, p.checkbox_ratio, p.dropdown_isotopeB, p.checkbox_correction_factor,
+        p.numerical_correction_factor, p.numerical_production_rate, p.dropdown_production_scaling,
+        p.dropdown_measured_units };
+    std::string pattern;
+    for (const QWidget *control : controls)
+        pattern += control->isEnabled() ? 'E' : 'D';
+    return pattern;
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
+std::string settingText(const JsonValue &record, const std::string &key)
+{
+    const JsonValue *value = record.member(key);
+    return value ? talveron::numberText(*value) : "<missing>";
+}
+
+} // namespace
+
+TEST_F(PanelTest, EnabledAndVisibleStateFollowsDatabaseAndMode)
+{
+    struct Row
+    {
+        const char *name;
+        bool database;
+        bool ratiometric;
+        bool correction;
+        // Database controls in order: units, table power, isotope A, ratio box, isotope B,
+        // correction box, correction field, measured value, measured power, measured units.
+        std::string pattern;
+        bool unitsHidden;
+        QString tablePower;
+        QString measuredPower;
+    };
+    const Row rows[] = {
+        { "no database", false, false, false, "DDDDDDDDDD", false, "", "" },
+        { "no database, ratiometric stored", false, true, true, "DDDDDDDDDD", false, "", "" },
+        { "absolute", true, false, false, "EEEEDEDEEE", false, "9", "-9" },
+        { "absolute with correction", true, false, true, "EEEEDEEEEE", false, "9", "-9" },
+        { "ratiometric", true, true, false, "EDEEEEDEDD", true, "0", "0" },
+        { "ratiometric with correction", true, true, true, "EDEEEEEEDD", true, "0", "0" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        tirel_settings() = talveron::Settings();
+        setSetting("profilePath", path("profiles.json").toStdString());
+        setSetting("databasePath", row.database ? path("noblegases/db.json").toStdString() : "");
+        setSetting("flagRatiometric", row.ratiometric);
+        setSetting("applyCorrectionFactor", row.correction);
+        SettingsPanel &p = makePanel();
+
+        EXPECT_EQ(p.database.has_value(), row.database);
+        EXPECT_EQ(enabledPattern(p), row.pattern);
+        EXPECT_EQ(p.checkbox_ratio->isChecked(), row.database && row.ratiometric);
+        EXPECT_EQ(p.label_measured_units->isHidden(), row.unitsHidden);
+        EXPECT_EQ(p.dropdown_measured_units->isHidden(), row.unitsHidden);
+        EXPECT_EQ(p.dropdown_table_scaling->currentText(), row.tablePower);
+        EXPECT_EQ(p.dropdown_production_scaling->currentText(), row.measuredPower);
+        // Independent of the database: the repository was read, so the profile controls are on.
+        EXPECT_TRUE(p.table->isEnabled());
+        EXPECT_TRUE(p.profile_selector->isEnabled());
+        EXPECT_FALSE(settingsFileWritten()) << "building the panel writes nothing";
+        EXPECT_EQ(emitted(), 0);
+    }
+}
+
+TEST_F(PanelTest, DatabaseLoadFitsStoredSettingsToTheDatabase)
+{
+    struct Row
+    {
+        const char *name;
+        const char *database;
+        std::int64_t tableScaling;
+        bool ratiometric;
+        QStringList units;
+        QStringList isotopes;
+        std::string tableUnits, measuredUnits, isotopeA, isotopeB, databaseType;
+        QString tablePowerShown;
+        std::string tableScalingAfter, measuredScalingAfter;
+    };
+    const QStringList nobleUnits { "ccSTP/g/Ma", "atoms/g/yr" };
+    const QStringList nobleIsotopes { "22Ne", "21Ne", "38Ar" };
+    const Row rows[] = {
+        { "noble gases keep valid settings", "noblegases/db.json", 9, false, nobleUnits,
+            nobleIsotopes, "ccSTP/g/Ma", "ccSTP/g/Ma", "22Ne", "21Ne", "NobleGases", "9", "9",
+            "-9" },
+        { "radionuclides replace units and isotopes", "radionuclides/db.json", 9, false,
+            { "dpm/kg" }, { "10Be", "26Al" }, "dpm/kg", "dpm/kg", "10Be", "10Be", "Radionuclides",
+            "9", "9", "-9" },
+        { "a power not offered shows the first item and is kept", "noblegases/db.json", 5, false,
+            nobleUnits, nobleIsotopes, "ccSTP/g/Ma", "ccSTP/g/Ma", "22Ne", "21Ne", "NobleGases",
+            "-12", "5", "-9" },
+        { "ratiometric forces both powers to 0", "noblegases/db.json", 9, true, nobleUnits,
+            nobleIsotopes, "ccSTP/g/Ma", "ccSTP/g/Ma", "22Ne", "21Ne", "NobleGases", "0", "0",
+            "0" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        tirel_settings() = talveron::Settings();
+        setSetting("databaseType", "NobleGases");
+        setSetting("databasePath", path(row.database).toStdString());
+        setSetting("tableScaling", row.tableScaling);
+        setSetting("flagRatiometric", row.ratiometric);
+        SettingsPanel &p = makePanel();
+
+        const JsonValue record(tirel_settings().fields());
+        EXPECT_EQ(items(p.dropdown_database_units), row.units);
+        EXPECT_EQ(items(p.dropdown_measured_units), row.units);
+        EXPECT_EQ(items(p.dropdown_isotopeA), row.isotopes);
+        EXPECT_EQ(items(p.dropdown_isotopeB), row.isotopes);
+        EXPECT_EQ(items(p.dropdown_table_scaling).join(' '), "-12 -9 -6 -3 0 3 6 9 12");
+        EXPECT_EQ(p.dropdown_table_scaling->currentData(), QVariant(row.tablePowerShown.toInt()));
+        EXPECT_EQ(settingText(record, "tableUnits"), row.tableUnits);
+        EXPECT_EQ(settingText(record, "myProductionRate_units"), row.measuredUnits);
+        EXPECT_EQ(settingText(record, "isotopeA"), row.isotopeA);
+        EXPECT_EQ(settingText(record, "isotopeB"), row.isotopeB);
+        EXPECT_EQ(settingText(record, "databaseType"), row.databaseType);
+        EXPECT_EQ(p.dropdown_database_units->currentText().toStdString(), row.tableUnits);
+        EXPECT_EQ(p.dropdown_isotopeB->currentText().toStdString(), row.isotopeB);
+        EXPECT_EQ(p.dropdown_table_scaling->currentText(), row.tablePowerShown);
+        EXPECT_EQ(settingText(record, "tableScaling"), row.tableScalingAfter);
+        EXPECT_EQ(settingText(record, "myProductionRate_scaling"), row.measuredScalingAfter);
+        EXPECT_EQ(p.numerical_correction_factor->text(), "0.978");
+        EXPECT_EQ(p.numerical_production_rate->text(), "2");
+        EXPECT_EQ(p.database_file_path_display->text(), path(row.database));
+        EXPECT_FALSE(settingsFileWritten()) << "adjusted settings wait for the next write";
+    }
+}
+
+TEST_F(PanelTest, DatabaseBrowseOutcomes)
+{
+    struct Row
+    {
+        const char *name;
+        std::optional<QString> chosen; // relative to the temporary directory
+        QString storedPath;
+        bool loaded;
+        QString display;
+        int emissions;
+        std::string databaseType;
+    };
+    const Row rows[] = {
+        { "cancelled", std::nullopt, "noblegases/db.json", true, "noblegases/db.json", 0,
+            "NobleGases" },
+        { "radionuclide database", "radionuclides/./db.json", "radionuclides/db.json", true,
+            "radionuclides/db.json", 1, "Radionuclides" },
+        { "path without a type word", "other/rates.json", "other/rates.json", false,
+            "other/rates.json", 0, "NobleGases" },
+        { "missing file", "noblegases/gone.json", "noblegases/gone.json", false,
+            "noblegases/db.json", 0, "NobleGases" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        tirel_settings() = talveron::Settings();
+        setSetting("profilePath", path("profiles.json").toStdString());
+        setSetting("databasePath", path("noblegases/db.json").toStdString());
+        SettingsPanel &p = makePanel();
+        ASSERT_TRUE(p.database.has_value());
+        resetCounts();
+        dialogs.calls.clear();
+        dialogs.fileAnswers
+            = { row.chosen ? std::optional<QString>(path(*row.chosen)) : std::nullopt };
+
+        p.browse_file_database();
+
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].title, "Select Database:");
+        EXPECT_EQ(dialogs.calls[0].text, "JSON Files (*.json)");
+        EXPECT_EQ(dialogs.calls[0].directory, path("noblegases"));
+        EXPECT_EQ(tirel_settings().text("databasePath"), path(row.storedPath).toStdString());
+        EXPECT_EQ(p.database.has_value(), row.loaded);
+        EXPECT_EQ(p.database_file_path_display->text(), path(row.display));
+        EXPECT_EQ(enabledPattern(p), row.loaded ? "EEEEDEDEEE" : "DDDDDDDDDD");
+        EXPECT_EQ(emitted(), row.emissions);
+        EXPECT_EQ(settingsFileWritten(), row.emissions > 0);
+        EXPECT_EQ(tirel_settings().text("databaseType"), row.databaseType);
+    }
+}
+
+TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
+{
+    struct Row
+    {
+        const char *name;
+        QString correctionText;
+        QString measuredText;
+        std::string correctionFactor;
+        std::string measuredValue;
+    };
+    const Row rows[] = {
+        { "numbers", "0.5", "3.25e1", "0.5", "32.5" },
+        { "blanks around, whole number stored as floating", " 0.25 ", "7", "0.25", "7.0" },
+        { "texts that are no numbers keep the settings", "abc", "", "0.978", "2" },
+        { "out of the validator's range is still stored", "1.5", "-3", "1.5", "-3.0" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        tirel_settings() = talveron::Settings();
+        setSetting("profilePath", path("profiles.json").toStdString());
+        setSetting("databasePath", path("noblegases/db.json").toStdString());
+        SettingsPanel &p = makePanel();
+        ASSERT_FALSE(p.pr.has_value()) << "the panel calculates nothing when built";
+        resetCounts();
+
+        p.numerical_correction_factor->setText(row.correctionText);
+        p.numerical_production_rate->setText(row.measuredText);
+        p.checkbox_correction_factor->setChecked(true);
+
+        EXPECT_EQ(emitted(), 1);
+        ASSERT_TRUE(settingsFileWritten());
+        const JsonValue file = settingsFile();
+        EXPECT_EQ(settingText(file, "correctionFactor"), row.correctionFactor);
+        EXPECT_EQ(settingText(file, "myProductionRate_value"), row.measuredValue);
+        EXPECT_EQ(settingText(file, "applyCorrectionFactor"), "true");
+        EXPECT_EQ(settingText(file, "profile"), "H-Chondrite");
+        EXPECT_EQ(settingText(file, "tableScaling"), "9");
+        EXPECT_EQ(JsonValue(tirel_settings().fields()), file) << "memory and file agree";
+        EXPECT_TRUE(p.numerical_correction_factor->isEnabled());
+        EXPECT_EQ(p.elemental_pr.size(), 3u);
+        EXPECT_TRUE(p.pr.has_value());
+        EXPECT_TRUE(p.myPR.has_value());
+    }
+}
+
+TEST_F(PanelTest, TickingRatiometricEndsInOneState)
+{
+    setSetting("tableScaling", 9);
+    setSetting("myProductionRate_scaling", -9);
+    SettingsPanel &p = makePanel();
+    p.recalculate();
+    ASSERT_TRUE(p.pr.has_value());
+    const talveron::NumericColumn absolute = *p.pr;
+    resetCounts();
+
+    p.checkbox_ratio->setChecked(true);
+
+    // The power selectors' own signals are held back: one handled change, one rebuild.
+    EXPECT_EQ(emitted(), 1);
+    const JsonValue file = settingsFile();
+    EXPECT_EQ(settingText(file, "flagRatiometric"), "true");
+    EXPECT_EQ(settingText(file, "tableScaling"), "0");
+    EXPECT_EQ(settingText(file, "myProductionRate_scaling"), "0");
+    EXPECT_EQ(JsonValue(tirel_settings().fields()), file);
+    EXPECT_EQ(p.dropdown_table_scaling->currentText(), "0");
+    EXPECT_EQ(p.dropdown_production_scaling->currentText(), "0");
+    EXPECT_EQ(enabledPattern(p), "EDEEEEDEDD");
+    EXPECT_TRUE(p.label_measured_units->isHidden());
+    EXPECT_TRUE(p.dropdown_measured_units->isHidden());
+    ASSERT_TRUE(p.pr.has_value());
+    EXPECT_NE(*p.pr, absolute) << "the ratio 22Ne/21Ne replaced the rate";
+    ASSERT_TRUE(p.myPR.has_value());
+    EXPECT_EQ(*p.myPR, 2.0) << "a measured ratio is not converted";
+
+    resetCounts();
+    p.checkbox_ratio->setChecked(false);
+
+    EXPECT_EQ(emitted(), 1);
+    EXPECT_EQ(settingText(settingsFile(), "tableScaling"), "0");
+    EXPECT_EQ(settingText(settingsFile(), "myProductionRate_scaling"), "0");
+    EXPECT_EQ(enabledPattern(p), "EEEEDEDEEE");
+    EXPECT_FALSE(p.label_measured_units->isHidden());
+    EXPECT_FALSE(p.dropdown_measured_units->isHidden());
+
+    resetCounts();
+    p.dropdown_table_scaling->setCurrentIndex(p.dropdown_table_scaling->findData(3));
+    EXPECT_EQ(emitted(), 1);
+    EXPECT_EQ(settingText(settingsFile(), "tableScaling"), "3");
+}
+
+TEST_F(PanelTest, ChoosingAProfileWithADatabaseStoresIt)
+{
+    SettingsPanel &p = makePanel();
+    resetCounts();
+
+    p.profile_selector->setCurrentText("L-Chondrite");
+
+    EXPECT_EQ(emitted(), 1);
+    EXPECT_EQ(settingText(settingsFile(), "profile"), "L-Chondrite");
+    EXPECT_EQ(abundanceTexts(), QStringList({ "37.0", "15.0", "18.5", "21.0" }));
+    ASSERT_TRUE(p.pr.has_value());
+}
+
+TEST_F(PanelTest, WithoutADatabaseNothingIsStoredOrAnnounced)
+{
+    setSetting("databasePath", "");
+    SettingsPanel &p = makePanel();
+    ASSERT_FALSE(p.database.has_value());
+
+    p.profile_selector->setCurrentText("L-Chondrite");
+    p.table->item(0, 1)->setText("30");
+    p.checkbox_ratio->setChecked(true); // disabled for the user; must still be inert
+
+    EXPECT_FALSE(settingsFileWritten());
+    EXPECT_EQ(emitted(), 0);
+    EXPECT_EQ(tirel_settings().text("profile"), "H-Chondrite");
+    EXPECT_TRUE(p.elemental_pr.empty());
+    EXPECT_FALSE(p.pr.has_value());
+    const JsonValue repository = repositoryFile();
+    const JsonValue *stored = repository.member("L-Chondrite");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(settingText(*stored, "O"), "30.0") << "the repository is still written";
+}
