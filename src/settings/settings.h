@@ -31,7 +31,8 @@ public:
     // never throws. A read-only file keeps its content.
     void save(const std::string &filepath) const;
     // Reads the record, migrating old layouts; a missing or unreadable file gives the defaults,
-    // written at once. A file that exists but cannot be used is first copied to "{file}.bak".
+    // written at once. A file that exists but cannot be used is first copied to "{file}.bak"
+    // (one that cannot even be read is moved there), so no hand-edited file is lost.
     static Settings load(const std::string &filepath);
     static JsonObject _migrate(JsonObject data);
 

@@ -1,0 +1,257 @@
+#include "settings/settings.h"
+
+#include "core/diagnostics.h"
+#include "core/file_io.h"
+#include "core/json_reader.h"
+#include "core/json_writer.h"
+#include "core/number_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+namespace talveron {
+
+namespace {
+
+constexpr int kSettingsIndent = 4;
+
+// Thrown inside load() for a file that parses but cannot become a record; caught there.
+class UnusableSettings : public std::exception
+{
+public:
+    explicit UnusableSettings(std::string message) : m_message(std::move(message)) { }
+    const char *what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+};
+
+const char *kindName(const JsonValue &value)
+{
+    switch (value.kind()) {
+    case JsonValue::Kind::Null:
+        return "null";
+    case JsonValue::Kind::Bool:
+        return "a boolean";
+    case JsonValue::Kind::Integer:
+    case JsonValue::Kind::Floating:
+    case JsonValue::Kind::Column:
+        return "a number";
+    case JsonValue::Kind::Text:
+        return "a text";
+    case JsonValue::Kind::Array:
+        return "an array";
+    case JsonValue::Kind::Object:
+        return "an object";
+    }
+    return "a value";
+}
+
+// Whether a stored "version" is older than the current layout. Numbers and booleans compare
+// as numbers (false is 0); any other kind cannot be compared and makes the file unusable.
+bool isOlderVersion(const JsonValue &version)
+{
+    switch (version.kind()) {
+    case JsonValue::Kind::Integer:
+        return version.asInteger() < CURRENT_SETTINGS_VERSION;
+    case JsonValue::Kind::Floating:
+        return version.asFloating() < CURRENT_SETTINGS_VERSION; // NaN is never older
+    case JsonValue::Kind::Bool:
+        return !version.asBool();
+    default:
+        throw UnusableSettings(std::string("\"version\" is ") + kindName(version)
+            + " and cannot be compared with " + std::to_string(CURRENT_SETTINGS_VERSION));
+    }
+}
+
+// Keeps a copy of a file that is about to be given up for the defaults, so that a hand-edited
+// file is never lost to the next write. The copy sits next to it as "{path}.bak".
+void keepBackup(const std::string &filepath, const std::string &content)
+{
+    const std::string backup = filepath + ".bak";
+    if (const auto error = writeFileReplacing(backup, content))
+        printDiagnostic("Failed to back up settings to " + backup + ": " + *error);
+}
+
+// An existing file that cannot be read cannot be copied either; moving it aside keeps it.
+void moveAside(const std::string &filepath)
+{
+    const std::string backup = filepath + ".bak";
+    if (std::rename(filepath.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
+        printDiagnostic("Failed to back up settings to " + backup + ": " + std::strerror(error)
+                        + ": '" + filepath + "'");
+    }
+}
+
+} // namespace
+
+const std::array<const char *, Settings::kKnownFieldCount> &Settings::knownFields()
+{
+    static const std::array<const char *, kKnownFieldCount> names = {
+        "version",
+        "profilePath",
+        "profile",
+        "databasePath",
+        "databaseType",
+        "tableUnits",
+        "tableScaling",
+        "isotopeA",
+        "flagRatiometric",
+        "isotopeB",
+        "applyCorrectionFactor",
+        "correctionFactor",
+        "myProductionRate_value",
+        "myProductionRate_scaling",
+        "myProductionRate_units",
+        "filter_minimumRadius",
+        "filter_maximumRadius",
+        "filter_maximumPercent",
+        "myColormap",
+        "invertColormap",
+    };
+    return names;
+}
+
+JsonObject Settings::defaults()
+{
+    JsonObject d;
+    d.set("version", CURRENT_SETTINGS_VERSION);
+    d.set("profilePath", "");
+    d.set("profile", "H-Chondrite");
+    d.set("databasePath", "");
+    d.set("databaseType", "NobleGases");
+    d.set("tableUnits", "ccSTP/g/Ma");
+    d.set("tableScaling", 9);
+    d.set("isotopeA", "22Ne");
+    d.set("flagRatiometric", false);
+    d.set("isotopeB", "21Ne");
+    d.set("applyCorrectionFactor", false);
+    d.set("correctionFactor", 0.978);
+    d.set("myProductionRate_value", 2);
+    d.set("myProductionRate_scaling", -9);
+    d.set("myProductionRate_units", "ccSTP/g/Ma");
+    d.set("filter_minimumRadius", nullptr);
+    d.set("filter_maximumRadius", nullptr);
+    d.set("filter_maximumPercent", nullptr);
+    d.set("myColormap", "viridis");
+    d.set("invertColormap", false);
+    return d;
+}
+
+Settings::Settings(const JsonObject &mapping)
+{
+    static const JsonObject defaultValues = defaults();
+    for (const char *name : knownFields()) {
+        const JsonValue *stored = mapping.find(name);
+        m_fields.set(name, stored ? *stored : *defaultValues.find(name));
+    }
+    for (const auto &[name, value] : mapping) {
+        if (!m_fields.contains(name))
+            m_fields.set(name, value);
+    }
+}
+
+std::string Settings::toJsonText() const
+{
+    return writeJson(JsonValue(m_fields), kSettingsIndent);
+}
+
+void Settings::save(const std::string &filepath) const
+{
+    try {
+        // A file the user protected is left alone rather than replaced behind its back.
+        if (pathExists(filepath) && !isWritable(filepath)) {
+            printDiagnostic("Failed to save settings: " + std::string(std::strerror(EACCES))
+                            + ": '" + filepath + "'");
+            return;
+        }
+        if (const auto error = writeFileReplacing(filepath, toJsonText()))
+            printDiagnostic("Failed to save settings: " + *error);
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Failed to save settings: ") + e.what());
+    }
+}
+
+Settings Settings::load(const std::string &filepath)
+{
+    if (pathExists(filepath) && isReadable(filepath)) {
+        std::optional<std::string> content;
+        try {
+            FileReadResult read = readWholeFile(filepath);
+            if (!read.ok)
+                throw UnusableSettings(read.error);
+            content = std::move(read.content);
+            JsonReadResult parsed = parseJson(*content);
+            if (!parsed.ok())
+                throw UnusableSettings(parsed.error);
+            if (!parsed.value.isObject())
+                throw UnusableSettings(
+                    std::string("the top level is ") + kindName(parsed.value) + ", not an object");
+            JsonObject data = std::move(parsed.value.asObject());
+            const JsonValue *version = data.find("version");
+            if (!version || isOlderVersion(*version))
+                data = _migrate(std::move(data));
+            return Settings(data);
+        } catch (const std::exception &e) {
+            printDiagnostic(std::string("Failed to load settings: ") + e.what());
+            if (content)
+                keepBackup(filepath, *content);
+            return Settings();
+        }
+    }
+
+    if (pathExists(filepath))
+        moveAside(filepath);
+    Settings settings;
+    settings.save(filepath);
+    return settings;
+}
+
+JsonObject Settings::_migrate(JsonObject data)
+{
+    const JsonValue *version = data.find("version");
+    const std::string from
+        = version ? numberText(*version) : numberText(std::int64_t { CURRENT_SETTINGS_VERSION });
+    printDiagnostic(
+        "Migrating from version " + from + " to " + std::to_string(CURRENT_SETTINGS_VERSION));
+    data.set("version", CURRENT_SETTINGS_VERSION);
+    return data;
+}
+
+const JsonValue &Settings::operator[](const std::string &key) const
+{
+    static const JsonValue absent;
+    const JsonValue *value = m_fields.find(key);
+    return value ? *value : absent;
+}
+
+void Settings::set(const std::string &key, JsonValue value)
+{
+    m_fields.set(key, std::move(value));
+}
+
+std::string Settings::text(const std::string &key) const
+{
+    return (*this)[key].textOr("");
+}
+
+bool Settings::flag(const std::string &key) const
+{
+    return (*this)[key].isTrue();
+}
+
+std::optional<double> Settings::number(const std::string &key) const
+{
+    return (*this)[key].toNumber();
+}
+
+std::optional<std::int64_t> Settings::integer(const std::string &key) const
+{
+    return (*this)[key].toInteger();
+}
+
+} // namespace talveron
