@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVector>
+#include <Qt>
+
+// The corner of `area` (pixel coordinates) where a legend of `legendSize`, kept `inset` pixels
+// from the edges, covers the fewest of the drawn lines: each vertex inside the legend counts
+// once, and so does each segment that crosses it. Ties go to the first of upper right, upper
+// left, lower left, lower right.
+Qt::Alignment bestLegendCorner(const QRectF &area, const QSizeF &legendSize,
+    const QVector<QPolygonF> &lines, double inset = 0.0);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/results/plot/view_history.h"
+
+#include <QToolBar>
+
+class QAction;
+class QCustomPlot;
+class QMouseEvent;
+class QWheelEvent;
+
+// Navigation for a plot canvas: Home, Back and Forward through the views the user has visited,
+// Pan (drag, wheel zoom) and Zoom-to-rectangle modes, and Save as PNG, PDF or JPG. Callers may
+// append their own widgets after these controls.
+class NavigationToolbar : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit NavigationToolbar(QCustomPlot *canvas, QWidget *parent = nullptr);
+
+    QAction *homeAction() const { return m_home; }
+    QAction *backAction() const { return m_back; }
+    QAction *forwardAction() const { return m_forward; }
+    QAction *panAction() const { return m_pan; }
+    QAction *zoomAction() const { return m_zoom; }
+    QAction *saveAction() const { return m_save; }
+
+    void home();
+    void back();
+    void forward();
+    void setPanMode(bool on);
+    void setZoomMode(bool on);
+    // Records a navigation from `before` to the canvas's current view.
+    void recordNavigation(const ViewHistory::View &before);
+    // Forgets the visited views: the plot was rebuilt or its ranges were set by the program.
+    void resetHistory();
+
+    // Writes the canvas to `path` in the format its suffix names (png, pdf, jpg or jpeg; no
+    // suffix: PNG). Prints a diagnostic and returns false when the file cannot be written.
+    bool saveFigure(const QString &path);
+
+private:
+    void chooseFileAndSave();
+    ViewHistory::View currentView() const;
+    void showView(const ViewHistory::View &view);
+    void updateActions();
+    void onCanvasPress(QMouseEvent *event);
+    void onCanvasRelease(QMouseEvent *event);
+    void onCanvasWheel(QWheelEvent *event);
+
+    QCustomPlot *m_canvas;
+    ViewHistory m_history;
+    ViewHistory::View m_pressView;
+    QAction *m_home;
+    QAction *m_back;
+    QAction *m_forward;
+    QAction *m_pan;
+    QAction *m_zoom;
+    QAction *m_save;
+};

@@ -1,0 +1,133 @@
+#include "ui/results/production_rate_panel.h"
+
+#include "core/number_text.h"
+#include "settings/config.h"
+#include "ui/results/production_rate_plot.h"
+#include "ui/results/production_rate_table.h"
+
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr const char *kMinRadius = "filter_minimumRadius";
+constexpr const char *kMaxRadius = "filter_maximumRadius";
+constexpr const char *kMaxPercent = "filter_maximumPercent";
+const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
+
+QString settingText(const char *key)
+{
+    const talveron::JsonValue &value = talveron::tirel_settings()[key];
+    return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
+}
+
+} // namespace
+
+ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
+{
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+
+    table = new ProductionRateTable(left);
+    auto *filterBar = new QHBoxLayout();
+
+    minRadius_input = new QLineEdit(settingText(kMinRadius), left);
+    maxRadius_input = new QLineEdit(settingText(kMaxRadius), left);
+    maxPercent_input = new QLineEdit(settingText(kMaxPercent), left);
+    clear_button = new QPushButton(QStringLiteral("Clear Filters"), left);
+
+    filterBar->addWidget(new QLabel(QStringLiteral("Minimum Radius (cm):"), left));
+    filterBar->addWidget(minRadius_input);
+    filterBar->addWidget(new QLabel(QStringLiteral("Maximum Radius (cm):"), left));
+    filterBar->addWidget(maxRadius_input);
+    filterBar->addWidget(new QLabel(QStringLiteral("Maximum Percent Difference:"), left));
+    filterBar->addWidget(maxPercent_input);
+    filterBar->addWidget(clear_button);
+
+    // The filter values are read with a point as the decimal separator, so the validator
+    // accepts exactly those texts, whatever the user's locale.
+    m_validator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 2, this);
+    m_validator->setNotation(QDoubleValidator::StandardNotation);
+    QLocale pointLocale = QLocale::c();
+    pointLocale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    m_validator->setLocale(pointLocale);
+    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input }) {
+        field->setValidator(m_validator);
+        connect(field, &QLineEdit::textChanged, this, &ProductionRatePanel::validate_and_filter);
+    }
+    connect(clear_button, &QPushButton::clicked, this, &ProductionRatePanel::clear_filters);
+
+    leftLayout->addWidget(table);
+    leftLayout->addLayout(filterBar);
+
+    graph = new ProductionRatePlot(this);
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(graph);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+}
+
+void ProductionRatePanel::validate_and_filter()
+{
+    bool valid = true;
+    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input }) {
+        QString text = field->text();
+        int position = 0;
+        if (text.isEmpty() || m_validator->validate(text, position) == QValidator::Acceptable) {
+            field->setStyleSheet(QString());
+        } else {
+            field->setStyleSheet(kInvalidStyle);
+            valid = false;
+        }
+    }
+    if (valid)
+        apply_filters();
+}
+
+void ProductionRatePanel::apply_filters()
+{
+    const std::array<std::pair<QLineEdit *, const char *>, 3> fields
+        = { { { minRadius_input, kMinRadius }, { maxRadius_input, kMaxRadius },
+            { maxPercent_input, kMaxPercent } } };
+    talveron::Settings &settings = talveron::tirel_settings();
+    for (const auto &[field, key] : fields) {
+        const QString text = field->text();
+        if (text.isEmpty()) {
+            settings.set(key, talveron::JsonValue());
+            continue;
+        }
+        // Only decimal text counts: the words nan and inf are no filter bounds.
+        const std::optional<double> value = talveron::readNumber(text.toStdString());
+        if (value && std::isfinite(*value))
+            settings.set(key, talveron::JsonValue(*value));
+    }
+    table->apply_filters();
+    graph->apply_filters();
+}
+
+void ProductionRatePanel::clear_filters()
+{
+    minRadius_input->clear();
+    talveron::tirel_settings().set(kMinRadius, talveron::JsonValue());
+    maxRadius_input->clear();
+    talveron::tirel_settings().set(kMaxRadius, talveron::JsonValue());
+    maxPercent_input->clear();
+    talveron::tirel_settings().set(kMaxPercent, talveron::JsonValue());
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHidden(row, false);
+    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input })
+        field->setStyleSheet(QString());
+}

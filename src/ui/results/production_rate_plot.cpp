@@ -1,0 +1,301 @@
+#include "ui/results/production_rate_plot.h"
+
+#include "core/number_text.h"
+#include "settings/config.h"
+#include "ui/results/plot/axis_factor_label.h"
+#include "ui/results/plot/color_map.h"
+#include "ui/results/plot/navigation_toolbar.h"
+#include "ui/results/plot/plot_canvas.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kDefaultColormap = QStringLiteral("viridis");
+constexpr double kLineWidth = 1.5;
+
+Qt::PenStyle penStyleFor(const std::string &code)
+{
+    if (code == "--" || code == "dashed")
+        return Qt::DashLine;
+    if (code == "-." || code == "dashdot")
+        return Qt::DashDotLine;
+    if (code == ":" || code == "dotted")
+        return Qt::DotLine;
+    if (code.empty() || code == " " || code == "None" || code == "none")
+        return Qt::NoPen;
+    return Qt::SolidLine;
+}
+
+QCPScatterStyle::ScatterShape markerShapeFor(const std::string &code)
+{
+    static const std::vector<std::pair<std::string, QCPScatterStyle::ScatterShape>> shapes = {
+        { "o", QCPScatterStyle::ssCircle },
+        { ".", QCPScatterStyle::ssDisc },
+        { ",", QCPScatterStyle::ssDot },
+        { "s", QCPScatterStyle::ssSquare },
+        { "D", QCPScatterStyle::ssDiamond },
+        { "d", QCPScatterStyle::ssDiamond },
+        { "^", QCPScatterStyle::ssTriangle },
+        { "v", QCPScatterStyle::ssTriangleInverted },
+        { "+", QCPScatterStyle::ssPlus },
+        { "x", QCPScatterStyle::ssCross },
+        { "*", QCPScatterStyle::ssStar },
+    };
+    for (const auto &[name, shape] : shapes)
+        if (code == name)
+            return shape;
+    return QCPScatterStyle::ssNone;
+}
+
+std::optional<double> filterSetting(const char *key)
+{
+    return talveron::tirel_settings().number(key);
+}
+
+} // namespace
+
+ProductionRatePlot::ProductionRatePlot(QWidget *parent) : QWidget(parent)
+{
+    canvas = new PlotCanvas(this);
+    toolbar = new NavigationToolbar(canvas, this);
+
+    const talveron::Settings &settings = talveron::tirel_settings();
+    colormap_label = new QLabel(QStringLiteral("Colormap:"), this);
+    colormap_dropdown = new QComboBox(this);
+    colormap_dropdown->addItems(ColorMap::names());
+    colormap_dropdown->setCurrentText(QString::fromStdString(settings.text("myColormap")));
+    connect(colormap_dropdown, &QComboBox::currentTextChanged, this,
+        &ProductionRatePlot::on_colormap_changed);
+    toolbar->addSeparator();
+    toolbar->addWidget(colormap_label);
+    toolbar->addWidget(colormap_dropdown);
+
+    invert_colormap_label = new QLabel(QStringLiteral("Invert:"), this);
+    colormap_invert = new QCheckBox(this);
+    colormap_invert->setChecked(settings.flag("invertColormap"));
+    connect(
+        colormap_invert, &QCheckBox::stateChanged, this, &ProductionRatePlot::on_colormap_changed);
+    toolbar->addSeparator();
+    toolbar->addWidget(invert_colormap_label);
+    toolbar->addWidget(colormap_invert);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addWidget(canvas);
+
+    if (is_dark_mode()) {
+        m_figure_background = QColor(QStringLiteral("#2e2e2e"));
+        m_axes_background = QColor(QStringLiteral("#2e2e2e"));
+        m_label_color = QColor(QStringLiteral("white"));
+        m_grid_color = QColor(QStringLiteral("#444"));
+    } else {
+        m_figure_background = QColor(QStringLiteral("white"));
+        m_axes_background = QColor(QStringLiteral("white"));
+        m_label_color = QColor(QStringLiteral("black"));
+        m_grid_color = QColor(QStringLiteral("#ccc"));
+    }
+    canvas->setBackground(QBrush(m_figure_background));
+    canvas->axes()->setBackground(QBrush(m_axes_background));
+    set_color_theme();
+}
+
+bool ProductionRatePlot::is_dark_mode()
+{
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QList<QCPCurve *> ProductionRatePlot::curves() const
+{
+    return canvas->lines();
+}
+
+void ProductionRatePlot::set_color_theme()
+{
+    for (QCPAxis *axis : canvas->axes()->axes()) {
+        axis->setBasePen(QPen(m_label_color));
+        axis->setTickPen(QPen(m_label_color));
+        axis->setSubTickPen(QPen(m_label_color));
+        axis->setTickLabelColor(m_label_color);
+        axis->setLabelColor(m_label_color);
+    }
+    for (QCPAxis *axis : { canvas->xAxis, canvas->yAxis }) {
+        axis->grid()->setVisible(true);
+        axis->grid()->setPen(QPen(m_grid_color, 0, Qt::SolidLine));
+        axis->grid()->setZeroLinePen(QPen(m_grid_color, 0, Qt::SolidLine));
+    }
+    canvas->titleElement()->setTextColor(m_label_color);
+    canvas->yFactorLabel()->setColor(m_label_color);
+    _apply_legend_colors();
+    canvas->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ProductionRatePlot::_apply_legend_colors()
+{
+    canvas->legend->setBrush(QBrush(m_axes_background));
+    canvas->legend->setBorderPen(QPen(m_label_color));
+    canvas->legend->setTextColor(m_label_color);
+}
+
+std::vector<QColor> ProductionRatePlot::_get_distinct_colors(int n, const QString &cmap_name)
+{
+    // A name that is no colour map (a hand-edited setting) falls back to the default map.
+    const ColorMap map = ColorMap::named(cmap_name).value_or(*ColorMap::named(kDefaultColormap));
+    std::vector<QColor> colors;
+    colors.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    const double last = std::max(n - 1, 1);
+    for (int i = 0; i < n; ++i)
+        colors.push_back(map.at(i / last));
+    return colors;
+}
+
+void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines,
+    const QString &title, const QString &xlabel, const QString &ylabel)
+{
+    canvas->clearAxes();
+    // A copy first: `lines` may be the kept list itself when the colour map changes.
+    std::vector<talveron::PlotLine> kept = lines;
+    m_lines = std::move(kept);
+
+    const talveron::Settings &settings = talveron::tirel_settings();
+    const int n = static_cast<int>(m_lines->size());
+    const std::vector<QColor> colors
+        = _get_distinct_colors(n, QString::fromStdString(settings.text("myColormap")));
+    const bool inverted = settings.flag("invertColormap");
+
+    for (int k = 0; k < n; ++k) {
+        const talveron::PlotLine &line = (*m_lines)[static_cast<std::size_t>(k)];
+        QColor color;
+        if (k == n - 1)
+            color = QColor(QStringLiteral("black"));
+        else
+            color = colors[static_cast<std::size_t>(inverted ? n - 1 - k : k)];
+        QCPCurve *curve = canvas->addLine(line.x, line.y);
+        curve->setName(QString::fromStdString(line.label));
+        const Qt::PenStyle style = penStyleFor(line.linestyle);
+        curve->setPen(QPen(color, kLineWidth, style == Qt::NoPen ? Qt::SolidLine : style));
+        if (style == Qt::NoPen)
+            curve->setLineStyle(QCPCurve::lsNone);
+        const double markerSize = std::isfinite(line.markersize) ? line.markersize : 5.0;
+        curve->setScatterStyle(QCPScatterStyle(
+            markerShapeFor(line.marker), color, std::max(markerSize, 0.0) * 4.0 / 3.0));
+    }
+
+    set_color_theme();
+    canvas->setScientificY(-2, 2);
+
+    m_title = title;
+    m_xlabel = xlabel;
+    m_ylabel = ylabel;
+    canvas->setTitle(title);
+    canvas->xAxis->setLabel(xlabel);
+    canvas->yAxis->setLabel(ylabel);
+
+    canvas->setLegendEntries(curves());
+    _apply_legend_colors();
+
+    for (QCPAxis *axis : { canvas->xAxis, canvas->yAxis })
+        if (axis->range().upper > 0)
+            axis->setRangeLower(0);
+    canvas->setMinorTicks(true);
+    canvas->setMarginFractions(0.1, 0.97, 0.95, 0.05);
+    canvas->fitTight();
+    toolbar->resetHistory();
+    update_ylim_to_visible_x();
+}
+
+std::optional<double> ProductionRatePlot::_radius_of_label(const QString &label)
+{
+    const QStringList words
+        = label.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        const std::optional<double> radius = talveron::readNumber(word.toStdString());
+        if (!radius)
+            continue;
+        // The table filters radii on their one-decimal text; compare the same value here so
+        // that both hide the same radii.
+        return talveron::readNumber(talveron::formatNumber(*radius, ".1f"));
+    }
+    return std::nullopt;
+}
+
+void ProductionRatePlot::apply_filters()
+{
+    const std::optional<double> minimum = filterSetting("filter_minimumRadius");
+    const std::optional<double> maximum = filterSetting("filter_maximumRadius");
+
+    QList<QCPCurve *> visible;
+    for (QCPCurve *curve : curves()) {
+        const std::optional<double> radius = _radius_of_label(curve->name());
+        const bool hidden
+            = radius && ((minimum && *radius < *minimum) || (maximum && *radius > *maximum));
+        curve->setVisible(!hidden);
+        if (!hidden)
+            visible.append(curve);
+    }
+    canvas->setLegendEntries(visible);
+    _apply_legend_colors();
+
+    canvas->fitTight();
+    const QCPRange fitted = canvas->xAxis->range();
+    double lower = minimum.value_or(fitted.lower);
+    double upper = maximum.value_or(fitted.upper);
+    // A bound beyond the data on the other side keeps the fitted span, so that the set end
+    // stays where the filter puts it.
+    if (lower >= upper && minimum && !maximum)
+        upper = lower + fitted.size();
+    else if (lower >= upper && maximum && !minimum)
+        lower = upper - fitted.size();
+    PlotCanvas::setSafeRange(canvas->xAxis, lower, upper);
+    toolbar->resetHistory();
+    update_ylim_to_visible_x();
+}
+
+void ProductionRatePlot::update_ylim_to_visible_x()
+{
+    if (!m_lines)
+        return;
+    const QCPRange visible = canvas->xAxis->range();
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = -std::numeric_limits<double>::infinity();
+    for (const talveron::PlotLine &line : *m_lines) {
+        const std::size_t n = std::min(line.x.size(), line.y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            // Non-finite values (a ratio over a zero rate) would make the range unusable.
+            if (!(line.x[i] >= visible.lower && line.x[i] <= visible.upper)
+                || !std::isfinite(line.y[i]))
+                continue;
+            smallest = std::min(smallest, line.y[i]);
+            largest = std::max(largest, line.y[i]);
+        }
+    }
+    if (smallest > largest)
+        return;
+    const double span = largest - smallest;
+    PlotCanvas::setSafeRange(canvas->yAxis, smallest - 0.05 * span, largest + 0.05 * span);
+    canvas->replot();
+}
+
+void ProductionRatePlot::on_colormap_changed()
+{
+    talveron::Settings &settings = talveron::tirel_settings();
+    settings.set("myColormap", talveron::JsonValue(colormap_dropdown->currentText().toStdString()));
+    settings.set("invertColormap", talveron::JsonValue(colormap_invert->isChecked()));
+    if (!m_lines)
+        return;
+    const std::vector<talveron::PlotLine> lines = *m_lines;
+    plot_lines(lines, m_title, m_xlabel, m_ylabel);
+    apply_filters();
+}

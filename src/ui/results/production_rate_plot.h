@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/plot_line.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class NavigationToolbar;
+class PlotCanvas;
+class QCheckBox;
+class QComboBox;
+class QCPCurve;
+class QLabel;
+
+// The calculated rate against depth: one stepped line per radius in colour-map colours and the
+// measured value as a black line, themed after the application palette, with the radius filter
+// applied to the lines and to the depth axis.
+class ProductionRatePlot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProductionRatePlot(QWidget *parent = nullptr);
+
+    // Rebuilds the plot from `lines`; the last line is the measured value, drawn black.
+    void plot_lines(const std::vector<talveron::PlotLine> &lines, const QString &title = QString(),
+        const QString &xlabel = QString(), const QString &ylabel = QString());
+    // Hides the radius lines outside the radius filter, lists the visible lines in the legend,
+    // bounds the depth axis by the filter and refits the vertical range.
+    void apply_filters();
+    // Fits the vertical range to the points of all lines inside the horizontal range.
+    void update_ylim_to_visible_x();
+    // Stores the selector and the invert box in the settings and redraws the last lines.
+    void on_colormap_changed();
+    void set_color_theme();
+    // True when the application palette's window colour is dark.
+    static bool is_dark_mode();
+
+    // The lines of the last plot, unchanged; absent before the first one.
+    const std::optional<std::vector<talveron::PlotLine>> &lines() const { return m_lines; }
+    const QString &title() const { return m_title; }
+    const QString &xlabel() const { return m_xlabel; }
+    const QString &ylabel() const { return m_ylabel; }
+    QColor label_color() const { return m_label_color; }
+    QColor grid_color() const { return m_grid_color; }
+    // The drawn lines, in drawing order.
+    QList<QCPCurve *> curves() const;
+
+    PlotCanvas *canvas;
+    NavigationToolbar *toolbar;
+    QLabel *colormap_label;
+    QComboBox *colormap_dropdown;
+    QLabel *invert_colormap_label;
+    QCheckBox *colormap_invert;
+
+private:
+    static std::vector<QColor> _get_distinct_colors(
+        int n, const QString &cmap_name = QStringLiteral("viridis"));
+    // The radius a line's label names, as the table shows it; absent for a line without one.
+    static std::optional<double> _radius_of_label(const QString &label);
+    void _apply_legend_colors();
+
+    std::optional<std::vector<talveron::PlotLine>> m_lines;
+    QString m_title;
+    QString m_xlabel;
+    QString m_ylabel;
+    QColor m_figure_background;
+    QColor m_axes_background;
+    QColor m_label_color;
+    QColor m_grid_color;
+};

@@ -1,0 +1,154 @@
+#include "ui/results/production_rate_table.h"
+
+#include "core/number_text.h"
+#include "settings/config.h"
+#include "ui/results/numeric_table_widget_item.h"
+#include "ui/results/paint_radius_seperator_delegate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kRadiusColumn = 0;
+constexpr int kPercentColumn = 5;
+
+// The number a cell shows; NaN for a missing cell, which then fails no filter bound.
+double shownNumber(const QTableWidgetItem *cell)
+{
+    if (!cell)
+        return std::numeric_limits<double>::quiet_NaN();
+    return talveron::readNumber(cell->text().toStdString())
+        .value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+} // namespace
+
+ProductionRateTable::ProductionRateTable(QWidget *parent) : QTableWidget(0, 0, parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Switched on while there are no columns: the header's indicator then moves past the
+    // columns the first set_data creates, which leaves the rows unsorted.
+    setSortingEnabled(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+        &ProductionRateTable::draw_table_separator);
+
+    QFont headerFont = QApplication::font();
+    headerFont.setBold(true);
+    horizontalHeader()->setFont(headerFont);
+
+    default_delegate = new QStyledItemDelegate(this);
+    m_separator_delegate = new PaintRadiusSeperatorDelegate(this);
+
+    setAlternatingRowColors(true);
+    setStyleSheet(
+        QStringLiteral("QTableWidget::item:selected { background-color: #3399FF; color: white; }"));
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        this, &QWidget::customContextMenuRequested, this, &ProductionRateTable::open_context_menu);
+}
+
+void ProductionRateTable::set_data(
+    const talveron::NumericMatrix &data, const QStringList &headers, const QStringList &formatters)
+{
+    const int rows = static_cast<int>(data.rowCount());
+    const int columns = static_cast<int>(data.columnCount());
+    if (headers.size() != columns)
+        throw std::invalid_argument("Number of headers must match number of columns in data.");
+    if (!formatters.isEmpty() && formatters.size() != headers.size())
+        throw std::invalid_argument("Number of formatters must match number of headers.");
+
+    setSortingEnabled(false);
+    clear();
+    setRowCount(rows);
+    setColumnCount(columns);
+    setHorizontalHeaderLabels(headers);
+    std::vector<std::string> formats(static_cast<std::size_t>(columns));
+    for (int column = 0; column < formatters.size(); ++column)
+        formats[static_cast<std::size_t>(column)] = formatters[column].toStdString();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            setItem(row, column,
+                new NumericTableWidgetItem(
+                    data.at(static_cast<std::size_t>(row), static_cast<std::size_t>(column)),
+                    formats[static_cast<std::size_t>(column)]));
+    setSortingEnabled(true);
+}
+
+void ProductionRateTable::apply_filters()
+{
+    const talveron::Settings &settings = talveron::tirel_settings();
+    const std::optional<double> minRadius = settings.number("filter_minimumRadius");
+    const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
+    const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
+    for (int row = 0; row < rowCount(); ++row) {
+        const double radius = shownNumber(item(row, kRadiusColumn));
+        const double percent = shownNumber(item(row, kPercentColumn));
+        // Comparisons with NaN are false, so a NaN fails no bound.
+        const bool hidden = (minRadius && radius < *minRadius) || (maxRadius && radius > *maxRadius)
+            || (maxPercent && percent > *maxPercent);
+        if (isRowHidden(row) != hidden)
+            setRowHidden(row, hidden);
+    }
+}
+
+void ProductionRateTable::draw_table_separator()
+{
+    const int section = horizontalHeader()->sortIndicatorSection();
+    if (section == kRadiusColumn || section == columnCount())
+        setItemDelegate(m_separator_delegate);
+    else
+        setItemDelegate(default_delegate);
+    viewport()->update();
+}
+
+void ProductionRateTable::open_context_menu(const QPoint &position)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy entire table"), this,
+        &ProductionRateTable::copy_entire_table_to_clipboard);
+    menu.addAction(QStringLiteral("Copy visible data"), this,
+        &ProductionRateTable::copy_visible_table_to_clipboard);
+    menu.exec(viewport()->mapToGlobal(position));
+}
+
+void ProductionRateTable::copy_entire_table_to_clipboard()
+{
+    QApplication::clipboard()->setText(_table_text(false));
+}
+
+void ProductionRateTable::copy_visible_table_to_clipboard()
+{
+    QApplication::clipboard()->setText(_table_text(true));
+}
+
+QString ProductionRateTable::_table_text(bool visibleOnly) const
+{
+    QStringList lines;
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem *header = horizontalHeaderItem(column);
+        cells << (header ? header->text() : QString());
+    }
+    lines << cells.join(QLatin1Char('\t'));
+    for (int row = 0; row < rowCount(); ++row) {
+        if (visibleOnly && isRowHidden(row))
+            continue;
+        cells.clear();
+        for (int column = 0; column < columnCount(); ++column) {
+            const QTableWidgetItem *cell = item(row, column);
+            cells << (cell ? cell->text() : QString());
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,334 @@
+#include "results_test_support.h"
+
+#include "ui/results/plot/axis_factor_label.h"
+#include "ui/results/plot/color_map.h"
+#include "ui/results/plot/navigation_toolbar.h"
+#include "ui/results/plot/plot_canvas.h"
+#include "ui/results/production_rate_plot.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+QColor viridis(double position)
+{
+    return ColorMap::named("viridis")->at(position);
+}
+
+// Whole-number radii 10, 50, 100 and the measured line, each radius line two steps deep.
+std::vector<talveron::PlotLine> threeRadii(const char *suffix = "")
+{
+    auto label = [suffix](int r) { return "r = " + std::to_string(r) + suffix + " cm"; };
+    return { radiusLine(label(10), { 0, 5, 5, 10 }, { 1e-9, 1e-9, 2e-9, 2e-9 }),
+        radiusLine(label(50), { 0, 25, 25, 50 }, { 3e-9, 3e-9, 4e-9, 4e-9 }),
+        radiusLine(label(100), { 0, 60, 60, 100 }, { 5e-9, 5e-9, 9e-9, 9e-9 }),
+        measuredLine(100, 2.5e-9) };
+}
+
+class PlotTest : public SettingsReset
+{
+protected:
+    void SetUp() override
+    {
+        SettingsReset::SetUp();
+        plot = std::make_unique<ProductionRatePlot>();
+    }
+
+    QCPRange xRange() const { return plot->canvas->xAxis->range(); }
+    QCPRange yRange() const { return plot->canvas->yAxis->range(); }
+
+    QStringList legendNames() const
+    {
+        QStringList names;
+        QCPLegend *legend = plot->canvas->legend;
+        for (int i = 0; i < legend->itemCount(); ++i)
+            if (auto *item = qobject_cast<QCPPlottableLegendItem *>(legend->item(i)))
+                names << item->plottable()->name();
+        return names;
+    }
+
+    QStringList visibleNames() const
+    {
+        QStringList names;
+        for (const QCPCurve *curve : plot->curves())
+            if (curve->visible())
+                names << curve->name();
+        return names;
+    }
+
+    std::unique_ptr<ProductionRatePlot> plot;
+};
+
+void expectRange(const QCPRange &range, double lower, double upper)
+{
+    const double tolerance = 1e-9 * std::max(std::abs(lower), std::abs(upper));
+    EXPECT_NEAR(range.lower, lower, tolerance);
+    EXPECT_NEAR(range.upper, upper, tolerance);
+}
+
+TEST_F(PlotTest, ColoursComeFromTheMapWithTheLastLineBlack)
+{
+    struct Case
+    {
+        const char *name;
+        int radii;
+        bool inverted;
+        std::vector<double> positions;
+    };
+    const Case cases[] = {
+        { "n = 4", 3, false, { 0.0, 1.0 / 3, 2.0 / 3 } },
+        { "n = 4 inverted", 3, true, { 1.0, 2.0 / 3, 1.0 / 3 } },
+        { "n = 2", 1, false, { 0.0 } },
+        { "n = 2 inverted", 1, true, { 1.0 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        talveron::tirel_settings().set("invertColormap", c.inverted);
+        std::vector<talveron::PlotLine> lines;
+        for (int i = 0; i < c.radii; ++i)
+            lines.push_back(
+                radiusLine("r = " + std::to_string(10 * (i + 1)) + " cm", { 0, 1 }, { 1.0, 2.0 }));
+        lines.push_back(measuredLine(30, 1.5));
+        plot->plot_lines(lines);
+
+        const QList<QCPCurve *> curves = plot->curves();
+        ASSERT_EQ(curves.size(), c.radii + 1);
+        for (int k = 0; k < c.radii; ++k)
+            EXPECT_EQ(curves[k]->pen().color(), viridis(c.positions[static_cast<std::size_t>(k)]))
+                << "line " << k;
+        EXPECT_EQ(curves.last()->pen().color(), QColor(Qt::black));
+    }
+}
+
+TEST_F(PlotTest, DrawsTheLinesInOrderAndFitsTheRanges)
+{
+    plot->plot_lines(threeRadii(), "Default", "Depth (cm)", "Calculated production rate [u]");
+
+    ASSERT_TRUE(plot->lines());
+    EXPECT_EQ(plot->lines()->size(), 4u);
+    const QList<QCPCurve *> curves = plot->curves();
+    ASSERT_EQ(curves.size(), 4);
+    EXPECT_EQ(curves[1]->name(), "r = 50 cm");
+    std::vector<double> x, y;
+    for (auto it = curves[1]->data()->constBegin(); it != curves[1]->data()->constEnd(); ++it) {
+        x.push_back(it->key);
+        y.push_back(it->value);
+    }
+    EXPECT_EQ(x, (std::vector<double> { 0, 25, 25, 50 }));
+    EXPECT_EQ(y, (std::vector<double> { 3e-9, 3e-9, 4e-9, 4e-9 }));
+
+    EXPECT_EQ(plot->canvas->title(), "Default");
+    EXPECT_EQ(plot->canvas->xAxis->label(), "Depth (cm)");
+    EXPECT_EQ(plot->canvas->yAxis->label(), "Calculated production rate [u]");
+    EXPECT_EQ(legendNames(), QStringList({ "r = 10 cm", "r = 50 cm", "r = 100 cm", "Measured" }));
+    EXPECT_TRUE(plot->canvas->xAxis->subTicks());
+    EXPECT_TRUE(plot->canvas->yAxis->subTicks());
+    EXPECT_TRUE(plot->canvas->xAxis->grid()->visible());
+
+    // Tight horizontally, 5 % of the span beyond the data vertically.
+    expectRange(xRange(), 0, 100);
+    expectRange(yRange(), 1e-9 - 0.4e-9, 9e-9 + 0.4e-9);
+
+    plot->canvas->replot();
+    EXPECT_EQ(plot->canvas->yFactorLabel()->text(), QString::fromUtf8("×10⁻⁹"));
+}
+
+TEST_F(PlotTest, RadiusFilterHidesLinesAndBoundsTheDepthAxis)
+{
+    struct Case
+    {
+        const char *name;
+        const char *suffix;
+        std::optional<double> minRadius, maxRadius;
+        QStringList visible;
+        double xLower, xUpper, yLower, yUpper;
+    };
+    const QStringList all = { "r = 10 cm", "r = 50 cm", "r = 100 cm", "Measured" };
+    const Case cases[] = {
+        { "no filter", "", {}, {}, all, 0, 100, 0.6e-9, 9.4e-9 },
+        // The hidden line's points inside the range still count (5e-9 at depth 0).
+        { "maximum 50", "", {}, 50.0, { "r = 10 cm", "r = 50 cm", "Measured" }, 0, 50, 0.8e-9,
+            5.2e-9 },
+        { "maximum 50, radii with a fraction", ".0", {}, 50.0,
+            { "r = 10.0 cm", "r = 50.0 cm", "Measured" }, 0, 50, 0.8e-9, 5.2e-9 },
+        { "minimum 20", "", 20.0, {}, { "r = 50 cm", "r = 100 cm", "Measured" }, 20, 100, 2.175e-9,
+            9.325e-9 },
+        { "both bounds inclusive", "", 50.0, 100.0, { "r = 50 cm", "r = 100 cm", "Measured" }, 50,
+            100, 2.175e-9, 9.325e-9 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFilters({}, {});
+        plot->plot_lines(threeRadii(c.suffix));
+        setFilters(c.minRadius, c.maxRadius);
+        plot->apply_filters();
+        EXPECT_EQ(visibleNames(), c.visible);
+        EXPECT_EQ(legendNames(), c.visible);
+        expectRange(xRange(), c.xLower, c.xUpper);
+        expectRange(yRange(), c.yLower, c.yUpper);
+    }
+}
+
+TEST_F(PlotTest, RadiusFilterRoundsRadiiAsTheTableShowsThem)
+{
+    // The table shows 50.04 as 50.0 (kept by a maximum of 50) and 50.06 as 50.1 (hidden).
+    plot->plot_lines({ radiusLine("r = 50.04 cm", { 0, 1 }, { 1, 1 }),
+        radiusLine("r = 50.06 cm", { 0, 1 }, { 2, 2 }), measuredLine(50.06, 1.5) });
+    setFilters({}, 50.0);
+    plot->apply_filters();
+    EXPECT_EQ(visibleNames(), QStringList({ "r = 50.04 cm", "Measured" }));
+}
+
+TEST_F(PlotTest, NoPointInsideTheDepthRangeLeavesTheVerticalRangeAtTheTightFit)
+{
+    plot->plot_lines(threeRadii());
+    setFilters(500.0, {});
+    plot->apply_filters();
+    EXPECT_DOUBLE_EQ(xRange().lower, 500);
+    EXPECT_GT(xRange().upper, 500);
+    expectRange(yRange(), 1e-9, 9e-9);
+}
+
+TEST_F(PlotTest, NonFiniteValuesAndZeroSpansKeepTheRangesValid)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<talveron::PlotLine> lines;
+        double yInside; // a value the vertical range must include
+    };
+    const Case cases[] = {
+        { "infinite and NaN ratios",
+            { radiusLine("r = 5 cm", { 0, 1, 1, 2 }, { kInf, kInf, 1.5, 1.5 }),
+                radiusLine("r = 6 cm", { 0, 2 }, { kNaN, kNaN }), measuredLine(6, -kInf) },
+            1.5 },
+        { "all values equal",
+            { radiusLine("r = 5 cm", { 0, 5 }, { 2.0, 2.0 }), measuredLine(5, 2.0) }, 2.0 },
+        { "all zero at one depth",
+            { radiusLine("r = 0 cm", { 0, 0 }, { 0.0, 0.0 }), measuredLine(0, 0.0) }, 0.0 },
+        { "nothing finite",
+            { radiusLine("r = 5 cm", { 0, 5 }, { kNaN, kInf }), measuredLine(5, kNaN) }, kNaN },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plot->plot_lines(c.lines);
+        plot->apply_filters();
+        for (const QCPRange &range : { xRange(), yRange() }) {
+            EXPECT_TRUE(std::isfinite(range.lower) && std::isfinite(range.upper));
+            EXPECT_LT(range.lower, range.upper);
+            EXPECT_TRUE(QCPRange::validRange(range));
+        }
+        if (!std::isnan(c.yInside)) {
+            EXPECT_TRUE(yRange().contains(c.yInside));
+        }
+        plot->canvas->replot();
+    }
+}
+
+TEST_F(PlotTest, ColormapChangeBeforeTheFirstPlotOnlyStoresTheSettings)
+{
+    plot->colormap_dropdown->setCurrentText("plasma");
+    plot->colormap_invert->setChecked(true);
+    EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "plasma");
+    EXPECT_TRUE(talveron::tirel_settings().flag("invertColormap"));
+    EXPECT_FALSE(plot->lines());
+    EXPECT_TRUE(plot->curves().isEmpty());
+}
+
+TEST_F(PlotTest, ColormapChangeRedrawsTheLastLinesWithTheFiltersApplied)
+{
+    plot->plot_lines(threeRadii(), "Default", "Depth (cm)", "rate");
+    setFilters({}, 50.0);
+    plot->apply_filters();
+
+    plot->colormap_dropdown->setCurrentText("magma");
+    const QList<QCPCurve *> curves = plot->curves();
+    ASSERT_EQ(curves.size(), 4);
+    EXPECT_EQ(curves[1]->pen().color(), ColorMap::named("magma")->at(1.0 / 3));
+    EXPECT_EQ(visibleNames(), QStringList({ "r = 10 cm", "r = 50 cm", "Measured" }));
+    EXPECT_EQ(plot->canvas->title(), "Default");
+    expectRange(xRange(), 0, 50);
+
+    plot->colormap_invert->setChecked(true);
+    EXPECT_EQ(plot->curves()[0]->pen().color(), ColorMap::named("magma")->at(1.0));
+    EXPECT_TRUE(talveron::tirel_settings().flag("invertColormap"));
+}
+
+TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromTheSettings)
+{
+    talveron::tirel_settings().set("myColormap", "inferno");
+    talveron::tirel_settings().set("invertColormap", true);
+    ProductionRatePlot fresh;
+    EXPECT_EQ(fresh.colormap_dropdown->currentText(), "inferno");
+    EXPECT_TRUE(fresh.colormap_invert->isChecked());
+    EXPECT_EQ(fresh.colormap_label->text(), "Colormap:");
+    EXPECT_EQ(fresh.invert_colormap_label->text(), "Invert:");
+    EXPECT_TRUE(fresh.colormap_invert->text().isEmpty());
+    EXPECT_EQ(fresh.colormap_dropdown->count(), ColorMap::names().size());
+    EXPECT_EQ(fresh.colormap_dropdown->parentWidget(), fresh.toolbar);
+    EXPECT_EQ(fresh.colormap_invert->parentWidget(), fresh.toolbar);
+}
+
+TEST_F(PlotTest, UnknownColormapNameShowsTheFirstEntryAndStillPlots)
+{
+    talveron::tirel_settings().set("myColormap", "nonesuch");
+    ProductionRatePlot fresh;
+    EXPECT_EQ(fresh.colormap_dropdown->currentIndex(), 0);
+    EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "nonesuch");
+    fresh.plot_lines(threeRadii());
+    EXPECT_EQ(fresh.curves()[0]->pen().color(), viridis(0.0));
+}
+
+TEST_F(PlotTest, ThemeFollowsTheApplicationPalette)
+{
+    struct Case
+    {
+        const char *name;
+        QColor window;
+        QColor label, grid, background;
+    };
+    const Case cases[] = {
+        { "light", QColor("#efefef"), QColor("black"), QColor("#ccc"), QColor("white") },
+        { "dark", QColor("#202020"), QColor("white"), QColor("#444"), QColor("#2e2e2e") },
+    };
+    const QPalette original = QApplication::palette();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPalette palette = original;
+        palette.setColor(QPalette::Window, c.window);
+        QApplication::setPalette(palette);
+        ProductionRatePlot themed;
+        themed.plot_lines(threeRadii());
+        EXPECT_EQ(themed.label_color(), c.label);
+        EXPECT_EQ(themed.grid_color(), c.grid);
+        QCustomPlot *canvas = themed.canvas;
+        EXPECT_EQ(canvas->axisRect()->backgroundBrush().color(), c.background);
+        EXPECT_EQ(canvas->xAxis->basePen().color(), c.label);
+        EXPECT_EQ(canvas->yAxis2->basePen().color(), c.label);
+        EXPECT_EQ(canvas->yAxis->tickLabelColor(), c.label);
+        EXPECT_EQ(canvas->xAxis->labelColor(), c.label);
+        EXPECT_EQ(canvas->xAxis->grid()->pen().color(), c.grid);
+        EXPECT_EQ(canvas->legend->textColor(), c.label);
+        EXPECT_EQ(canvas->legend->borderPen().color(), c.label);
+        EXPECT_EQ(canvas->legend->brush().color(), c.background);
+        EXPECT_EQ(themed.canvas->yFactorLabel()->color(), c.label);
+        // The measured line stays black in either theme.
+        EXPECT_EQ(themed.curves().last()->pen().color(), QColor(Qt::black));
+    }
+    QApplication::setPalette(original);
+}
+
+} // namespace

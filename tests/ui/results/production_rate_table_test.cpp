@@ -1,0 +1,400 @@
+#include "results_test_support.h"
+
+#include "ui/results/numeric_table_widget_item.h"
+#include "ui/results/paint_radius_seperator_delegate.h"
+#include "ui/results/production_rate_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const QStringList kExampleHeaders = { "Radius (cm)", "Depth start (cm)", "Depth stop (cm)",
+    "22Ne Production rate [10^9*ccSTP/g/Ma]", "Δ(meas-calc) [10^9*ccSTP/g/Ma]", "|% difference|",
+    "22Ne [10^9*ccSTP/g/Ma]", "21Ne [10^9*ccSTP/g/Ma]" };
+const QStringList kExampleFormats = { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f", ".5g", ".5g" };
+
+talveron::NumericMatrix exampleMatrix()
+{
+    return matrixFromRows({ { 5, 0, 2, 2, 0, 0, 2, 1.8 }, { 5, 2, 5, 1.5, 0.5, 25, 1.5, 1.2 },
+                              { 10, 0, 4, 3, -1, 50, 3, 2.5 } },
+        8);
+}
+
+// Six result columns and `extra` isotope columns; column 1 carries a row id (shown as 0.0,
+// 1.0, ...) so that tests can follow rows through sorts.
+struct Row
+{
+    double radius;
+    double value; // column 3
+    double percent; // column 5
+};
+
+class TableTest : public SettingsReset
+{
+protected:
+    void fill(const std::vector<Row> &rows, int extra = 0)
+    {
+        const std::size_t columns = 6 + static_cast<std::size_t>(extra);
+        std::vector<std::vector<double>> values;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::vector<double> row = { rows[i].radius, static_cast<double>(i), 1.0, rows[i].value,
+                0.0, rows[i].percent };
+            row.resize(columns, 7.0);
+            values.push_back(row);
+        }
+        QStringList headers;
+        QStringList formats = { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" };
+        for (std::size_t c = 0; c < columns; ++c)
+            headers << QStringLiteral("h%1").arg(c);
+        while (formats.size() < static_cast<int>(columns))
+            formats << ".5g";
+        table.set_data(matrixFromRows(values, columns), headers, formats);
+    }
+
+    // The row ids (column 1) from top to bottom.
+    std::vector<int> order() const
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < table.rowCount(); ++row)
+            ids.push_back(static_cast<int>(std::lround(
+                static_cast<const NumericTableWidgetItem *>(table.item(row, 1))->value())));
+        return ids;
+    }
+
+    std::vector<int> visibleRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (!table.isRowHidden(row))
+                rows.push_back(row);
+        return rows;
+    }
+
+    bool separatorsOn() const
+    {
+        return dynamic_cast<PaintRadiusSeperatorDelegate *>(table.itemDelegate()) != nullptr;
+    }
+
+    void show()
+    {
+        table.resize(900, 400);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    }
+
+    // A real click on a header section: Qt sorts, then the table chooses its painter.
+    void clickHeader(int column)
+    {
+        QHeaderView *header = table.horizontalHeader();
+        const QPoint centre(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    QString clipboardAfter(void (ProductionRateTable::*copy)())
+    {
+        QApplication::clipboard()->setText(QStringLiteral("untouched"));
+        (table.*copy)();
+        return QApplication::clipboard()->text();
+    }
+
+    ProductionRateTable table;
+};
+
+TEST_F(TableTest, CellsShowTheirColumnFormatAndCannotBeEdited)
+{
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+
+    const QStringList expected[] = { { "5.0", "0.0", "2.0", "2", "0", "0.00", "2", "1.8" },
+        { "5.0", "2.0", "5.0", "1.5", "0.5", "25.00", "1.5", "1.2" },
+        { "10.0", "0.0", "4.0", "3", "-1", "50.00", "3", "2.5" } };
+    ASSERT_EQ(table.rowCount(), 3);
+    ASSERT_EQ(table.columnCount(), 8);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 8; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            EXPECT_EQ(table.item(row, column)->text(), expected[row][column]);
+            EXPECT_EQ(table.item(row, column)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        }
+    EXPECT_EQ(table.horizontalHeaderItem(4)->text(), kExampleHeaders[4]);
+    EXPECT_TRUE(table.horizontalHeader()->font().bold());
+    EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(TableTest, WithoutFormatsCellsShowTheShortestText)
+{
+    table.set_data(matrixFromRows({ { 5, 0.1 } }, 2), { "a", "b" }, {});
+    EXPECT_EQ(table.item(0, 0)->text(), "5.0");
+    EXPECT_EQ(table.item(0, 1)->text(), "0.1");
+}
+
+TEST_F(TableTest, SetDataRejectsSizesThatDoNotFitAndKeepsTheTable)
+{
+    struct Case
+    {
+        const char *name;
+        int headers;
+        int formatters;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "too few headers", 7, 8, "Number of headers must match number of columns in data." },
+        { "too many headers", 9, 9, "Number of headers must match number of columns in data." },
+        { "headers checked before formatters", 7, 3,
+            "Number of headers must match number of columns in data." },
+        { "too few formatters", 8, 7, "Number of formatters must match number of headers." },
+        { "too many formatters", 8, 9, "Number of formatters must match number of headers." },
+    };
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList headers;
+        QStringList formats;
+        for (int i = 0; i < c.headers; ++i)
+            headers << QStringLiteral("x");
+        for (int i = 0; i < c.formatters; ++i)
+            formats << QStringLiteral(".3f");
+        const talveron::NumericMatrix other = matrixFromRows({ std::vector<double>(8, 1.0) }, 8);
+        try {
+            table.set_data(other, headers, formats);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument &error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_EQ(table.rowCount(), 3);
+        EXPECT_EQ(table.horizontalHeaderItem(0)->text(), kExampleHeaders[0]);
+        EXPECT_EQ(table.item(2, 0)->text(), "10.0");
+    }
+}
+
+TEST_F(TableTest, StartsUnsortedWithSeparatorsAndKeepsThatAcrossColumnChanges)
+{
+    fill({ { 10, 1, 0 }, { 5, 2, 0 }, { 10, 3, 0 } });
+    EXPECT_EQ(order(), (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), table.columnCount());
+    table.draw_table_separator();
+    EXPECT_TRUE(separatorsOn());
+
+    // More isotope columns, then fewer: still unsorted.
+    fill({ { 10, 1, 0 }, { 5, 2, 0 }, { 10, 3, 0 } }, 3);
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), 9);
+    EXPECT_EQ(order(), (std::vector<int> { 0, 1, 2 }));
+    fill({ { 10, 1, 0 }, { 5, 2, 0 }, { 10, 3, 0 } }, 1);
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), 7);
+    EXPECT_EQ(order(), (std::vector<int> { 0, 1, 2 }));
+    table.draw_table_separator();
+    EXPECT_TRUE(separatorsOn());
+}
+
+TEST_F(TableTest, HeaderClicksSortByNumberAndChooseTheSeparators)
+{
+    const std::vector<Row> rows
+        = { { 10, 10.2, 0 }, { 5, 9.5, 0 }, { 10, 1e-05, 0 }, { 5, 0.0001, 0 }, { 20, kNaN, 0 } };
+    fill(rows, 2);
+    table.draw_table_separator();
+    show();
+
+    struct Step
+    {
+        const char *name;
+        int column;
+        std::vector<int> order;
+        bool separators;
+    };
+    const Step steps[] = {
+        { "radius ascending, equal radii keep their order", 0, { 1, 3, 0, 2, 4 }, true },
+        { "radius descending", 0, { 4, 0, 2, 1, 3 }, true },
+        { "value ascending by number, NaN last", 3, { 2, 3, 1, 0, 4 }, false },
+        { "value descending, NaN first", 3, { 4, 0, 1, 3, 2 }, false },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        clickHeader(step.column);
+        EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), step.column);
+        EXPECT_EQ(order(), step.order);
+        EXPECT_EQ(separatorsOn(), step.separators);
+    }
+
+    // A refresh sorts the new rows by the chosen column and order.
+    fill(rows, 2);
+    table.draw_table_separator();
+    EXPECT_EQ(order(), (std::vector<int> { 4, 0, 1, 3, 2 }));
+    EXPECT_FALSE(separatorsOn());
+
+    // Removing the chosen column clears the sort: matrix order, no separators.
+    clickHeader(7);
+    fill(rows, 0);
+    table.draw_table_separator();
+    EXPECT_EQ(order(), (std::vector<int> { 0, 1, 2, 3, 4 }));
+    EXPECT_FALSE(separatorsOn());
+}
+
+TEST(NumericTableWidgetItemTest, OrdersNaNAfterEveryNumberConsistently)
+{
+    const NumericTableWidgetItem nan(kNaN, ".5g");
+    const NumericTableWidgetItem otherNan(-kNaN, ".5g");
+    const NumericTableWidgetItem big(kInf, ".5g");
+    const NumericTableWidgetItem small(-1.0, ".5g");
+    EXPECT_TRUE(small < big);
+    EXPECT_TRUE(big < nan);
+    EXPECT_FALSE(nan < big);
+    EXPECT_FALSE(nan < otherNan);
+    EXPECT_FALSE(otherNan < nan);
+    EXPECT_EQ(nan.text(), "nan");
+    EXPECT_EQ(otherNan.text(), "nan");
+
+    // Against a plain cell, Qt's text comparison.
+    const QTableWidgetItem text(QStringLiteral("b"));
+    const NumericTableWidgetItem a(1.0, "");
+    EXPECT_EQ(a < text, QStringLiteral("1.0") < QStringLiteral("b"));
+}
+
+TEST_F(TableTest, FiltersCompareTheShownTextsWithInclusiveBounds)
+{
+    // Radii 4.96 and 5.04 both show as 5.0; 10.004 shows as 10.00.
+    fill({ { 4.96, 0, 10.004 }, { 5.04, 0, 10.01 }, { 10, 0, kNaN }, { 10, 0, kInf },
+        { 20, 0, 3 } });
+    struct Case
+    {
+        const char *name;
+        std::optional<double> minRadius, maxRadius, maxPercent;
+        std::vector<int> visible;
+    };
+    const Case cases[] = {
+        { "no filter", {}, {}, {}, { 0, 1, 2, 3, 4 } },
+        { "minimum on the shown radius", 5.0, {}, {}, { 0, 1, 2, 3, 4 } },
+        { "minimum above a group", 5.01, {}, {}, { 2, 3, 4 } },
+        { "maximum inclusive", {}, 10.0, {}, { 0, 1, 2, 3 } },
+        { "percent on the rounded text; nan kept, inf hidden", {}, {}, 10.0, { 0, 2, 4 } },
+        { "all three", 5.0, 10.0, 10.0, { 0, 2 } },
+        { "cleared again", {}, {}, {}, { 0, 1, 2, 3, 4 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFilters(c.minRadius, c.maxRadius, c.maxPercent);
+        table.apply_filters();
+        EXPECT_EQ(visibleRows(), c.visible);
+    }
+}
+
+TEST_F(TableTest, CopiesAreTabSeparatedInDisplayOrder)
+{
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard), "");
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_visible_table_to_clipboard), "");
+
+    table.set_data(talveron::NumericMatrix({ {}, {} }), { "a", "b" }, { ".1f", ".1f" });
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard), "a\tb");
+
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    const QString header = kExampleHeaders.join('\t');
+    const QString row1 = "5.0\t0.0\t2.0\t2\t0\t0.00\t2\t1.8";
+    const QString row2 = "5.0\t2.0\t5.0\t1.5\t0.5\t25.00\t1.5\t1.2";
+    const QString row3 = "10.0\t0.0\t4.0\t3\t-1\t50.00\t3\t2.5";
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard),
+        header + "\n" + row1 + "\n" + row2 + "\n" + row3);
+
+    setFilters({}, {}, 30.0);
+    table.apply_filters();
+    table.sortByColumn(3, Qt::DescendingOrder);
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_visible_table_to_clipboard),
+        header + "\n" + row1 + "\n" + row2);
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard),
+        header + "\n" + row3 + "\n" + row1 + "\n" + row2);
+}
+
+TEST_F(TableTest, ContextMenuOffersBothCopies)
+{
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    setFilters(6.0, {});
+    table.apply_filters();
+    show();
+
+    struct Case
+    {
+        const char *name;
+        int action;
+        int lines;
+    };
+    for (const Case &c : { Case { "entire", 0, 4 }, Case { "visible", 1, 2 } }) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QStringLiteral("untouched"));
+        QStringList offered;
+        QTimer::singleShot(0, &table, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (const QAction *action : menu->actions())
+                offered << action->text();
+            menu->actions().at(c.action)->trigger();
+            menu->close();
+        });
+        table.open_context_menu(QPoint(5, 5));
+        EXPECT_EQ(offered, QStringList({ "Copy entire table", "Copy visible data" }));
+        EXPECT_EQ(QApplication::clipboard()->text().count('\n') + 1, c.lines);
+    }
+}
+
+// The thick line under a radius group, looked up in the painted viewport.
+class SeparatorPaintTest : public TableTest
+{
+protected:
+    bool blackAt(const QImage &image, int x, int y)
+    {
+        return image.pixelColor(x, y) == QColor(Qt::black);
+    }
+    bool borderUnder(const QImage &image, int row)
+    {
+        const QRect cell = table.visualRect(table.model()->index(row, 1));
+        return blackAt(image, cell.center().x(), cell.bottom())
+            && blackAt(image, cell.center().x(), cell.bottom() - 1);
+    }
+};
+
+TEST_F(SeparatorPaintTest, GroupsAreSeparatedSkippingHiddenRows)
+{
+    // Radii 5.04 and 5.01 show alike and form one group.
+    fill({ { 5.04, 0, 0 }, { 5.01, 0, 0 }, { 10, 0, 0 }, { 10, 0, 0 }, { 20, 0, 0 } }, 2);
+    table.draw_table_separator();
+    show();
+
+    QImage image = table.viewport()->grab().toImage();
+    EXPECT_FALSE(borderUnder(image, 0));
+    EXPECT_TRUE(borderUnder(image, 1));
+    EXPECT_FALSE(borderUnder(image, 2));
+    EXPECT_TRUE(borderUnder(image, 3));
+    EXPECT_FALSE(borderUnder(image, 4)) << "the last visible row has no border";
+    const QRect rule = table.visualRect(table.model()->index(2, 5));
+    EXPECT_TRUE(blackAt(image, rule.right(), rule.center().y()));
+    const QRect noRule = table.visualRect(table.model()->index(2, 4));
+    EXPECT_FALSE(blackAt(image, noRule.right(), noRule.center().y()));
+
+    // Hiding the middle group keeps the border under the first group.
+    table.setRowHidden(2, true);
+    table.setRowHidden(3, true);
+    image = table.viewport()->grab().toImage();
+    EXPECT_TRUE(borderUnder(image, 1));
+    EXPECT_FALSE(borderUnder(image, 4));
+
+    // Sorted by another column: plain cells.
+    table.setRowHidden(2, false);
+    table.setRowHidden(3, false);
+    clickHeader(3);
+    image = table.viewport()->grab().toImage();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(borderUnder(image, row)) << "row " << row;
+}
+
+} // namespace
