@@ -1,0 +1,12 @@
+# End-to-end benchmarks of the window: one handled change, and start to the first shown window.
+if(TARGET talveron_app)
+    add_executable(talveron_ui_bench ${CMAKE_CURRENT_LIST_DIR}/ui_bench.cpp)
+    target_link_libraries(talveron_ui_bench PRIVATE talveron_app talveron_bench_data benchmark::benchmark)
+    talveron_apply_warnings(talveron_ui_bench)
+
+    # The program's own start-up, ending as soon as the window has been shown and painted once;
+    # time it as a whole process.
+    add_executable(talveron_startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
+    target_link_libraries(talveron_startup_probe PRIVATE talveron_app)
+    talveron_apply_warnings(talveron_startup_probe)
+endif()

@@ -1,0 +1,99 @@
+// One handled change end to end, as the user makes it: a click on "Apply correction factor" runs
+// the change handler (settings written, rates recalculated) and the result assembly (table, plot,
+// filters), then the event loop paints. At 40 isotopes x 25 elements x 500 rows and ten times the
+// rows.
+#include "synthetic_database.h"
+
+#include "app/main_window.h"
+#include "core/json_writer.h"
+#include "settings/config.h"
+#include "ui/settings_panel/dialogs.h"
+#include "ui/settings_panel/settings_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace talveron;
+
+constexpr int kIsotopes = 40;
+constexpr int kElements = 25;
+
+class SilentDialogs : public Dialogs
+{
+public:
+    std::optional<QString> openFileName(QWidget *, const QString &, const QString &,
+                                        const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> textInput(QWidget *, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    void information(QWidget *, const QString &, const QString &, const QString &) override { }
+};
+
+// A working directory with a database of `rows` rows, a repository and settings naming them.
+void prepareInputs(const QString &directory, int rows)
+{
+    const std::string dir = directory.toStdString();
+    const std::string database = dir + "/noblegases_bench.json";
+    const std::string profiles = dir + "/profiles.json";
+    std::ofstream(database, std::ios::binary)
+            << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
+    std::ofstream(profiles, std::ios::binary) << writeJson(bench::syntheticProfiles(kElements), 2);
+
+    Settings settings;
+    settings.set("databasePath", JsonValue(database));
+    settings.set("profilePath", JsonValue(profiles));
+    settings.set("profile", JsonValue("P"));
+    settings.set("isotopeA", JsonValue("I0"));
+    settings.set("isotopeB", JsonValue("I1"));
+    tirel_settings() = settings;
+}
+
+void BM_HandledChange(benchmark::State &state)
+{
+    QTemporaryDir directory;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+    prepareInputs(directory.path(), static_cast<int>(state.range(0)));
+
+    SilentDialogs dialogs;
+    MainWindow window(&dialogs);
+    window.resize(1600, 1000);
+    window.show();
+    QCoreApplication::processEvents();
+
+    QCheckBox *box = window.settings_panel->checkbox_correction_factor;
+    for (auto _ : state) {
+        box->click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    window.hide();
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
