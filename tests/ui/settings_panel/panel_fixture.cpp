@@ -11,25 +11,35 @@
 #include <QFileInfo>
 #include <QTableWidgetItem>
 
+namespace {
+
+// Copies the text out before building the optional: copying an optional<QString> directly trips
+// a false "maybe uninitialized" warning of GCC 12 at -O2.
+std::optional<QString> takeFront(std::deque<std::optional<QString>> &answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    const bool answered = answers.front().has_value();
+    const QString text = answered ? *answers.front() : QString();
+    answers.pop_front();
+    if (!answered)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 std::optional<QString> FakeDialogs::openFileName(
     QWidget *, const QString &title, const QString &directory, const QString &filter)
 {
     calls.push_back({ title, filter, directory });
-    if (fileAnswers.empty())
-        return std::nullopt;
-    std::optional<QString> answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeFront(fileAnswers);
 }
 
 std::optional<QString> FakeDialogs::textInput(QWidget *, const QString &title, const QString &label)
 {
     calls.push_back({ title, label, QString() });
-    if (textAnswers.empty())
-        return std::nullopt;
-    std::optional<QString> answer = textAnswers.front();
-    textAnswers.pop_front();
-    return answer;
+    return takeFront(textAnswers);
 }
 
 bool FakeDialogs::askYesNo(QWidget *, const QString &title, const QString &text)
