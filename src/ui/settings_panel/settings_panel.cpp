@@ -334,19 +334,8 @@ void SettingsPanel::disable_database_ui()
 
 void SettingsPanel::browse_file_profile()
 {
-    auto &settings = tirel_settings();
-    const std::string start
-        = talveron::directoryOf(talveron::absolutePath(settings.text("profilePath")));
-    const std::optional<QString> chosen
-        = m_dialogs.openFileName(this, tr("Select Profile Repository:"), qt(start), kJsonFilter);
-    if (!chosen)
-        return;
-    settings.set("profilePath", talveron::absolutePath(std8(*chosen)));
-    {
-        InitializingGuard muted(initializing);
-        load_profiles();
-    }
-    handle_settings_changed();
+    _browse_and_reload("profilePath", tr("Select Profile Repository:"),
+                       &SettingsPanel::load_profiles);
 }
 
 void SettingsPanel::add_profile()
@@ -516,17 +505,21 @@ void SettingsPanel::load_table_for_profile()
 
 void SettingsPanel::browse_file_database()
 {
+    _browse_and_reload("databasePath", tr("Select Database:"), &SettingsPanel::load_database_ui);
+}
+
+void SettingsPanel::_browse_and_reload(const char *pathKey, const QString &title,
+                                       void (SettingsPanel::*reload)())
+{
     auto &settings = tirel_settings();
-    const std::string start
-        = talveron::directoryOf(talveron::absolutePath(settings.text("databasePath")));
-    const std::optional<QString> chosen
-        = m_dialogs.openFileName(this, tr("Select Database:"), qt(start), kJsonFilter);
+    const std::string start = talveron::directoryOf(talveron::absolutePath(settings.text(pathKey)));
+    const std::optional<QString> chosen = m_dialogs.openFileName(this, title, qt(start), kJsonFilter);
     if (!chosen)
         return;
-    settings.set("databasePath", talveron::absolutePath(std8(*chosen)));
+    settings.set(pathKey, talveron::absolutePath(std8(*chosen)));
     {
         InitializingGuard muted(initializing);
-        load_database_ui();
+        (this->*reload)();
     }
     handle_settings_changed();
 }
