@@ -10,7 +10,13 @@
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
+#include "data/result_assembly.h"
+#include "ui/results/production_rate_panel.h"
+#include "ui/results/production_rate_plot.h"
+#include "ui/results/production_rate_table.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -84,6 +91,59 @@ void BM_HandledChange(benchmark::State &state)
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same change taken apart, one counter per step, to show what dominates.
+void BM_HandledChangeSteps(benchmark::State &state)
+{
+    QTemporaryDir directory;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+    prepareInputs(directory.path(), static_cast<int>(state.range(0)));
+
+    SilentDialogs dialogs;
+    MainWindow window(&dialogs);
+    window.resize(1600, 1000);
+    window.show();
+    QCoreApplication::processEvents();
+
+    std::map<std::string, double> totals;
+    QElapsedTimer clock;
+    const auto step = [&](const char *name, const auto &work) {
+        clock.start();
+        work();
+        totals[name] += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    };
+    SettingsPanel *panel = window.settings_panel;
+    ProductionRatePanel *results = window.right_panel;
+    for (auto _ : state) {
+        step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
+        step("2 recalculate", [&] { panel->recalculate(); });
+        std::optional<AssembledResults> assembled;
+        step("3 assemble", [&] {
+            assembled = assembleResults(tirel_settings(), panel->profile_data, panel->database,
+                                        { panel->elemental_pr, panel->pr, panel->myPR });
+        });
+        QStringList headers, formats;
+        for (const auto &h : assembled->table.headers)
+            headers << QString::fromStdString(h);
+        for (const auto &f : assembled->table.formatters)
+            formats << QString::fromStdString(f);
+        step("4 set_data", [&] { results->table->set_data(assembled->table.data, headers, formats); });
+        step("5 resize", [&] { results->table->resizeColumnsToContents(); });
+        step("6 separator", [&] { results->table->draw_table_separator(); });
+        step("7 plot_lines", [&] {
+            results->graph->plot_lines(assembled->plot.lines, QStringLiteral("P"),
+                                       QStringLiteral("x"), QStringLiteral("y"));
+        });
+        step("8 filters", [&] { results->apply_filters(); });
+        step("9 paint", [] { QCoreApplication::processEvents(); });
+    }
+    for (const auto &[name, total] : totals)
+        state.counters[name] = total / static_cast<double>(state.iterations());
+    window.hide();
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_HandledChangeSteps)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -27,6 +30,29 @@ double shownNumber(const QTableWidgetItem *cell)
     return talveron::readNumber(cell->text().toStdString())
         .value_or(std::numeric_limits<double>::quiet_NaN());
 }
+
+// Text widths from per-character advances: exact enough to tell which text of a column is
+// widest, and far cheaper than laying out every cell text.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFontMetrics &metrics) : m_metrics(metrics)
+    {
+        for (int c = 0; c < 128; ++c)
+            m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    }
+    int of(const QString &text) const
+    {
+        int width = 0;
+        for (const QChar ch : text)
+            width += ch.unicode() < 128 ? m_ascii[ch.unicode()] : m_metrics.horizontalAdvance(ch);
+        return width;
+    }
+
+private:
+    const QFontMetrics &m_metrics;
+    std::array<int, 128> m_ascii {};
+};
 
 } // namespace
 
@@ -68,20 +94,74 @@ void ProductionRateTable::set_data(
         throw std::invalid_argument("Number of formatters must match number of headers.");
 
     setSortingEnabled(false);
-    clear();
-    setRowCount(rows);
-    setColumnCount(columns);
+    // A refresh of the same shape (the usual handled change) gives the existing cells their new
+    // numbers instead of deleting and creating thousands of them; what shows is the same.
+    const bool sameShape = rowCount() == rows && columnCount() == columns && _all_cells_numeric();
+    m_widest_cells.assign(static_cast<std::size_t>(columns), nullptr); // before any cell goes
+    if (sameShape) {
+        selectionModel()->clear();
+    } else {
+        clear();
+        setRowCount(rows);
+        setColumnCount(columns);
+    }
     setHorizontalHeaderLabels(headers);
     std::vector<std::string> formats(static_cast<std::size_t>(columns));
     for (int column = 0; column < formatters.size(); ++column)
         formats[static_cast<std::size_t>(column)] = formatters[column].toStdString();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            setItem(row, column,
-                new NumericTableWidgetItem(
-                    data.at(static_cast<std::size_t>(row), static_cast<std::size_t>(column)),
-                    formats[static_cast<std::size_t>(column)]));
+    const TextWidths widths(fontMetrics());
+    std::vector<int> widest(static_cast<std::size_t>(columns), -1);
+    {
+        // One change notice per cell would make the view recompute a rectangle for each of
+        // thousands of cells; the view repaints as a whole after the refill anyway.
+        const QSignalBlocker quiet(model());
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const auto c = static_cast<std::size_t>(column);
+                const double value = data.at(static_cast<std::size_t>(row), c);
+                NumericTableWidgetItem *cell = nullptr;
+                if (sameShape) {
+                    cell = static_cast<NumericTableWidgetItem *>(item(row, column));
+                    cell->setNumber(value, formats[c]);
+                } else {
+                    cell = new NumericTableWidgetItem(value, formats[c]);
+                    setItem(row, column, cell);
+                }
+                const int width = widths.of(cell->text());
+                if (width > widest[c]) {
+                    widest[c] = width;
+                    m_widest_cells[c] = cell;
+                }
+            }
+        }
+    }
+    viewport()->update();
     setSortingEnabled(true);
+}
+
+bool ProductionRateTable::_all_cells_numeric() const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const QTableWidgetItem *cell = item(row, column);
+            if (!cell || cell->type() != NumericTableWidgetItem::kType)
+                return false;
+        }
+    }
+    return true;
+}
+
+int ProductionRateTable::sizeHintForColumn(int column) const
+{
+    const auto c = static_cast<std::size_t>(column);
+    const QTableWidgetItem *widest = c < m_widest_cells.size() ? m_widest_cells[c] : nullptr;
+    if (!widest || widest->tableWidget() != this)
+        return QTableWidget::sizeHintForColumn(column);
+    const QModelIndex index = indexFromItem(widest);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return showGrid() ? hint + 1 : hint;
 }
 
 void ProductionRateTable::apply_filters()

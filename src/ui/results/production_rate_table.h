@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <vector>
+
 class PaintRadiusSeperatorDelegate;
 class QStyledItemDelegate;
 
@@ -32,8 +34,16 @@ public:
 
     QStyledItemDelegate *default_delegate;
 
+protected:
+    // The width Qt's own measure gives, found by asking the style only about the widest text of
+    // the column instead of about every cell, which dominated a refresh of a large table.
+    int sizeHintForColumn(int column) const override;
+
 private:
     QString _table_text(bool visibleOnly) const;
+    bool _all_cells_numeric() const;
 
     PaintRadiusSeperatorDelegate *m_separator_delegate;
+    // Per column, the cell whose text is widest; cells keep their column when rows are sorted.
+    std::vector<const QTableWidgetItem *> m_widest_cells;
 };

@@ -243,6 +243,29 @@ TEST_F(TableTest, HeaderClicksSortByNumberAndChooseTheSeparators)
     EXPECT_FALSE(separatorsOn());
 }
 
+TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
+{
+    fill({ { 10, 1, 0 }, { 5, 2, 0 }, { 20, 3, 0 } });
+    show();
+    clickHeader(3);
+    clickHeader(3); // descending by value
+    table.resizeColumnsToContents();
+    const int narrow = table.columnWidth(3);
+
+    const std::vector<Row> next = { { 10, 30, 0 }, { 5, -123456.75, 0 }, { 20, kNaN, 0 } };
+    fill(next);
+    table.resizeColumnsToContents();
+
+    EXPECT_EQ(order(), (std::vector<int> { 2, 0, 1 }));
+    EXPECT_EQ(table.item(2, 3)->text(), QStringLiteral("-1.2346e+05"));
+    EXPECT_GT(table.columnWidth(3), narrow) << "the wider text widens its column";
+    EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard),
+              QStringLiteral("h0\th1\th2\th3\th4\th5\n"
+                             "20.0\t2.0\t1.0\tnan\t0\t0.00\n"
+                             "10.0\t0.0\t1.0\t30\t0\t0.00\n"
+                             "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
+}
+
 TEST(NumericTableWidgetItemTest, OrdersNaNAfterEveryNumberConsistently)
 {
     const NumericTableWidgetItem nan(kNaN, ".5g");

@@ -49,6 +49,8 @@ PlotCanvas::PlotCanvas(QWidget *parent) : QCustomPlot(parent)
     }
     axisRect()->setAutoMargins(QCP::msAll);
     legend->setVisible(false);
+    // Thousands of steps per refresh: the faster polyline drawing looks the same at our pen width.
+    setPlottingHint(QCP::phFastPolylines, true);
 }
 
 void PlotCanvas::clearAxes()
