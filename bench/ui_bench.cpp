@@ -16,9 +16,9 @@
 #include "ui/results/production_rate_table.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -36,8 +36,8 @@ constexpr int kElements = 25;
 class SilentDialogs : public Dialogs
 {
 public:
-    std::optional<QString> openFileName(QWidget *, const QString &, const QString &,
-                                        const QString &) override
+    std::optional<QString> openFileName(
+        QWidget *, const QString &, const QString &, const QString &) override
     {
         return std::nullopt;
     }
@@ -56,7 +56,7 @@ void prepareInputs(const QString &directory, int rows)
     const std::string database = dir + "/noblegases_bench.json";
     const std::string profiles = dir + "/profiles.json";
     std::ofstream(database, std::ios::binary)
-            << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
+        << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
     std::ofstream(profiles, std::ios::binary) << writeJson(bench::syntheticProfiles(kElements), 2);
 
     Settings settings;
@@ -121,19 +121,20 @@ void BM_HandledChangeSteps(benchmark::State &state)
         std::optional<AssembledResults> assembled;
         step("3 assemble", [&] {
             assembled = assembleResults(tirel_settings(), panel->profile_data, panel->database,
-                                        { panel->elemental_pr, panel->pr, panel->myPR });
+                { panel->elemental_pr, panel->pr, panel->myPR });
         });
         QStringList headers, formats;
         for (const auto &h : assembled->table.headers)
             headers << QString::fromStdString(h);
         for (const auto &f : assembled->table.formatters)
             formats << QString::fromStdString(f);
-        step("4 set_data", [&] { results->table->set_data(assembled->table.data, headers, formats); });
+        step("4 set_data",
+            [&] { results->table->set_data(assembled->table.data, headers, formats); });
         step("5 resize", [&] { results->table->resizeColumnsToContents(); });
         step("6 separator", [&] { results->table->draw_table_separator(); });
         step("7 plot_lines", [&] {
             results->graph->plot_lines(assembled->plot.lines, QStringLiteral("P"),
-                                       QStringLiteral("x"), QStringLiteral("y"));
+                QStringLiteral("x"), QStringLiteral("y"));
         });
         step("8 filters", [&] { results->apply_filters(); });
         step("9 paint", [] { QCoreApplication::processEvents(); });
@@ -149,8 +150,8 @@ BENCHMARK(BM_HandledChangeSteps)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

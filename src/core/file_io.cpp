@@ -26,7 +26,9 @@ bool hasAccess(const std::string &path, int mode, mode_t anyBits)
 {
     if (::access(path.c_str(), mode) != 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(path.c_str(), &info) != 0)
         return false;
     return (info.st_mode & anyBits) != 0;
@@ -80,7 +82,9 @@ FileReadResult readWholeFile(const std::string &path)
         result.error = errnoText(errno, path);
         return result;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         result.error = errnoText(EISDIR, path);
@@ -121,7 +125,9 @@ std::optional<std::string> writeFileReplacing(const std::string &path, const std
     if (fs::is_directory(fs::path(target), ec))
         return errnoText(EISDIR, path);
 
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();
 

@@ -165,7 +165,7 @@ JsonReadResult parseJson(std::string_view text)
         const auto byte = static_cast<unsigned char>(text[valid]);
         const Position at = positionOf(text, valid);
         result.error = std::string("Invalid UTF-8 byte 0x") + hex[byte >> 4] + hex[byte & 15]
-                + " at line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
+            + " at line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
         return result;
     }
 
@@ -174,13 +174,13 @@ JsonReadResult parseJson(std::string_view text)
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const Position at = positionOf(text, nul);
         result.status = JsonReadResult::Status::SyntaxError;
-        result.error = "Invalid control character at line " + std::to_string(at.line)
-                + ", column " + std::to_string(at.column);
+        result.error = "Invalid control character at line " + std::to_string(at.line) + ", column "
+            + std::to_string(at.column);
         return result;
     }
 
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag
-            | rapidjson::kParseFullPrecisionFlag;
+        | rapidjson::kParseFullPrecisionFlag;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     ValueBuilder builder;
@@ -188,11 +188,11 @@ JsonReadResult parseJson(std::string_view text)
     if (parsed.IsError()) {
         const Position at = positionOf(text, parsed.Offset());
         const std::string what = builder.tooDeep
-                ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
-                : std::string(rapidjson::GetParseError_En(parsed.Code()));
+            ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+            : std::string(rapidjson::GetParseError_En(parsed.Code()));
         result.status = JsonReadResult::Status::SyntaxError;
         result.error = what + " (line " + std::to_string(at.line) + ", column "
-                + std::to_string(at.column) + ")";
+            + std::to_string(at.column) + ")";
         return result;
     }
     result.value = builder.take();

@@ -106,8 +106,8 @@ public:
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, JsonArray, JsonObject,
-                 NumericColumn>
-            m_data;
+        NumericColumn>
+        m_data;
 };
 
 } // namespace talveron

@@ -128,9 +128,8 @@ public:
             writeText(m_out, value.asText());
             break;
         case JsonValue::Kind::Array:
-            writeSequence(value.asArray().size(), level, '[', ']', [&](std::size_t i) {
-                write(value.asArray()[i], level + 1);
-            });
+            writeSequence(value.asArray().size(), level, '[', ']',
+                [&](std::size_t i) { write(value.asArray()[i], level + 1); });
             break;
         case JsonValue::Kind::Object: {
             const auto &members = value.asObject().members();
@@ -157,7 +156,7 @@ public:
     std::string take() { return std::move(m_out); }
 
 private:
-    template<typename WriteItem>
+    template <typename WriteItem>
     void writeSequence(std::size_t count, int level, char open, char close, WriteItem writeItem)
     {
         m_out += open;

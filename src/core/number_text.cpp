@@ -81,8 +81,8 @@ std::string numberText(double value)
 
     // Shortest round-trip digits, then laid out: fixed for 1e-4 <= |x| < 1e16, else exponent.
     char buffer[64];
-    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific);
+    const auto res
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string sci(buffer, res.ptr);
     const std::size_t ePos = sci.find('e');
     const bool negative = sci[0] == '-';
@@ -153,9 +153,7 @@ std::string formatNumber(double value, std::string_view format)
 
     char buffer[512];
     const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   kind == 'f' ? std::chars_format::fixed
-                                               : std::chars_format::general,
-                                   precision);
+        kind == 'f' ? std::chars_format::fixed : std::chars_format::general, precision);
     if (res.ec != std::errc())
         return numberText(value);
     return std::string(buffer, res.ptr);
@@ -183,8 +181,8 @@ std::optional<double> readNumber(std::string_view text)
         if (res.ec == std::errc::result_out_of_range) {
             // Too large overflows to infinity, too small underflows to zero.
             const std::size_t e = text.find_first_of("eE");
-            const bool tiny = e != std::string_view::npos && e + 1 < text.size()
-                    && text[e + 1] == '-';
+            const bool tiny
+                = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
             value = tiny ? 0.0 : HUGE_VAL;
         } else if (res.ec != std::errc()) {
             return std::nullopt;

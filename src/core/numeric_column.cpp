@@ -8,8 +8,7 @@ namespace talveron {
 
 namespace {
 
-template<typename Op>
-NumericColumn combine(const NumericColumn &a, const NumericColumn &b, Op op)
+template <typename Op> NumericColumn combine(const NumericColumn &a, const NumericColumn &b, Op op)
 {
     if (a.size() != b.size())
         throw std::invalid_argument("Columns of different lengths cannot be combined.");
@@ -19,8 +18,7 @@ NumericColumn combine(const NumericColumn &a, const NumericColumn &b, Op op)
     return NumericColumn::floating(std::move(out));
 }
 
-template<typename Op>
-NumericColumn map(const NumericColumn &a, Op op)
+template <typename Op> NumericColumn map(const NumericColumn &a, Op op)
 {
     std::vector<double> out(a.size());
     for (std::size_t i = 0; i < out.size(); ++i)

@@ -14,9 +14,11 @@ public:
     NumericColumn() = default;
     NumericColumn(std::vector<double> values, bool integer)
         : m_values(std::move(values)), m_integer(integer && !m_values.empty())
+    { }
+    static NumericColumn floating(std::vector<double> values)
     {
+        return { std::move(values), false };
     }
-    static NumericColumn floating(std::vector<double> values) { return { std::move(values), false }; }
     static NumericColumn zeros(std::size_t n) { return floating(std::vector<double>(n, 0.0)); }
 
     std::size_t size() const { return m_values.size(); }

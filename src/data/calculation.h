@@ -16,11 +16,9 @@ std::optional<double> convert_units(const std::string &from_units, const std::st
 
 // The abundance-weighted production rate of `isotope` for `profile`, in `units`; absent when the
 // repository lacks the profile or the database cannot serve the isotope.
-std::optional<NumericColumn> calculate_production_rate(const std::optional<JsonObject> &profile_data,
-                                                       const std::optional<JsonValue> &database,
-                                                       const std::string &profile,
-                                                       const std::string &isotope,
-                                                       const std::string &units);
+std::optional<NumericColumn> calculate_production_rate(
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::string &profile, const std::string &isotope, const std::string &units);
 
 // 10 raised to `exponent`; whole exponents give the double nearest to the exact power, as the
 // literal 1e-9 does, so that scaled values match the numbers a user types.
@@ -36,7 +34,6 @@ struct CalculationResults
 };
 
 CalculationResults recalculate(const Settings &settings,
-                               const std::optional<JsonObject> &profile_data,
-                               const std::optional<JsonValue> &database);
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database);
 
 } // namespace talveron

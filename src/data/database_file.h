@@ -17,8 +17,8 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
 
 // Resolves `file_path` against `programDirectory`, checks it and parses it; prints one line and
 // gives absent on failure. The value is returned unconverted.
-std::optional<JsonValue> load_json_file(const std::string &file_path,
-                                        const std::string &programDirectory);
+std::optional<JsonValue> load_json_file(
+    const std::string &file_path, const std::string &programDirectory);
 // Every array becomes a NumericColumn (arrays that are not all numbers stay arrays).
 JsonValue _convert_lists_to_arrays(const JsonValue &data_structure);
 // The same, converting in place: a freshly read database is not copied.

@@ -36,8 +36,7 @@ struct AssembledResults
 // Turns the calculated rates into table columns and plot lines; absent when the data are
 // incomplete or malformed, in which case the view keeps what it showed.
 std::optional<AssembledResults> assembleResults(const Settings &settings,
-                                                const std::optional<JsonObject> &profile_data,
-                                                const std::optional<JsonValue> &database,
-                                                const CalculationResults &results);
+    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const CalculationResults &results);
 
 } // namespace talveron

@@ -83,7 +83,7 @@ void moveAside(const std::string &filepath)
     if (std::rename(filepath.c_str(), backup.c_str()) != 0) {
         const int error = errno;
         printDiagnostic("Failed to back up settings to " + backup + ": " + std::strerror(error)
-                        + ": '" + filepath + "'");
+            + ": '" + filepath + "'");
     }
 }
 
@@ -165,8 +165,8 @@ void Settings::save(const std::string &filepath) const
     try {
         // A file the user protected is left alone rather than replaced behind its back.
         if (pathExists(filepath) && !isWritable(filepath)) {
-            printDiagnostic("Failed to save settings: " + std::string(std::strerror(EACCES))
-                            + ": '" + filepath + "'");
+            printDiagnostic("Failed to save settings: " + std::string(std::strerror(EACCES)) + ": '"
+                + filepath + "'");
             return;
         }
         if (const auto error = writeFileReplacing(filepath, toJsonText()))

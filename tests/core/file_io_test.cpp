@@ -18,8 +18,13 @@ TEST(Paths, NormaliseJoinAndSplitLexically)
         const char *normalised;
     };
     const Row rows[] = {
-        { "", "." }, { "a//b/./c/", "a/b/c" }, { "a/../../b", "../b" }, { "/../x", "/x" },
-        { "/a/b/../c", "/a/c" }, { "./", "." }, { "//", "/" },
+        { "", "." },
+        { "a//b/./c/", "a/b/c" },
+        { "a/../../b", "../b" },
+        { "/../x", "/x" },
+        { "/a/b/../c", "/a/c" },
+        { "./", "." },
+        { "//", "/" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.input);
@@ -61,7 +66,9 @@ TEST_F(TempDir, ReplacingAFileKeepsItsPermissionsAndLeavesNoTemporaryBehind)
     const FileReadResult read = readWholeFile(path);
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.content, "new");
-    struct stat info {};
+    struct stat info
+    {
+    };
     ::stat(path.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

@@ -19,19 +19,19 @@ TEST(JsonWriter, LaysOutNestedValuesOneMemberPerLine)
     top.set("none", JsonArray());
 
     EXPECT_EQ(writeJson(top, 2, "\n"),
-              "{\n"
-              "  \"H\": {\n"
-              "    \"O\": 35.7,\n"
-              "    \"Ni\": 1\n"
-              "  },\n"
-              "  \"empty\": {},\n"
-              "  \"list\": [\n"
-              "    1,\n"
-              "    2.5,\n"
-              "    null\n"
-              "  ],\n"
-              "  \"none\": []\n"
-              "}");
+        "{\n"
+        "  \"H\": {\n"
+        "    \"O\": 35.7,\n"
+        "    \"Ni\": 1\n"
+        "  },\n"
+        "  \"empty\": {},\n"
+        "  \"list\": [\n"
+        "    1,\n"
+        "    2.5,\n"
+        "    null\n"
+        "  ],\n"
+        "  \"none\": []\n"
+        "}");
     EXPECT_EQ(writeJson(top, 2, "\r\n").find("{\r\n  \"H\": {\r\n"), 0u);
 }
 
@@ -54,15 +54,13 @@ TEST(JsonWriter, WritesNumbersAndTextsAsTheFileFormatWants)
         { "quote and backslash", JsonValue("a\"b\\c"), R"("a\"b\\c")" },
         { "named control characters", JsonValue("\b\f\n\r\t"), R"("\b\f\n\r\t")" },
         { "other control characters and DEL", JsonValue(std::string("\x01\x1f\x7f")),
-          R"("\u0001\u001f\u007f")" },
+            R"("\u0001\u001f\u007f")" },
         { "slash not escaped", JsonValue("a/b"), R"("a/b")" },
-        { "non-ASCII as lower-case escapes", JsonValue("Chondrit\xC3\xA9"),
-          R"("Chondrit\u00e9")" },
-        { "above U+FFFF as a surrogate pair", JsonValue("\xF0\x9F\x98\x80"),
-          R"("\ud83d\ude00")" },
+        { "non-ASCII as lower-case escapes", JsonValue("Chondrit\xC3\xA9"), R"("Chondrit\u00e9")" },
+        { "above U+FFFF as a surrogate pair", JsonValue("\xF0\x9F\x98\x80"), R"("\ud83d\ude00")" },
         { "integer column", JsonValue(NumericColumn({ 10, 20 }, true)), "[\n    10,\n    20\n]" },
         { "floating column", JsonValue(NumericColumn({ 10, 0.5 }, false)),
-          "[\n    10.0,\n    0.5\n]" },
+            "[\n    10.0,\n    0.5\n]" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>

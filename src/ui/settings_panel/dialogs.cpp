@@ -4,8 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-std::optional<QString> QtDialogs::openFileName(QWidget *parent, const QString &title,
-                                               const QString &directory, const QString &filter)
+std::optional<QString> QtDialogs::openFileName(
+    QWidget *parent, const QString &title, const QString &directory, const QString &filter)
 {
     const QString chosen = QFileDialog::getOpenFileName(parent, title, directory, filter);
     if (chosen.isEmpty())
@@ -13,12 +13,12 @@ std::optional<QString> QtDialogs::openFileName(QWidget *parent, const QString &t
     return chosen;
 }
 
-std::optional<QString> QtDialogs::textInput(QWidget *parent, const QString &title,
-                                            const QString &label)
+std::optional<QString> QtDialogs::textInput(
+    QWidget *parent, const QString &title, const QString &label)
 {
     bool ok = false;
-    const QString text =
-            QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+    const QString text
+        = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -27,11 +27,11 @@ std::optional<QString> QtDialogs::textInput(QWidget *parent, const QString &titl
 bool QtDialogs::askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
-void QtDialogs::information(QWidget *parent, const QString &title, const QString &text,
-                            const QString &informativeText)
+void QtDialogs::information(
+    QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Information);

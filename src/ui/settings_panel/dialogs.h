@@ -14,27 +14,29 @@ public:
     virtual ~Dialogs() = default;
 
     // File-open dialog; absent when cancelled.
-    virtual std::optional<QString> openFileName(QWidget *parent, const QString &title,
-                                                const QString &directory,
-                                                const QString &filter) = 0;
+    virtual std::optional<QString> openFileName(
+        QWidget *parent, const QString &title, const QString &directory, const QString &filter)
+        = 0;
     // Single-line text input with an empty field; absent when cancelled.
-    virtual std::optional<QString> textInput(QWidget *parent, const QString &title,
-                                             const QString &label) = 0;
+    virtual std::optional<QString> textInput(
+        QWidget *parent, const QString &title, const QString &label)
+        = 0;
     // Yes/No question; true only for Yes.
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text) = 0;
     // Information box with a single OK button, shown modally.
-    virtual void information(QWidget *parent, const QString &title, const QString &text,
-                             const QString &informativeText) = 0;
+    virtual void information(
+        QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
+        = 0;
 };
 
 class QtDialogs : public Dialogs
 {
 public:
     std::optional<QString> openFileName(QWidget *parent, const QString &title,
-                                        const QString &directory, const QString &filter) override;
-    std::optional<QString> textInput(QWidget *parent, const QString &title,
-                                     const QString &label) override;
+        const QString &directory, const QString &filter) override;
+    std::optional<QString> textInput(
+        QWidget *parent, const QString &title, const QString &label) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     void information(QWidget *parent, const QString &title, const QString &text,
-                     const QString &informativeText) override;
+        const QString &informativeText) override;
 };

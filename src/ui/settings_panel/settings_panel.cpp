@@ -334,8 +334,8 @@ void SettingsPanel::disable_database_ui()
 
 void SettingsPanel::browse_file_profile()
 {
-    _browse_and_reload("profilePath", tr("Select Profile Repository:"),
-                       &SettingsPanel::load_profiles);
+    _browse_and_reload(
+        "profilePath", tr("Select Profile Repository:"), &SettingsPanel::load_profiles);
 }
 
 void SettingsPanel::add_profile()
@@ -508,12 +508,13 @@ void SettingsPanel::browse_file_database()
     _browse_and_reload("databasePath", tr("Select Database:"), &SettingsPanel::load_database_ui);
 }
 
-void SettingsPanel::_browse_and_reload(const char *pathKey, const QString &title,
-                                       void (SettingsPanel::*reload)())
+void SettingsPanel::_browse_and_reload(
+    const char *pathKey, const QString &title, void (SettingsPanel::*reload)())
 {
     auto &settings = tirel_settings();
     const std::string start = talveron::directoryOf(talveron::absolutePath(settings.text(pathKey)));
-    const std::optional<QString> chosen = m_dialogs.openFileName(this, title, qt(start), kJsonFilter);
+    const std::optional<QString> chosen
+        = m_dialogs.openFileName(this, title, qt(start), kJsonFilter);
     if (!chosen)
         return;
     settings.set(pathKey, talveron::absolutePath(std8(*chosen)));

@@ -108,8 +108,8 @@ signals:
 
 private:
     // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
-    void _browse_and_reload(const char *pathKey, const QString &title,
-                            void (SettingsPanel::*reload)());
+    void _browse_and_reload(
+        const char *pathKey, const QString &title, void (SettingsPanel::*reload)());
 
     Dialogs &m_dialogs;
     std::string m_programDirectory;

@@ -260,10 +260,10 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
     EXPECT_EQ(table.item(2, 3)->text(), QStringLiteral("-1.2346e+05"));
     EXPECT_GT(table.columnWidth(3), narrow) << "the wider text widens its column";
     EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard),
-              QStringLiteral("h0\th1\th2\th3\th4\th5\n"
-                             "20.0\t2.0\t1.0\tnan\t0\t0.00\n"
-                             "10.0\t0.0\t1.0\t30\t0\t0.00\n"
-                             "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
+        QStringLiteral("h0\th1\th2\th3\th4\th5\n"
+                       "20.0\t2.0\t1.0\tnan\t0\t0.00\n"
+                       "10.0\t0.0\t1.0\t30\t0\t0.00\n"
+                       "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
 }
 
 TEST(NumericTableWidgetItemTest, OrdersNaNAfterEveryNumberConsistently)
