@@ -56,6 +56,30 @@ std::size_t validUtf8Prefix(std::string_view text)
     return n;
 }
 
+// The parsing library also takes "Inf", "-Inf" and "-NaN", which are neither JSON nor one of the
+// three tokens this reader adds (NaN, Infinity, -Infinity). Gives the offset of the first such
+// token outside a text, or npos.
+std::size_t firstForeignToken(std::string_view text)
+{
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == 'I' && text.substr(i, 8) != "Infinity") {
+            return i;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == 'N') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 struct Position
 {
     std::size_t line = 1;
@@ -185,6 +209,14 @@ JsonReadResult parseJson(std::string_view text)
     rapidjson::MemoryStream stream(text.data(), text.size());
     ValueBuilder builder;
     const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, builder);
+    const std::size_t foreign = firstForeignToken(text);
+    if (foreign != std::string_view::npos && (!parsed.IsError() || foreign < parsed.Offset())) {
+        const Position at = positionOf(text, foreign);
+        result.status = JsonReadResult::Status::SyntaxError;
+        result.error = "Invalid value. (line " + std::to_string(at.line) + ", column "
+            + std::to_string(at.column) + ")";
+        return result;
+    }
     if (parsed.IsError()) {
         const Position at = positionOf(text, parsed.Offset());
         const std::string what = builder.tooDeep

@@ -97,7 +97,7 @@ void ProductionRateTable::set_data(
     // A refresh of the same shape (the usual handled change) gives the existing cells their new
     // numbers instead of deleting and creating thousands of them; what shows is the same.
     const bool sameShape = rowCount() == rows && columnCount() == columns && _all_cells_numeric();
-    m_widest_cells.assign(static_cast<std::size_t>(columns), nullptr); // before any cell goes
+    m_widest_texts.assign(static_cast<std::size_t>(columns), QString());
     if (sameShape) {
         selectionModel()->clear();
     } else {
@@ -127,10 +127,11 @@ void ProductionRateTable::set_data(
                     cell = new NumericTableWidgetItem(value, formats[c]);
                     setItem(row, column, cell);
                 }
-                const int width = widths.of(cell->text());
+                const QString text = cell->text();
+                const int width = widths.of(text);
                 if (width > widest[c]) {
                     widest[c] = width;
-                    m_widest_cells[c] = cell;
+                    m_widest_texts[c] = text;
                 }
             }
         }
@@ -154,13 +155,16 @@ bool ProductionRateTable::_all_cells_numeric() const
 int ProductionRateTable::sizeHintForColumn(int column) const
 {
     const auto c = static_cast<std::size_t>(column);
-    const QTableWidgetItem *widest = c < m_widest_cells.size() ? m_widest_cells[c] : nullptr;
-    if (!widest || widest->tableWidget() != this)
+    if (c >= m_widest_texts.size() || m_widest_texts[c].isEmpty())
         return QTableWidget::sizeHintForColumn(column);
-    const QModelIndex index = indexFromItem(widest);
+    // The cells carry nothing but their text, so the style sizes the widest one exactly as the
+    // item delegate would.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    option.text = m_widest_texts[c];
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int hint
+        = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     return showGrid() ? hint + 1 : hint;
 }
 

@@ -44,6 +44,7 @@ private:
     bool _all_cells_numeric() const;
 
     PaintRadiusSeperatorDelegate *m_separator_delegate;
-    // Per column, the cell whose text is widest; cells keep their column when rows are sorted.
-    std::vector<const QTableWidgetItem *> m_widest_cells;
+    // Per column, the widest cell text of the last set_data; a text, not a cell, so that it
+    // can never outlive what it describes.
+    std::vector<QString> m_widest_texts;
 };

@@ -266,6 +266,22 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
                        "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
 }
 
+TEST_F(TableTest, ColumnsFitTheirWidestTextAsQtWouldMeasureEveryCell)
+{
+    fill({ { 5, 1.5e-9, 7 }, { 120, -123456.75, 10.004 }, { 10, kNaN, kInf } }, 1);
+    QTableWidget plain(table.rowCount(), table.columnCount());
+    plain.setStyleSheet(table.styleSheet());
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column)
+            plain.setItem(row, column, new QTableWidgetItem(table.item(row, column)->text()));
+
+    for (int column = 0; column < table.columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(static_cast<QAbstractItemView &>(table).sizeHintForColumn(column),
+            static_cast<QAbstractItemView &>(plain).sizeHintForColumn(column));
+    }
+}
+
 TEST(NumericTableWidgetItemTest, OrdersNaNAfterEveryNumberConsistently)
 {
     const NumericTableWidgetItem nan(kNaN, ".5g");
