@@ -275,12 +275,7 @@ TEST(RecalculateTest, ResultStatesAndReferenceValue)
 
         CalculationResults results;
         EXPECT_NO_THROW(results = recalculate(settings, profiles, loaded));
-        ASSERT_EQ(results.elemental_pr.size(), row.elemental.size());
-        for (std::size_t i = 0; i < row.elemental.size(); ++i) {
-            EXPECT_EQ(results.elemental_pr[i].first, row.elemental[i].first);
-            EXPECT_TRUE(sameRates(results.elemental_pr[i].second, row.elemental[i].second))
-                << row.elemental[i].first;
-        }
+        expectIsotopeRates(results.elemental_pr, row.elemental);
         EXPECT_TRUE(sameRates(results.pr, row.pr)) << "pr";
         ASSERT_EQ(results.myPR.has_value(), row.myPR.has_value());
         if (row.myPR) {

@@ -3,6 +3,7 @@
 #include "core/json_reader.h"
 #include "core/json_value.h"
 #include "core/numeric_column.h"
+#include "data/calculation.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,17 @@ inline ::testing::AssertionResult sameRates(const std::optional<NumericColumn> &
     if (actual->isInteger())
         return ::testing::AssertionFailure() << "calculated rates must be a floating column";
     return sameNumbers(actual->values(), *expected, tolerance);
+}
+
+// Every isotope's name and rates, in order, against the expected list.
+inline void expectIsotopeRates(const IsotopeRates &actual,
+    const std::vector<std::pair<std::string, std::optional<std::vector<double>>>> &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].first, expected[i].first);
+        EXPECT_TRUE(sameRates(actual[i].second, expected[i].second)) << expected[i].first;
+    }
 }
 
 } // namespace talveron::testing_support

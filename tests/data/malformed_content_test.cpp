@@ -111,12 +111,7 @@ TEST(MalformedDatabaseTest, NeverFailsAndDegradesAsChosen)
         EXPECT_EQ(output, "") << "malformed content is not reported";
         EXPECT_EQ(loaded.stage, row.stage);
 
-        ASSERT_EQ(results.elemental_pr.size(), row.elemental.size());
-        for (std::size_t i = 0; i < row.elemental.size(); ++i) {
-            EXPECT_EQ(results.elemental_pr[i].first, row.elemental[i].first);
-            EXPECT_TRUE(sameRates(results.elemental_pr[i].second, row.elemental[i].second))
-                << row.elemental[i].first;
-        }
+        expectIsotopeRates(results.elemental_pr, row.elemental);
         EXPECT_TRUE(sameRates(results.pr, row.pr)) << "pr";
 
         ASSERT_EQ(shown.has_value(), row.shown.has_value());
