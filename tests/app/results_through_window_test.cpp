@@ -1,0 +1,145 @@
+// The worked results example, end to end through the window: real files on disk, the settings
+// panel's calculation, the result assembly, and what the table copies and the plot draws.
+#include "app/main_window.h"
+#include "settings/config.h"
+#include "ui/results/plot/color_map.h"
+#include "ui/results/production_rate_panel.h"
+#include "ui/results/production_rate_plot.h"
+#include "ui/results/production_rate_table.h"
+#include "ui/settings_panel/dialogs.h"
+#include "ui/settings_panel/settings_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class NoDialogs : public Dialogs
+{
+public:
+    std::optional<QString> openFileName(
+        QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> textInput(QWidget *, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    void information(QWidget *, const QString &, const QString &, const QString &) override { }
+};
+
+// A one-element profile of abundance 1.0 makes each isotope's calculated rate its Fe rate exactly.
+const char *const kDatabase = R"({"chondrite": {
+  "22Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
+           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
+           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
+                                              "productionRate": [2.0e-9, 1.5e-9, 3.0e-9]}}},
+  "21Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
+           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
+           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
+                                              "productionRate": [1.8e-9, 1.2e-9, 2.5e-9]}}}}})";
+const char *const kProfiles = R"({"Example": {"Fe": 1.0}})";
+
+class ResultsThroughWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path dir = std::filesystem::current_path() / "worked_example";
+        std::filesystem::create_directories(dir);
+        const std::string database = (dir / "noblegases_example.json").string();
+        const std::string profiles = (dir / "profiles.json").string();
+        std::ofstream(database) << kDatabase;
+        std::ofstream(profiles) << kProfiles;
+
+        talveron::Settings settings;
+        settings.set("databasePath", talveron::JsonValue(database));
+        settings.set("profilePath", talveron::JsonValue(profiles));
+        settings.set("profile", talveron::JsonValue("Example"));
+        talveron::tirel_settings() = settings;
+        window = std::make_unique<MainWindow>(&dialogs);
+    }
+
+    QString copiedTable() const
+    {
+        window->right_panel->table->copy_entire_table_to_clipboard();
+        return QApplication::clipboard()->text();
+    }
+
+    NoDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ResultsThroughWindowTest, AbsoluteMeasurementGivesTheTableAndTheLines)
+{
+    EXPECT_EQ(copiedTable(),
+        QStringLiteral("Radius (cm)\tDepth start (cm)\tDepth stop (cm)\t"
+                       "22Ne Production rate [10^9*ccSTP/g/Ma]\t"
+                       "Δ(meas-calc) [10^9*ccSTP/g/Ma]\t|% difference|\t"
+                       "22Ne [10^9*ccSTP/g/Ma]\t21Ne [10^9*ccSTP/g/Ma]\n"
+                       "5.0\t0.0\t2.0\t2\t0\t0.00\t2\t1.8\n"
+                       "5.0\t2.0\t5.0\t1.5\t0.5\t25.00\t1.5\t1.2\n"
+                       "10.0\t0.0\t4.0\t3\t-1\t50.00\t3\t2.5"));
+
+    const ProductionRatePlot *plot = window->right_panel->graph;
+    EXPECT_EQ(plot->title(), QStringLiteral("Example"));
+    EXPECT_EQ(plot->xlabel(), QStringLiteral("Depth (cm)"));
+    EXPECT_EQ(plot->ylabel(), QStringLiteral("Calculated production rate [ccSTP/g/Ma]"));
+
+    struct Expected
+    {
+        QString label;
+        std::vector<double> x;
+        std::vector<double> y;
+        QColor color;
+    };
+    const ColorMap viridis = *ColorMap::named(QStringLiteral("viridis"));
+    const Expected expected[] = {
+        { "r = 5 cm", { 0, 2, 2, 5 }, { 2e-9, 2e-9, 1.5e-9, 1.5e-9 }, viridis.at(0.0) },
+        { "r = 10 cm", { 0, 4 }, { 3e-9, 3e-9 }, viridis.at(0.5) },
+        { "Measured", { 0, 10 }, { 2e-9, 2e-9 }, QColor(Qt::black) },
+    };
+    const QList<QCPCurve *> curves = plot->curves();
+    ASSERT_EQ(curves.size(), 3);
+    for (int k = 0; k < curves.size(); ++k) {
+        const Expected &line = expected[k];
+        SCOPED_TRACE(line.label.toStdString());
+        EXPECT_EQ(curves[k]->name(), line.label);
+        EXPECT_EQ(curves[k]->pen().color(), line.color);
+        ASSERT_EQ(curves[k]->data()->size(), static_cast<int>(line.x.size()));
+        int i = 0;
+        for (auto point = curves[k]->data()->constBegin(); point != curves[k]->data()->constEnd();
+             ++point, ++i) {
+            EXPECT_DOUBLE_EQ(point->key, line.x[static_cast<std::size_t>(i)]);
+            EXPECT_DOUBLE_EQ(point->value, line.y[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+TEST_F(ResultsThroughWindowTest, RatiometricMeasurementGivesTheRatioTable)
+{
+    SettingsPanel *panel = window->settings_panel;
+    panel->numerical_production_rate->setText(QStringLiteral("1.2"));
+    panel->checkbox_ratio->click();
+
+    EXPECT_EQ(copiedTable(),
+        QStringLiteral("Radius (cm)\tDepth start (cm)\tDepth stop (cm)\t22Ne/21Ne\t"
+                       "Δ(meas-calc)\t|% difference|\t22Ne [ccSTP/g/Ma]\t21Ne [ccSTP/g/Ma]\n"
+                       "5.0\t0.0\t2.0\t1.1111\t0.088889\t7.41\t2e-09\t1.8e-09\n"
+                       "5.0\t2.0\t5.0\t1.25\t-0.05\t4.17\t1.5e-09\t1.2e-09\n"
+                       "10.0\t0.0\t4.0\t1.2\t0\t0.00\t3e-09\t2.5e-09"));
+    EXPECT_EQ(window->right_panel->graph->ylabel(),
+        QStringLiteral("Calculated production rate ratio [unitless]"));
+}
+
+} // namespace
