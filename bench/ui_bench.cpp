@@ -25,6 +25,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -68,18 +69,34 @@ void prepareInputs(const QString &directory, int rows)
     tirel_settings() = settings;
 }
 
+// The window shown on a database of `rows` rows, in a working directory of its own.
+struct ShownWindow
+{
+    explicit ShownWindow(int rows) : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(directory.path());
+        prepareInputs(directory.path(), rows);
+        window.emplace(&dialogs);
+        window->resize(1600, 1000);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownWindow()
+    {
+        window.reset();
+        QDir::setCurrent(previous);
+    }
+
+    QTemporaryDir directory;
+    QString previous;
+    SilentDialogs dialogs;
+    std::optional<MainWindow> window;
+};
+
 void BM_HandledChange(benchmark::State &state)
 {
-    QTemporaryDir directory;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(directory.path());
-    prepareInputs(directory.path(), static_cast<int>(state.range(0)));
-
-    SilentDialogs dialogs;
-    MainWindow window(&dialogs);
-    window.resize(1600, 1000);
-    window.show();
-    QCoreApplication::processEvents();
+    ShownWindow shown(static_cast<int>(state.range(0)));
+    MainWindow &window = *shown.window;
 
     QCheckBox *box = window.settings_panel->checkbox_correction_factor;
     for (auto _ : state) {
@@ -87,24 +104,14 @@ void BM_HandledChange(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
-    window.hide();
-    QDir::setCurrent(previous);
 }
 BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The same change taken apart, one counter per step, to show what dominates.
 void BM_HandledChangeSteps(benchmark::State &state)
 {
-    QTemporaryDir directory;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(directory.path());
-    prepareInputs(directory.path(), static_cast<int>(state.range(0)));
-
-    SilentDialogs dialogs;
-    MainWindow window(&dialogs);
-    window.resize(1600, 1000);
-    window.show();
-    QCoreApplication::processEvents();
+    ShownWindow shown(static_cast<int>(state.range(0)));
+    MainWindow &window = *shown.window;
 
     std::map<std::string, double> totals;
     QElapsedTimer clock;
@@ -141,8 +148,6 @@ void BM_HandledChangeSteps(benchmark::State &state)
     }
     for (const auto &[name, total] : totals)
         state.counters[name] = total / static_cast<double>(state.iterations());
-    window.hide();
-    QDir::setCurrent(previous);
 }
 BENCHMARK(BM_HandledChangeSteps)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

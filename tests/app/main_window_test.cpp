@@ -1,5 +1,6 @@
 #include "app/build_info.h"
 #include "app/main_window.h"
+#include "recording_dialogs.h"
 #include "settings/config.h"
 #include "settings/settings.h"
 #include "ui/results/production_rate_panel.h"
@@ -26,36 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every dialog at once and remembers the information boxes it was asked to show.
-class RecordingDialogs : public Dialogs
-{
-public:
-    struct Information
-    {
-        QWidget *parent;
-        QString title;
-        QString text;
-        QString informativeText;
-    };
-    std::vector<Information> shown;
-
-    std::optional<QString> openFileName(
-        QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> textInput(QWidget *, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void information(QWidget *parent, const QString &title, const QString &text,
-        const QString &informativeText) override
-    {
-        shown.push_back({ parent, title, text, informativeText });
-    }
-};
 
 std::string readFile(const std::string &path)
 {

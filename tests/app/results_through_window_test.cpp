@@ -1,6 +1,7 @@
 // The worked results example, end to end through the window: real files on disk, the settings
 // panel's calculation, the result assembly, and what the table copies and the plot draws.
 #include "app/main_window.h"
+#include "recording_dialogs.h"
 #include "settings/config.h"
 #include "ui/results/plot/color_map.h"
 #include "ui/results/production_rate_panel.h"
@@ -21,22 +22,6 @@
 #include <fstream>
 
 namespace {
-
-class NoDialogs : public Dialogs
-{
-public:
-    std::optional<QString> openFileName(
-        QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> textInput(QWidget *, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void information(QWidget *, const QString &, const QString &, const QString &) override { }
-};
 
 // A one-element profile of abundance 1.0 makes each isotope's calculated rate its Fe rate exactly.
 const char *const kDatabase = R"({"chondrite": {
@@ -76,7 +61,7 @@ protected:
         return QApplication::clipboard()->text();
     }
 
-    NoDialogs dialogs;
+    RecordingDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 };
 
