@@ -1,5 +1,6 @@
 #include "scratch_dir.h"
 #include "settings/default_settings_text.h"
+#include "support/read_file.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Stops the program however the test ends, so no window process outlives it.
 class ProgramRun

@@ -3,6 +3,7 @@
 #include "recording_dialogs.h"
 #include "settings/config.h"
 #include "settings/settings.h"
+#include "support/read_file.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MainWindowTest : public testing::Test
 {

@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "support/read_file.h"
 
 #include "core/json_value.h"
 #include "default_settings_text.h"
@@ -21,14 +22,6 @@ using talveron::JsonValue;
 using talveron::Settings;
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const std::string &path, const std::string &content)
 {

@@ -99,9 +99,15 @@ void PanelTest::SetUp()
     writeFile("other/rates.json", QByteArray::fromStdString(nobleGases));
     writeFile("profiles.json", kRepositoryJson);
 
-    talveron::tirel_settings() = talveron::Settings();
     // The record's first use may have created a settings file; only the panel's writes count.
+    talveron::tirel_settings();
     QFile::remove("settings.json");
+    useExampleSettings();
+}
+
+void PanelTest::useExampleSettings() const
+{
+    talveron::tirel_settings() = talveron::Settings();
     setSetting("profilePath", path("profiles.json").toStdString());
     setSetting("databasePath", path("noblegases/db.json").toStdString());
 }

@@ -63,6 +63,8 @@ protected:
     void writeFile(const QString &relative, const QByteArray &content) const;
     // Sets a settings field before the panel is built.
     void setSetting(const std::string &key, talveron::JsonValue value) const;
+    // Default settings naming the example repository and the noble-gas database.
+    void useExampleSettings() const;
     // Builds the panel and starts counting its settings_changed signals.
     SettingsPanel &makePanel();
 

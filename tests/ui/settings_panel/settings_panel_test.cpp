@@ -178,9 +178,7 @@ TEST_F(PanelTest, DatabaseBrowseOutcomes)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        tirel_settings() = talveron::Settings();
-        setSetting("profilePath", path("profiles.json").toStdString());
-        setSetting("databasePath", path("noblegases/db.json").toStdString());
+        useExampleSettings();
         SettingsPanel &p = makePanel();
         ASSERT_TRUE(p.database.has_value());
         resetCounts();
@@ -222,9 +220,7 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        tirel_settings() = talveron::Settings();
-        setSetting("profilePath", path("profiles.json").toStdString());
-        setSetting("databasePath", path("noblegases/db.json").toStdString());
+        useExampleSettings();
         SettingsPanel &p = makePanel();
         ASSERT_FALSE(p.pr.has_value()) << "the panel calculates nothing when built";
         resetCounts();
