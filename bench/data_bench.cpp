@@ -34,6 +34,8 @@ public:
     {
         auto found = m_files.find(rows);
         if (found == m_files.end()) {
+            if (std::optional<std::string> shared = bench::sharedDatabaseFile(rows))
+                return m_shared.emplace(rows, *shared).first->second;
             const std::string path = (std::filesystem::temp_directory_path()
                 / ("talveron-bench-noblegases-" + std::to_string(rows) + ".json"))
                                          .string();
@@ -45,7 +47,8 @@ public:
     }
 
 private:
-    std::map<int, std::string> m_files;
+    std::map<int, std::string> m_files; // written here, removed at exit
+    std::map<int, std::string> m_shared; // given by the comparison, kept
 };
 
 DatabaseFiles files;
@@ -120,7 +123,7 @@ void BM_AssembleResults(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_ReadAndConvert)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndConvert)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDatabase)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recalculate)

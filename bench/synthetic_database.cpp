@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace talveron::bench {
 
@@ -82,6 +84,18 @@ JsonObject syntheticProfiles(int elements)
     JsonObject profiles;
     profiles.set("P", JsonValue(std::move(profile)));
     return profiles;
+}
+
+std::optional<std::string> sharedDatabaseFile(int rows)
+{
+    const char *folder = std::getenv("TALVERON_BENCH_DIR");
+    if (!folder || !*folder)
+        return std::nullopt;
+    const std::filesystem::path file
+        = std::filesystem::path(folder) / ("noblegases_" + std::to_string(rows) + ".json");
+    if (!std::filesystem::is_regular_file(file))
+        return std::nullopt;
+    return file.string();
 }
 
 } // namespace talveron::bench

@@ -2,6 +2,7 @@
 
 #include "core/json_value.h"
 
+#include <optional>
 #include <string>
 
 namespace talveron::bench {
@@ -13,5 +14,9 @@ std::string syntheticDatabaseJson(int isotopes, int elements, int rows);
 
 // A repository with the profile "P" listing every element with a floating abundance.
 JsonObject syntheticProfiles(int elements);
+
+// The database of `rows` rows that a side-by-side comparison prepared for every party to read:
+// $TALVERON_BENCH_DIR/noblegases_<rows>.json when that variable names a folder holding it.
+std::optional<std::string> sharedDatabaseFile(int rows);
 
 } // namespace talveron::bench

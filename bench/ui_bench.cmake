@@ -1,7 +1,9 @@
 # End-to-end benchmarks of the window: one handled change, and start to the first shown window.
 if(TARGET talveron_app)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
     add_executable(talveron_ui_bench ${CMAKE_CURRENT_LIST_DIR}/ui_bench.cpp)
-    target_link_libraries(talveron_ui_bench PRIVATE talveron_app talveron_bench_data benchmark::benchmark)
+    target_link_libraries(talveron_ui_bench
+        PRIVATE talveron_app talveron_bench_data benchmark::benchmark Qt6::Test)
     talveron_apply_warnings(talveron_ui_bench)
 
     # The program's own start-up, ending as soon as the window has been shown and painted once;

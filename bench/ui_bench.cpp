@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -54,10 +56,13 @@ public:
 void prepareInputs(const QString &directory, int rows)
 {
     const std::string dir = directory.toStdString();
-    const std::string database = dir + "/noblegases_bench.json";
+    std::string database = dir + "/noblegases_bench.json";
     const std::string profiles = dir + "/profiles.json";
-    std::ofstream(database, std::ios::binary)
-        << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
+    if (std::optional<std::string> shared = bench::sharedDatabaseFile(rows))
+        database = *shared;
+    else
+        std::ofstream(database, std::ios::binary)
+            << bench::syntheticDatabaseJson(kIsotopes, kElements, rows);
     std::ofstream(profiles, std::ios::binary) << writeJson(bench::syntheticProfiles(kElements), 2);
 
     Settings settings;
@@ -105,7 +110,26 @@ void BM_HandledChange(benchmark::State &state)
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the Minimum Radius field: the filters act on the table and the plot, then the
+// event loop paints. Alternates between "6" and "60" so that every key changes the visible rows.
+void BM_FilterKeystroke(benchmark::State &state)
+{
+    ShownWindow shown(static_cast<int>(state.range(0)));
+    QLineEdit *field = shown.window->right_panel->minRadius_input;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_6);
+    QCoreApplication::processEvents();
+    bool typed = false;
+    for (auto _ : state) {
+        QTest::keyClick(field, typed ? Qt::Key_Backspace : Qt::Key_0);
+        typed = !typed;
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FilterKeystroke)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same change taken apart, one counter per step, to show what dominates.
 void BM_HandledChangeSteps(benchmark::State &state)
