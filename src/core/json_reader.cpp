@@ -219,7 +219,7 @@ ScannedNumber scanNumber(const char *const begin, const char *const end)
     }
 
     n.kind = ScannedNumber::Kind::Floating;
-    // Exact fast path: a mantissa below 2^53 and a power of ten up to 1e22 are both exact
+    // Exact fast path: a mantissa up to 2^53 and a power of ten up to 1e22 are both exact
     // doubles, so one multiplication or division rounds correctly.
     static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };

@@ -1,6 +1,6 @@
-// A database file's bytes through what the program does with them: read, convert, pick the
-// section, recalculate and assemble the table and the plot, in the modes the settings allow.
-#include "core/json_reader.h"
+// A database file's bytes through what the program does with them: load (read, convert, pick the
+// section, tell the type from the path), recalculate and assemble the table and the plot, in the
+// modes the settings allow.
 #include "data/calculation.h"
 #include "data/database_file.h"
 #include "data/result_assembly.h"
@@ -9,7 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <fstream>
+#include <string>
 
 using namespace talveron;
 
@@ -42,24 +43,24 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const JsonReadResult parsed
-        = parseJson(std::string_view(reinterpret_cast<const char *>(data), size));
-    if (!parsed.ok() || parsed.value.isNull())
-        return 0;
-    const std::optional<JsonValue> database = _convert_lists_to_arrays(parsed.value);
-    const JsonValue *section = database->member(get_database_profile("H-Chondrite"));
-    if (!section || !section->isObject())
+    // The modes come from the input's length, so every input is tried in one of them.
+    const unsigned mode = static_cast<unsigned>(size);
+    const std::string path = fuzz::scratchDirectory()
+        + ((mode & 128) ? "/radionuclides_chondrite.json" : "/noblegases_chondrite.json");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+
+    Settings settings;
+    settings.set("databasePath", path);
+    const DatabaseLoadResult loaded = loadDatabase(settings, fuzz::scratchDirectory());
+    if (!loaded.database)
         return 0;
 
     static const std::optional<JsonObject> profile_data = profiles();
-    // The modes come from the input's length, so every input is tried in one of them.
-    const unsigned mode = static_cast<unsigned>(size);
-    Settings settings;
-    const auto &isotopes = section->asObject().members();
-    if (!isotopes.empty())
-        settings.set("isotopeA", isotopes.front().first);
-    if (isotopes.size() > 1)
-        settings.set("isotopeB", isotopes[1].first);
+    if (!loaded.isotopeNames.empty())
+        settings.set("isotopeA", loaded.isotopeNames.front());
+    if (loaded.isotopeNames.size() > 1)
+        settings.set("isotopeB", loaded.isotopeNames[1]);
     settings.set("flagRatiometric", (mode & 1) != 0);
     settings.set("applyCorrectionFactor", (mode & 2) != 0);
     const char *units[] = { "ccSTP/g/Ma", "atoms/g/yr", "dpm/kg" };
@@ -70,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         settings.set("tableScaling", "nine");
     }
 
-    const CalculationResults results = recalculate(settings, profile_data, database);
-    const auto assembled = assembleResults(settings, profile_data, database, results);
+    const CalculationResults results = recalculate(settings, profile_data, loaded.database);
+    const auto assembled = assembleResults(settings, profile_data, loaded.database, results);
     if (assembled && assembled->table.headers.size() != assembled->table.data.columnCount())
         fuzz::fail("headers and columns differ in number");
     return 0;
