@@ -123,6 +123,35 @@ void BM_AssembleResults(benchmark::State &state)
     }
 }
 
+// An object with many members (a settings file with tens of thousands of extra fields): the time
+// must grow linearly with the member count.
+std::string wideObjectText(std::int64_t members)
+{
+    std::string text = "{";
+    for (std::int64_t i = 0; i < members; ++i)
+        text += (i ? ", \"field" : "\"field") + std::to_string(i) + "\": " + std::to_string(i);
+    return text + "}";
+}
+
+void BM_ParseWideObject(benchmark::State &state)
+{
+    const std::string text = wideObjectText(state.range(0));
+    for (auto _ : state) {
+        JsonReadResult parsed = parseJson(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SettingsWithExtraFields(benchmark::State &state)
+{
+    const JsonObject mapping = parseJson(wideObjectText(state.range(0))).value.asObject();
+    for (auto _ : state) {
+        Settings settings(mapping);
+        benchmark::DoNotOptimize(settings);
+    }
+}
+
 BENCHMARK(BM_ReadAndConvert)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDatabase)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -132,6 +161,12 @@ BENCHMARK(BM_Recalculate)
     ->Args({ 5000, 0 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleResults)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWideObject)
+    ->Arg(80000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SettingsWithExtraFields)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config clang-format
+    clang libclang-rt-14-dev
     qt6-base-dev libgl-dev
     libqcustomplot-dev libqcustomplot2.1-qt6
     rapidjson-dev

@@ -15,23 +15,43 @@ namespace talveron {
 
 namespace {
 
-std::string errnoText(int error, const std::string &path)
-{
-    return std::string(std::strerror(error)) + ": '" + path + "'";
-}
+constexpr char kNotRegular[] = "Not a regular file";
+constexpr char kTempInfix[] = ".tmp";
+constexpr std::size_t kTempSuffixLength = 6; // the XXXXXX of mkstemp
 
 // access() says yes to a privileged user whatever the mode bits say; a file marked read-only
-// (no such bit at all) is treated as protected all the same.
-bool hasAccess(const std::string &path, int mode, mode_t anyBits)
+// (no such bit at all) is treated as protected all the same. Gives the errno of the refusal.
+int accessError(const std::string &path, int mode, mode_t anyBits)
 {
     if (::access(path.c_str(), mode) != 0)
-        return false;
+        return errno;
     struct stat info
     {
     };
     if (::stat(path.c_str(), &info) != 0)
-        return false;
-    return (info.st_mode & anyBits) != 0;
+        return errno;
+    return (info.st_mode & anyBits) != 0 ? 0 : EACCES;
+}
+
+// Removes the temporary files that killed writes of `target` left in its directory: names of
+// the form "{name}.tmpXXXXXX" that are regular files.
+void removeStaleTemporaries(const std::string &target)
+{
+    const fs::path targetPath(target);
+    const std::string prefix = targetPath.filename().string() + kTempInfix;
+    fs::path directory = targetPath.parent_path();
+    if (directory.empty())
+        directory = ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength
+            || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && !it->is_symlink(typeError))
+            ::unlink(it->path().c_str());
+    }
 }
 
 bool writeAll(int fd, const std::string &content)
@@ -66,28 +86,45 @@ bool pathExists(const std::string &path)
 
 bool isReadable(const std::string &path)
 {
-    return hasAccess(path, R_OK, S_IRUSR | S_IRGRP | S_IROTH);
+    return accessError(path, R_OK, S_IRUSR | S_IRGRP | S_IROTH) == 0;
 }
 
 bool isWritable(const std::string &path)
 {
-    return hasAccess(path, W_OK, S_IWUSR | S_IWGRP | S_IWOTH);
+    return writeAccessError(path) == 0;
+}
+
+int writeAccessError(const std::string &path)
+{
+    return accessError(path, W_OK, S_IWUSR | S_IWGRP | S_IWOTH);
+}
+
+std::string describeError(int error, const std::string &path)
+{
+    return std::string(std::strerror(error)) + ": '" + path + "'";
 }
 
 FileReadResult readWholeFile(const std::string &path)
 {
     FileReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer before the type can be tested.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.error = errnoText(errno, path);
+        result.error = describeError(errno, path);
         return result;
     }
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
         ::close(fd);
-        result.error = errnoText(EISDIR, path);
+        if (S_ISDIR(info.st_mode))
+            result.error = describeError(EISDIR, path);
+        else if (info.st_mode == 0)
+            result.error = describeError(error, path);
+        else
+            result.error = std::string(kNotRegular) + ": '" + path + "'";
         return result;
     }
     if (info.st_size > 0)
@@ -98,7 +135,7 @@ FileReadResult readWholeFile(const std::string &path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result.error = errnoText(errno, path);
+            result.error = describeError(errno, path);
             ::close(fd);
             result.content.clear();
             return result;
@@ -122,44 +159,38 @@ std::optional<std::string> writeFileReplacing(const std::string &path, const std
         if (!ec)
             target = resolved.string();
     }
-    if (fs::is_directory(fs::path(target), ec))
-        return errnoText(EISDIR, path);
-
     struct stat existing
     {
     };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return describeError(EISDIR, path);
+    // A FIFO or a device is not replaced by a regular file behind the user's back.
+    if (exists && !S_ISREG(existing.st_mode))
+        return std::string(kNotRegular) + ": '" + path + "'";
     const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();
 
-    std::string tempName = target + ".tmpXXXXXX";
+    std::string tempName = target + kTempInfix + std::string(kTempSuffixLength, 'X');
     std::vector<char> name(tempName.begin(), tempName.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        // The directory takes no new file: the target itself may still be writable in place.
-        const int direct = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (direct < 0)
-            return errnoText(errno, path);
-        const bool ok = writeAll(direct, content);
-        const int error = errno;
-        ::close(direct);
-        if (!ok)
-            return errnoText(error, path);
-        return std::nullopt;
-    }
+    // Writing in place instead would leave a truncated file behind a full disk or a kill.
+    if (fd < 0)
+        return describeError(errno, path);
     tempName.assign(name.data());
     const bool written = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const int writeError = errno;
     ::close(fd);
     if (!written) {
         ::unlink(tempName.c_str());
-        return errnoText(writeError, path);
+        return describeError(writeError, path);
     }
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempName.c_str());
-        return errnoText(error, path);
+        return describeError(error, path);
     }
+    removeStaleTemporaries(target);
     return std::nullopt;
 }
 

@@ -11,6 +11,10 @@ namespace talveron {
 bool pathExists(const std::string &path);
 bool isReadable(const std::string &path);
 bool isWritable(const std::string &path);
+// Why `path` cannot be written (an errno value: EACCES, EROFS, ...), or 0 when it can.
+int writeAccessError(const std::string &path);
+// The system's description of an errno value followed by the path: "Permission denied: 'x'".
+std::string describeError(int error, const std::string &path);
 
 struct FileReadResult
 {
@@ -18,11 +22,14 @@ struct FileReadResult
     std::string content;
     std::string error; // description when !ok
 };
-// Reads the whole file as bytes.
+// Reads the whole file as bytes. Only a regular file (or a link to one) is read: a FIFO or a
+// device would block or never end.
 FileReadResult readWholeFile(const std::string &path);
 
 // Writes `content` through a temporary file in the same directory that then replaces `path`,
-// so a failed write never truncates the previous file. Returns the error description on failure.
+// so a failed write never truncates the previous file; when no temporary file can be made the
+// write fails and the file stays as it was. After a successful write, temporary files of `path`
+// left behind by a killed write are removed. Returns the error description on failure.
 std::optional<std::string> writeFileReplacing(const std::string &path, const std::string &content);
 
 // Lexical normalisation by the platform's rules: repeated separators and "." folded, ".." removing

@@ -1,11 +1,17 @@
 #include "core/json_reader.h"
 
+#include "core/number_text.h"
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talveron {
@@ -56,30 +62,6 @@ std::size_t validUtf8Prefix(std::string_view text)
     return n;
 }
 
-// The parsing library also takes "Inf", "-Inf" and "-NaN", which are neither JSON nor one of the
-// three tokens this reader adds (NaN, Infinity, -Infinity). Gives the offset of the first such
-// token outside a text, or npos.
-std::size_t firstForeignToken(std::string_view text)
-{
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == 'I' && text.substr(i, 8) != "Infinity") {
-            return i;
-        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == 'N') {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 struct Position
 {
     std::size_t line = 1;
@@ -101,6 +83,162 @@ Position positionOf(std::string_view text, std::size_t offset)
     return p;
 }
 
+// One number token as it stands in the text: JSON's number grammar plus exactly NaN, Infinity
+// and -Infinity. Converted here rather than by the parsing library, whose own scanner takes
+// "NaN.5" and "Infinitye5", fails on 1e400 and whose full-precision conversion reads out of bounds
+// on long numbers.
+struct ScannedNumber
+{
+    enum class Kind { Integer, Floating, LongInteger, Error };
+    Kind kind = Kind::Error;
+    std::int64_t integer = 0;
+    double floating = 0.0;
+    const char *stop = nullptr; // first byte after the token (Error: where the fault is)
+    rapidjson::ParseErrorCode error = rapidjson::kParseErrorNone;
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A byte that may not directly follow a number: it would make the token something else.
+bool continuesToken(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+'
+        || c == '-' || c == '_';
+}
+
+bool startsWith(const char *p, const char *end, std::string_view word)
+{
+    return static_cast<std::size_t>(end - p) >= word.size()
+        && std::string_view(p, word.size()) == word;
+}
+
+ScannedNumber scanNumber(const char *const begin, const char *const end)
+{
+    ScannedNumber n;
+    const char *p = begin;
+    const auto peek = [&]() { return p < end ? *p : '\0'; };
+    const auto fail = [&](rapidjson::ParseErrorCode code, const char *at) {
+        n.kind = ScannedNumber::Kind::Error;
+        n.error = code;
+        n.stop = at;
+        return n;
+    };
+
+    const bool minus = peek() == '-';
+    if (minus)
+        ++p;
+    if (peek() == 'I' || peek() == 'N') {
+        if (startsWith(p, end, "Infinity")) {
+            n.floating = minus ? -HUGE_VAL : HUGE_VAL;
+            p += 8;
+        } else if (!minus && startsWith(p, end, "NaN")) {
+            n.floating = std::numeric_limits<double>::quiet_NaN();
+            p += 3;
+        } else {
+            return fail(rapidjson::kParseErrorValueInvalid, begin);
+        }
+        if (continuesToken(peek()))
+            return fail(rapidjson::kParseErrorValueInvalid, begin);
+        n.kind = ScannedNumber::Kind::Floating;
+        n.stop = p;
+        return n;
+    }
+
+    // The digits accumulate while they fit, for the exact fast path below.
+    std::uint64_t mantissa = 0;
+    int significant = 0; // digits in `mantissa`, leading zeros not counted
+    bool inexact = false; // more digits than `mantissa` holds
+    const auto take = [&](char c) {
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            if (mantissa != 0)
+                ++significant;
+        } else {
+            inexact = true;
+        }
+    };
+
+    const char *const digitsBegin = p;
+    if (peek() == '0') {
+        ++p;
+    } else if (peek() >= '1' && peek() <= '9') {
+        while (isDigit(peek()))
+            take(*p++);
+    } else {
+        return fail(rapidjson::kParseErrorValueInvalid, p);
+    }
+    const int integerDigits = static_cast<int>(p - digitsBegin);
+
+    long long fractionDigits = 0;
+    bool floating = false;
+    if (peek() == '.') {
+        floating = true;
+        ++p;
+        if (!isDigit(peek()))
+            return fail(rapidjson::kParseErrorNumberMissFraction, p);
+        while (isDigit(peek())) {
+            ++fractionDigits;
+            take(*p++);
+        }
+    }
+    long long exponent = 0;
+    if (peek() == 'e' || peek() == 'E') {
+        floating = true;
+        ++p;
+        const bool negative = peek() == '-';
+        if (peek() == '+' || peek() == '-')
+            ++p;
+        if (!isDigit(peek()))
+            return fail(rapidjson::kParseErrorNumberMissExponent, p);
+        while (isDigit(peek())) {
+            if (exponent < 1000000000)
+                exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    if (continuesToken(peek()))
+        return fail(rapidjson::kParseErrorValueInvalid, begin);
+    n.stop = p;
+
+    if (!floating) {
+        n.kind = ScannedNumber::Kind::Integer;
+        if (integerDigits <= 18) {
+            const auto magnitude = static_cast<std::int64_t>(mantissa);
+            n.integer = minus ? -magnitude : magnitude;
+            return n;
+        }
+        const auto parsed = std::from_chars(begin, p, n.integer);
+        if (parsed.ec == std::errc::result_out_of_range)
+            n.kind = ScannedNumber::Kind::LongInteger;
+        return n;
+    }
+
+    n.kind = ScannedNumber::Kind::Floating;
+    // Exact fast path: a mantissa up to 2^53 and a power of ten up to 1e22 are both exact
+    // doubles, so one multiplication or division rounds correctly.
+    static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const long long scale = exponent - fractionDigits;
+    if (!inexact && mantissa <= (std::uint64_t { 1 } << 53) && scale >= -22 && scale <= 22) {
+        const auto m = static_cast<double>(mantissa);
+        const double value = scale >= 0 ? m * powers[scale] : m / powers[-scale];
+        n.floating = minus ? -value : value;
+        return n;
+    }
+    const auto parsed = std::from_chars(begin, p, n.floating);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        const double magnitude
+            = decimalTextOverflows(std::string_view(begin, p - begin)) ? HUGE_VAL : 0.0;
+        n.floating = minus ? -magnitude : magnitude;
+    }
+    return n;
+}
+
 // Builds a JsonValue from the SAX events, keeping member order and the integer/floating split.
 class ValueBuilder
 {
@@ -109,18 +247,12 @@ public:
 
     bool Null() { return add(JsonValue()); }
     bool Bool(bool b) { return add(JsonValue(b)); }
-    bool Int(int i) { return add(JsonValue(static_cast<std::int64_t>(i))); }
-    bool Uint(unsigned u) { return add(JsonValue(static_cast<std::int64_t>(u))); }
     bool Int64(std::int64_t i) { return add(JsonValue(i)); }
-    bool Uint64(std::uint64_t u)
-    {
-        // Beyond the signed range an integer can only be kept as a number, not as an integer.
-        if (u > static_cast<std::uint64_t>(INT64_MAX))
-            return add(JsonValue(static_cast<double>(u)));
-        return add(JsonValue(static_cast<std::int64_t>(u)));
-    }
     bool Double(double d) { return add(JsonValue(d)); }
-    bool RawNumber(const char *, rapidjson::SizeType, bool) { return false; }
+    bool LongInteger(std::string_view digits)
+    {
+        return add(JsonValue(talveron::LongInteger { std::string(digits) }));
+    }
     bool String(const char *s, rapidjson::SizeType length, bool)
     {
         return add(JsonValue(std::string(s, length)));
@@ -177,7 +309,45 @@ private:
     JsonValue m_root;
 };
 
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+
 } // namespace
+} // namespace talveron
+
+// The library's number step, replaced for this reader's one instantiation by the scanner above.
+template <>
+template <>
+void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStream,
+    talveron::ValueBuilder>(rapidjson::MemoryStream &is, talveron::ValueBuilder &handler)
+{
+    const talveron::ScannedNumber n = talveron::scanNumber(is.src_, is.end_);
+    const auto offsetOf = [&is](const char *p) { return static_cast<std::size_t>(p - is.begin_); };
+    if (n.kind == talveron::ScannedNumber::Kind::Error) {
+        parseResult_.Set(n.error, offsetOf(n.stop));
+        return;
+    }
+    const char *const begin = is.src_;
+    is.src_ = n.stop;
+    bool accepted = false;
+    switch (n.kind) {
+    case talveron::ScannedNumber::Kind::Integer:
+        accepted = handler.Int64(n.integer);
+        break;
+    case talveron::ScannedNumber::Kind::Floating:
+        accepted = handler.Double(n.floating);
+        break;
+    case talveron::ScannedNumber::Kind::LongInteger:
+        accepted = handler.LongInteger(
+            std::string_view(begin, static_cast<std::size_t>(n.stop - begin)));
+        break;
+    case talveron::ScannedNumber::Kind::Error:
+        break;
+    }
+    if (!accepted)
+        parseResult_.Set(rapidjson::kParseErrorTermination, offsetOf(begin));
+}
+
+namespace talveron {
 
 JsonReadResult parseJson(std::string_view text)
 {
@@ -203,20 +373,10 @@ JsonReadResult parseJson(std::string_view text)
         return result;
     }
 
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag
-        | rapidjson::kParseFullPrecisionFlag;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     ValueBuilder builder;
-    const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, builder);
-    const std::size_t foreign = firstForeignToken(text);
-    if (foreign != std::string_view::npos && (!parsed.IsError() || foreign < parsed.Offset())) {
-        const Position at = positionOf(text, foreign);
-        result.status = JsonReadResult::Status::SyntaxError;
-        result.error = "Invalid value. (line " + std::to_string(at.line) + ", column "
-            + std::to_string(at.column) + ")";
-        return result;
-    }
+    const rapidjson::ParseResult parsed = reader.Parse<kParseFlags>(stream, builder);
     if (parsed.IsError()) {
         const Position at = positionOf(text, parsed.Offset());
         const std::string what = builder.tooDeep

@@ -13,7 +13,8 @@ namespace talveron {
 
 class JsonValue;
 
-// An object whose members keep the order in which they were read or added.
+// An object whose members keep the order in which they were read or added. Large objects also
+// keep a hash index of their names, so that reading n members stays linear in n.
 class JsonObject
 {
 public:
@@ -36,28 +37,50 @@ public:
     bool remove(const std::string &key);
 
     const Members &members() const { return m_members; }
-    Members &members() { return m_members; }
+    // Mutable access may rename members, so it drops the name index (rebuilt on the next lookup).
+    Members &members()
+    {
+        m_index.clear();
+        return m_members;
+    }
     Members::const_iterator begin() const { return m_members.begin(); }
     Members::const_iterator end() const { return m_members.end(); }
-    Members::iterator begin() { return m_members.begin(); }
-    Members::iterator end() { return m_members.end(); }
+    Members::iterator begin() { return members().begin(); }
+    Members::iterator end() { return members().end(); }
 
     bool operator==(const JsonObject &other) const;
     bool operator!=(const JsonObject &other) const { return !(*this == other); }
 
 private:
+    std::size_t indexOf(const std::string &key) const; // size() when absent
+    void indexMember(std::size_t position) const;
+    void rebuildIndex() const;
+
     Members m_members;
+    // Open-addressing table of member positions (empty below a few members, where a scan is
+    // cheaper); kEmptySlot marks a free slot.
+    mutable std::vector<std::uint32_t> m_index;
+};
+
+// A JSON integer beyond the 64-bit range, kept as its digits so that it is written back exactly.
+struct LongInteger
+{
+    std::string digits; // optional '-', then decimal digits without leading zeros
+    bool operator==(const LongInteger &other) const { return digits == other.digits; }
+    // The nearest double (an infinity beyond the double range).
+    double approximation() const;
 };
 
 using JsonArray = std::vector<JsonValue>;
 
 // A JSON value. Integers and floating numbers are distinct kinds so that "2" and "2.0"
-// survive a read and a write unchanged. The Column kind holds an array after it has been
-// turned into numbers (a loaded database); it never comes out of the reader.
+// survive a read and a write unchanged; an integer beyond 64 bits is a LongInteger (an integer
+// too, but without asInteger()). The Column kind holds an array after it has been turned into
+// numbers (a loaded database); it never comes out of the reader.
 class JsonValue
 {
 public:
-    enum class Kind { Null, Bool, Integer, Floating, Text, Array, Object, Column };
+    enum class Kind { Null, Bool, Integer, Floating, Text, Array, Object, Column, LongInteger };
 
     JsonValue() = default;
     JsonValue(std::nullptr_t) { }
@@ -70,13 +93,15 @@ public:
     JsonValue(JsonArray array) : m_data(std::move(array)) { }
     JsonValue(JsonObject object) : m_data(std::move(object)) { }
     JsonValue(NumericColumn column) : m_data(std::move(column)) { }
+    JsonValue(LongInteger integer) : m_data(std::move(integer)) { }
 
     Kind kind() const { return static_cast<Kind>(m_data.index()); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Bool; }
     bool isInteger() const { return kind() == Kind::Integer; }
     bool isFloating() const { return kind() == Kind::Floating; }
-    bool isNumber() const { return isInteger() || isFloating(); }
+    bool isLongInteger() const { return kind() == Kind::LongInteger; }
+    bool isNumber() const { return isInteger() || isFloating() || isLongInteger(); }
     bool isText() const { return kind() == Kind::Text; }
     bool isArray() const { return kind() == Kind::Array; }
     bool isObject() const { return kind() == Kind::Object; }
@@ -92,9 +117,10 @@ public:
     const JsonObject &asObject() const { return std::get<JsonObject>(m_data); }
     JsonObject &asObject() { return std::get<JsonObject>(m_data); }
     const NumericColumn &asColumn() const { return std::get<NumericColumn>(m_data); }
+    const LongInteger &asLongInteger() const { return std::get<LongInteger>(m_data); }
 
     // Lenient readers for values that may hold any kind (hand-edited files).
-    std::optional<double> toNumber() const; // integer or floating, else absent
+    std::optional<double> toNumber() const; // any number (a long integer rounded), else absent
     std::optional<std::int64_t> toInteger() const; // integer, or floating with no fraction
     std::string textOr(const std::string &fallback) const;
     bool isTrue() const { return isBool() && asBool(); }
@@ -106,7 +132,7 @@ public:
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, JsonArray, JsonObject,
-        NumericColumn>
+        NumericColumn, LongInteger>
         m_data;
 };
 

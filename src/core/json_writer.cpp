@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace talveron {
@@ -104,6 +105,19 @@ std::string floatingText(double value)
     return numberText(value);
 }
 
+// An element of an integer column as digits; one beyond the 64-bit range (held as the nearest
+// double) prints as that double's exact whole value.
+std::string integerText(double value)
+{
+    if (value > -9.2e18 && value < 9.2e18)
+        return numberText(static_cast<std::int64_t>(value));
+    if (!std::isfinite(value))
+        return floatingText(value);
+    char buffer[400];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, res.ptr);
+}
+
 class Writer
 {
 public:
@@ -123,6 +137,9 @@ public:
             break;
         case JsonValue::Kind::Floating:
             m_out += floatingText(value.asFloating());
+            break;
+        case JsonValue::Kind::LongInteger:
+            m_out += value.asLongInteger().digits;
             break;
         case JsonValue::Kind::Text:
             writeText(m_out, value.asText());
@@ -144,7 +161,7 @@ public:
             const NumericColumn &column = value.asColumn();
             writeSequence(column.size(), level, '[', ']', [&](std::size_t i) {
                 if (column.isInteger())
-                    m_out += numberText(static_cast<std::int64_t>(column[i]));
+                    m_out += integerText(column[i]);
                 else
                     m_out += floatingText(column[i]);
             });

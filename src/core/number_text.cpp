@@ -124,6 +124,8 @@ std::string numberText(const JsonValue &value)
         return numberText(value.asInteger());
     case JsonValue::Kind::Floating:
         return numberText(value.asFloating());
+    case JsonValue::Kind::LongInteger:
+        return value.asLongInteger().digits;
     case JsonValue::Kind::Text:
         return value.asText();
     case JsonValue::Kind::Bool:
@@ -180,10 +182,7 @@ std::optional<double> readNumber(std::string_view text)
         const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
         if (res.ec == std::errc::result_out_of_range) {
             // Too large overflows to infinity, too small underflows to zero.
-            const std::size_t e = text.find_first_of("eE");
-            const bool tiny
-                = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-            value = tiny ? 0.0 : HUGE_VAL;
+            value = decimalTextOverflows(text) ? HUGE_VAL : 0.0;
         } else if (res.ec != std::errc()) {
             return std::nullopt;
         }
@@ -191,6 +190,43 @@ std::optional<double> readNumber(std::string_view text)
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+bool decimalTextOverflows(std::string_view text)
+{
+    // The decimal position of the first non-zero digit plus the exponent: above the range it is
+    // at least 309, below it at most -323, so its sign decides.
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    long long scale = 0;
+    bool seen = false;
+    bool inFraction = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            inFraction = true;
+        } else if (seen) {
+            scale += inFraction ? 0 : 1;
+        } else if (c != '0') {
+            seen = true;
+            if (!inFraction)
+                scale = 1;
+        } else if (inFraction) {
+            --scale;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        for (; i < text.size(); ++i)
+            if (exponent < 1000000000)
+                exponent = exponent * 10 + (text[i] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    return seen && scale + exponent > 0;
 }
 
 } // namespace talveron

@@ -28,4 +28,8 @@ std::string formatNumber(double value, std::string_view format);
 // words nan, inf and infinity (any case, optional sign) too. Anything else gives absent.
 std::optional<double> readNumber(std::string_view text);
 
+// For a decimal text (optional '-', digits with an optional point, optional exponent) that is
+// out of the double range: whether it lies above the range (true) or below it (false).
+bool decimalTextOverflows(std::string_view text);
+
 } // namespace talveron

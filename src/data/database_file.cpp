@@ -37,6 +37,8 @@ std::optional<NumericColumn> numberColumn(const JsonArray &array)
     for (const JsonValue &element : array) {
         if (element.isInteger()) {
             values.push_back(static_cast<double>(element.asInteger()));
+        } else if (element.isLongInteger()) {
+            values.push_back(element.asLongInteger().approximation());
         } else if (element.isFloating()) {
             values.push_back(element.asFloating());
             integer = false;

@@ -5,6 +5,7 @@
 #include "core/json_reader.h"
 #include "core/json_writer.h"
 
+#include <cerrno>
 #include <exception>
 
 namespace talveron {
@@ -45,9 +46,15 @@ void saveProfileRepository(const JsonObject &profiles, const std::string &profil
 {
     try {
         const std::string path = normalisePath(profilePath);
-        if (pathExists(path) && !isWritable(path)) {
-            printDiagnostic("Error: No write permission for '" + path + "'");
-            return;
+        if (pathExists(path)) {
+            // A read-only file system is reported as what it is, not as a permission problem.
+            if (const int error = writeAccessError(path); error == EROFS) {
+                printDiagnostic("Failed to save profiles: " + describeError(error, path));
+                return;
+            } else if (error != 0) {
+                printDiagnostic("Error: No write permission for '" + path + "'");
+                return;
+            }
         }
         if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2)))
             printDiagnostic("Failed to save profiles: " + *error);

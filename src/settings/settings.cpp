@@ -8,11 +8,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace talveron {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,6 +41,7 @@ const char *kindName(const JsonValue &value)
     case JsonValue::Kind::Integer:
     case JsonValue::Kind::Floating:
     case JsonValue::Kind::Column:
+    case JsonValue::Kind::LongInteger:
         return "a number";
     case JsonValue::Kind::Text:
         return "a text";
@@ -59,6 +62,8 @@ bool isOlderVersion(const JsonValue &version)
         return version.asInteger() < CURRENT_SETTINGS_VERSION;
     case JsonValue::Kind::Floating:
         return version.asFloating() < CURRENT_SETTINGS_VERSION; // NaN is never older
+    case JsonValue::Kind::LongInteger:
+        return version.asLongInteger().digits.front() == '-';
     case JsonValue::Kind::Bool:
         return !version.asBool();
     default:
@@ -67,24 +72,36 @@ bool isOlderVersion(const JsonValue &version)
     }
 }
 
+// The name for a new backup of `filepath`: "{path}.bak", or when that is taken "{path}.bak.1",
+// "{path}.bak.2", ..., so that earlier backups are never replaced.
+std::string freeBackupName(const std::string &filepath)
+{
+    std::string name = filepath + ".bak";
+    for (int n = 1; pathExists(name) || fs::is_symlink(name); ++n)
+        name = filepath + ".bak." + std::to_string(n);
+    return name;
+}
+
 // Keeps a copy of a file that is about to be given up for the defaults, so that a hand-edited
-// file is never lost to the next write. The copy sits next to it as "{path}.bak".
+// file is never lost to the next write.
 void keepBackup(const std::string &filepath, const std::string &content)
 {
-    const std::string backup = filepath + ".bak";
+    const std::string backup = freeBackupName(filepath);
     if (const auto error = writeFileReplacing(backup, content))
         printDiagnostic("Failed to back up settings to " + backup + ": " + *error);
+    else
+        printDiagnostic("Settings backed up to " + backup);
 }
 
 // An existing file that cannot be read cannot be copied either; moving it aside keeps it.
 void moveAside(const std::string &filepath)
 {
-    const std::string backup = filepath + ".bak";
-    if (std::rename(filepath.c_str(), backup.c_str()) != 0) {
-        const int error = errno;
-        printDiagnostic("Failed to back up settings to " + backup + ": " + std::strerror(error)
-            + ": '" + filepath + "'");
-    }
+    const std::string backup = freeBackupName(filepath);
+    if (std::rename(filepath.c_str(), backup.c_str()) != 0)
+        printDiagnostic(
+            "Failed to back up settings to " + backup + ": " + describeError(errno, filepath));
+    else
+        printDiagnostic("Settings backed up to " + backup);
 }
 
 } // namespace
@@ -163,11 +180,13 @@ std::string Settings::toJsonText() const
 void Settings::save(const std::string &filepath) const
 {
     try {
-        // A file the user protected is left alone rather than replaced behind its back.
-        if (pathExists(filepath) && !isWritable(filepath)) {
-            printDiagnostic("Failed to save settings: " + std::string(std::strerror(EACCES)) + ": '"
-                + filepath + "'");
-            return;
+        // A file the user protected is left alone rather than replaced behind its back; the
+        // refusal names its real cause (a read-only file system is no permission problem).
+        if (pathExists(filepath)) {
+            if (const int error = writeAccessError(filepath)) {
+                printDiagnostic("Failed to save settings: " + describeError(error, filepath));
+                return;
+            }
         }
         if (const auto error = writeFileReplacing(filepath, toJsonText()))
             printDiagnostic("Failed to save settings: " + *error);

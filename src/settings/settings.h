@@ -32,7 +32,8 @@ public:
     void save(const std::string &filepath) const;
     // Reads the record, migrating old layouts; a missing or unreadable file gives the defaults,
     // written at once. A file that exists but cannot be used is first copied to "{file}.bak"
-    // (one that cannot even be read is moved there), so no hand-edited file is lost.
+    // (one that cannot even be read is moved there), or to "{file}.bak.1", ".bak.2", ... when
+    // earlier backups exist, so no hand-edited file is lost; a line names the backup.
     static Settings load(const std::string &filepath);
     static JsonObject _migrate(JsonObject data);
 

@@ -1,11 +1,16 @@
 #include "core/file_io.h"
+#include "support/private_mount.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace talveron;
 namespace fs = std::filesystem;
@@ -99,4 +104,108 @@ TEST_F(TempDir, WritingThroughALinkKeepsTheLink)
     ASSERT_FALSE(writeFileReplacing(link, "new").has_value());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readWholeFile(real).content, "new");
+}
+
+// A write that cannot complete leaves the previous file exactly as it was: the new text goes to a
+// temporary file first, and without one nothing is written at all.
+TEST_F(TempDir, FailedWritesNeverTouchThePreviousFile)
+{
+    struct Row
+    {
+        const char *name;
+        const char *options;
+        std::function<void(const std::string &dir)> exhaust;
+        std::string content; // what the write tries to put there
+        const char *cause;
+    };
+    const auto fillInodes = [](const std::string &d) {
+        for (int i = 0; i < 1000 && std::ofstream(d + "/filler" + std::to_string(i)); ++i) { }
+    };
+    const auto fillSpace = [](const std::string &d) {
+        std::ofstream filler(d + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 1000 && filler.write(block.data(), block.size()); ++i) { }
+    };
+    const std::vector<Row> rows = {
+        { "no free inode for a temporary file", "size=1m,nr_inodes=8", fillInodes, "{\"new\": 1}",
+            "No space left on device" },
+        { "no room for the new text", "size=64k", fillSpace, std::string(200000, ' '),
+            "No space left on device" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string mounted = dir + "/" + std::to_string(&row - rows.data());
+        fs::create_directory(mounted);
+        PrivateMount mount(mounted, row.options);
+        SKIP_UNLESS_MOUNTED(mount);
+        const std::string path = mounted + "/settings.json";
+        ASSERT_FALSE(writeFileReplacing(path, "{\"old\": 1}").has_value());
+        row.exhaust(mounted);
+
+        const auto error = writeFileReplacing(path, row.content);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(row.cause), std::string::npos) << *error;
+        EXPECT_EQ(readWholeFile(path).content, "{\"old\": 1}");
+        for (const auto &entry : fs::directory_iterator(mounted))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << "temporary file left: " << entry.path();
+    }
+}
+
+TEST_F(TempDir, AReadOnlyFileSystemIsNamedAsTheCause)
+{
+    PrivateMount mount(dir, "size=64k");
+    SKIP_UNLESS_MOUNTED(mount);
+    const std::string path = dir + "/settings.json";
+    ASSERT_FALSE(writeFileReplacing(path, "old").has_value());
+    ASSERT_TRUE(mount.makeReadOnly());
+
+    EXPECT_EQ(writeAccessError(path), EROFS);
+    EXPECT_FALSE(isWritable(path));
+    const auto error = writeFileReplacing(path, "new");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "Read-only file system: '" + path + "'");
+    EXPECT_EQ(readWholeFile(path).content, "old");
+}
+
+// A write killed between making its temporary file and the rename leaves that file behind; the
+// next successful write of the same file clears it, and nothing else.
+TEST_F(TempDir, TemporariesOfKilledWritesGoAtTheNextWrite)
+{
+    const std::string path = dir + "/settings.json";
+    const std::vector<std::string> stale = { "settings.json.tmpAb12Cd", "settings.json.tmpXXXXXX" };
+    const std::vector<std::string> kept
+        = { "profiles.json.tmpAb12Cd", "settings.json.tmp", "settings.json.tmpAb12Cd3", "notes" };
+    for (const auto &name : stale)
+        std::ofstream(dir + "/" + name) << "{\"half";
+    for (const auto &name : kept)
+        std::ofstream(dir + "/" + name) << "keep";
+
+    ASSERT_FALSE(writeFileReplacing(path, "{}").has_value());
+    for (const auto &name : stale)
+        EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+    for (const auto &name : kept)
+        EXPECT_EQ(readWholeFile(dir + "/" + name).content, "keep") << name;
+    EXPECT_EQ(readWholeFile(path).content, "{}");
+}
+
+TEST_F(TempDir, OnlyRegularFilesAreReadOrReplaced)
+{
+    const std::string fifo = dir + "/fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = dir + "/zero.json";
+    fs::create_symlink("/dev/zero", device);
+    for (const std::string &path : { fifo, device }) {
+        SCOPED_TRACE(path);
+        const FileReadResult read = readWholeFile(path);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error, "Not a regular file: '" + path + "'");
+        EXPECT_EQ(writeFileReplacing(path, "{}"), "Not a regular file: '" + path + "'");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const std::string real = dir + "/real.json";
+    std::ofstream(real) << "{}";
+    fs::create_symlink(real, dir + "/link.json");
+    EXPECT_TRUE(readWholeFile(dir + "/link.json").ok) << "a link to a regular file is read";
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_text.h"
+
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 using namespace talveron;
 
@@ -84,6 +89,23 @@ TEST(JsonReader, TellsSyntaxErrorsFromBytesThatAreNotUtf8)
         { "Inf is no token", "[1.0, Inf]", JsonReadResult::Status::SyntaxError },
         { "-Inf is no token", "{\"a\": -Inf}", JsonReadResult::Status::SyntaxError },
         { "-NaN is no token", "-NaN", JsonReadResult::Status::SyntaxError },
+        { "NaN with a fraction", "NaN.5", JsonReadResult::Status::SyntaxError },
+        { "Infinity with a fraction", "[Infinity.5]", JsonReadResult::Status::SyntaxError },
+        { "-Infinity with fraction and exponent", "{\"a\": -Infinity.5e3}",
+            JsonReadResult::Status::SyntaxError },
+        { "Infinity with an exponent", "Infinitye5", JsonReadResult::Status::SyntaxError },
+        { "exponent at the end of the text", "Infinitye42", JsonReadResult::Status::SyntaxError },
+        { "NaN followed by digits", "[NaN5]", JsonReadResult::Status::SyntaxError },
+        { "lower-case nan", "nan", JsonReadResult::Status::SyntaxError },
+        { "cut Infinity", "Infinit", JsonReadResult::Status::SyntaxError },
+        { "plus sign", "+1", JsonReadResult::Status::SyntaxError },
+        { "leading zero", "[01]", JsonReadResult::Status::SyntaxError },
+        { "point without fraction", "1.", JsonReadResult::Status::SyntaxError },
+        { "fraction without integer part", ".5", JsonReadResult::Status::SyntaxError },
+        { "exponent without digits", "[1e+]", JsonReadResult::Status::SyntaxError },
+        { "lone minus", "-", JsonReadResult::Status::SyntaxError },
+        { "hexadecimal", "0x10", JsonReadResult::Status::SyntaxError },
+        { "two points", "1.5.3", JsonReadResult::Status::SyntaxError },
         { "NUL byte after the value", std::string("{}\0junk", 7),
             JsonReadResult::Status::SyntaxError },
         { "Latin-1 byte in a text", "{\"a\": \"caf\xE9\"}",
@@ -96,15 +118,135 @@ TEST(JsonReader, TellsSyntaxErrorsFromBytesThatAreNotUtf8)
         SCOPED_TRACE(row.name);
         const JsonReadResult r = parseJson(row.text);
         EXPECT_EQ(r.status, row.status);
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_NE(r.error.find("line 1, column "), std::string::npos) << r.error;
     }
 }
 
 TEST(JsonReader, SyntaxErrorsNameLineAndColumn)
 {
-    const JsonReadResult r = parseJson("{\n  \"a\": 1,\n  \"b\": x\n}");
-    ASSERT_EQ(r.status, JsonReadResult::Status::SyntaxError);
-    EXPECT_NE(r.error.find("line 3, column 8"), std::string::npos) << r.error;
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        const char *position;
+    };
+    const Row rows[] = {
+        { "unknown word", "{\n  \"a\": 1,\n  \"b\": x\n}", "line 3, column 8" },
+        { "a spelling that is not NaN starts at the token", "{\n  \"a\": NaN.5\n}",
+            "line 2, column 8" },
+        { "minus before NaN", "[1,\n -NaN]", "line 2, column 2" },
+        { "missing exponent digits point after the e", "[1e]", "line 1, column 4" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const JsonReadResult r = parseJson(row.text);
+        ASSERT_EQ(r.status, JsonReadResult::Status::SyntaxError);
+        EXPECT_NE(r.error.find(row.position), std::string::npos) << r.error;
+    }
+}
+
+// Every JSON number reads as the correctly rounded double, or as the exact integer when it has
+// neither fraction nor exponent; each row is read as the whole text and inside an array.
+TEST(JsonReader, NumbersReadCorrectlyRoundedAtEveryLengthAndRange)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        const char *name;
+        std::string text;
+        double floating; // the expected value when the text is a floating number
+    };
+    const std::vector<Row> rows = {
+        { "zero with 400 zeros after the point", "0." + std::string(400, '0'), 0.0 },
+        { "a digit after 50 zeros", "0." + std::string(50, '0') + "1", 1e-51 },
+        { "a digit after 400 zeros", "0." + std::string(400, '0') + "1", 0.0 },
+        { "zero with a large exponent", "0e41", 0.0 },
+        { "zero with the largest exponent", "0e308", 0.0 },
+        { "negative zero with a huge exponent", "-0e99999999999999999999", -0.0 },
+        { "beyond the double range", "1e400", kInf },
+        { "below the negative double range", "-1e400", -kInf },
+        { "many digits beyond the range", std::string(400, '9') + ".0", kInf },
+        { "a huge exponent", "1e99999999999999999999", kInf },
+        { "below the smallest subnormal", "1e-400", 0.0 },
+        { "negative, below the smallest subnormal", "-1e-400", -0.0 },
+        { "smallest subnormal", "4.9e-324", 4.9e-324 },
+        { "largest double", "1.7976931348623157e308", 1.7976931348623157e308 },
+        { "rounds past the largest double", "1.7976931348623159e308", kInf },
+        { "hard case near the smallest normal", "2.2250738585072011e-308",
+            2.2250738585072011e-308 },
+        { "long mantissa with a negative exponent", "1" + std::string(800, '0') + "e-800", 1.0 },
+        { "long mantissa, halfway case rounds to even",
+            "9007199254740993" + std::string(200, '0') + "e-200", 9007199254740992.0 },
+        { "just above halfway rounds up", "9007199254740993" + std::string(200, '0') + "1e-201",
+            9007199254740994.0 },
+        { "fast path", "0.978", 0.978 },
+        { "fast path, negative exponent", "-1.5e-9", -1.5e-9 },
+        { "seventeen digits", "0.12345678901234567", 0.12345678901234567 },
+        { "integer above 2^53 with a fraction", "9007199254740993.0", 9007199254740992.0 },
+        { "capital exponent with sign", "25E+1", 250.0 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const std::string &text : { row.text, "[" + row.text + "]" }) {
+            const JsonValue v = parsed(text);
+            const JsonValue &number = v.isArray() ? v.asArray().at(0) : v;
+            ASSERT_TRUE(number.isFloating());
+            EXPECT_EQ(number.asFloating(), row.floating);
+            EXPECT_EQ(std::signbit(number.asFloating()), std::signbit(row.floating));
+        }
+    }
+}
+
+TEST(JsonReader, IntegersStayExactIntegersBeyondSixtyFourBits)
+{
+    struct Row
+    {
+        const char *name;
+        std::string text;
+        JsonValue::Kind kind;
+    };
+    const std::vector<Row> rows = {
+        { "above 2^53", "9007199254740993", JsonValue::Kind::Integer },
+        { "largest 64-bit", "9223372036854775807", JsonValue::Kind::Integer },
+        { "smallest 64-bit", "-9223372036854775808", JsonValue::Kind::Integer },
+        { "one above", "9223372036854775808", JsonValue::Kind::LongInteger },
+        { "one below", "-9223372036854775809", JsonValue::Kind::LongInteger },
+        { "twenty nines", "99999999999999999999", JsonValue::Kind::LongInteger },
+        { "beyond the double range", std::string(400, '7'), JsonValue::Kind::LongInteger },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const JsonValue v = parsed("{\"n\": " + row.text + "}");
+        const JsonValue &n = *v.member("n");
+        EXPECT_EQ(n.kind(), row.kind);
+        EXPECT_EQ(numberText(n), row.text);
+        EXPECT_EQ(writeJson(v, 4), "{\n    \"n\": " + row.text + "\n}");
+        EXPECT_FALSE(n.isFloating());
+        EXPECT_TRUE(n.isNumber());
+    }
+    EXPECT_EQ(parsed("99999999999999999999").toNumber(), 1e20);
+    EXPECT_EQ(parsed(std::string(400, '7')).toNumber(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(
+        parsed("-" + std::string(400, '7')).toNumber(), -std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(parsed("99999999999999999999").toInteger().has_value());
+}
+
+TEST(JsonReader, ObjectsWithManyMembersKeepOrderAndTheRepeatedNameRule)
+{
+    std::string text = "{";
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    text += "\"k7\": \"last\", \"k4999\": null}";
+    const JsonValue v = parsed(text);
+    const JsonObject &object = v.asObject();
+    ASSERT_EQ(object.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(object.members()[static_cast<std::size_t>(i)].first, "k" + std::to_string(i));
+    EXPECT_EQ(*object.find("k7"), JsonValue("last"));
+    EXPECT_TRUE(object.find("k4999")->isNull());
+    EXPECT_EQ(*object.find("k1234"), JsonValue(1234));
+    EXPECT_EQ(object.find("k5000"), nullptr);
 }
 
 TEST(JsonReader, RejectsNestingDeeperThanTheLimitWithoutOverflowingTheStack)

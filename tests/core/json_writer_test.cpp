@@ -59,6 +59,11 @@ TEST(JsonWriter, WritesNumbersAndTextsAsTheFileFormatWants)
         { "non-ASCII as lower-case escapes", JsonValue("Chondrit\xC3\xA9"), R"("Chondrit\u00e9")" },
         { "above U+FFFF as a surrogate pair", JsonValue("\xF0\x9F\x98\x80"), R"("\ud83d\ude00")" },
         { "integer column", JsonValue(NumericColumn({ 10, 20 }, true)), "[\n    10,\n    20\n]" },
+        { "integer column beyond 64 bits stays digits",
+            JsonValue(NumericColumn({ 1e20, -1e19 }, true)),
+            "[\n    100000000000000000000,\n    -10000000000000000000\n]" },
+        { "integer beyond 64 bits", JsonValue(LongInteger { "-99999999999999999999" }),
+            "-99999999999999999999" },
         { "floating column", JsonValue(NumericColumn({ 10, 0.5 }, false)),
             "[\n    10.0,\n    0.5\n]" },
     };

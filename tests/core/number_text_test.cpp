@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace talveron;
 
@@ -88,10 +89,14 @@ TEST(ReadNumber, AcceptsDecimalTextsAndTheNonFiniteWords)
 {
     struct Row
     {
-        const char *text;
+        std::string text;
         std::optional<double> value;
     };
     const Row rows[] = {
+        { "0." + std::string(400, '0') + "1", 0.0 },
+        { std::string(400, '9'), HUGE_VAL },
+        { "-0.00" + std::string(400, '9') + "e-330", -0.0 },
+        { "0.00" + std::string(400, '9') + "e310", 1e308 },
         { "10", 10.0 },
         { " 2.5 ", 2.5 },
         { "\t-3e2\n", -300.0 },

@@ -30,6 +30,11 @@ protected:
         place("database/array.json", "noblegases/array.json");
         place("database/no_chondrite.json", "noblegases/no_chondrite.json");
         fs::create_directories(program.file("noblegases/folder.json"));
+        ::mkfifo(program.file("noblegases/fifo.json").c_str(), 0644);
+        fs::create_symlink("/dev/zero", program.file("noblegases/zero.json"));
+        writeBytes(program.file("noblegases/edges.json"),
+            R"({"chondrite": {"X": {"radius": [1e400, 99999999999999999999, 0.)"
+                + std::string(400, '0') + "]}}}");
         ::chmod(program.file("noblegases/locked.json").c_str(), 0);
     }
 
@@ -74,6 +79,11 @@ TEST_F(DatabaseLoadTest, LoadJsonFileChecksInOrder)
         { "bytes that are not UTF-8", "noblegases/not_utf8.json", "Unexpected error: ...", false },
         { "directory named like a JSON file", "noblegases/folder.json", "Unexpected error: ...",
             false },
+        { "a FIFO is refused, not waited on", "noblegases/fifo.json",
+            "Unexpected error: Not a regular file: '{dir}/noblegases/fifo.json'", false },
+        { "a link to a device is refused, not read without end", "noblegases/zero.json",
+            "Unexpected error: Not a regular file: '{dir}/noblegases/zero.json'", false },
+        { "numbers at the range edges are read", "noblegases/edges.json", "", true },
         { "null content is absent without a line", "noblegases/null.json", "", false },
         { "an array is returned as read", "noblegases/array.json", "", true },
     };
@@ -224,6 +234,10 @@ TEST(ConvertListsTest, ArraysBecomeColumns)
         { "exponent makes a floating number", "[1e2]",
             JsonValue(NumericColumn::floating({ 100 })) },
         { "empty: empty floating column", "[]", JsonValue(NumericColumn::floating({})) },
+        { "integer beyond 64 bits keeps an integer column", "[99999999999999999999, 1]",
+            JsonValue(NumericColumn({ 1e20, 1 }, true)) },
+        { "beyond the double range: infinity", "[1e400, -1e400]",
+            JsonValue(NumericColumn::floating({ HUGE_VAL, -HUGE_VAL })) },
         { "non-finite tokens", "[NaN, -Infinity]",
             JsonValue(NumericColumn::floating({ std::nan(""), -HUGE_VAL })) },
         { "nested arrays are converted first", "[[1, 2], [3.5]]",

@@ -1,6 +1,7 @@
 #include "data/profile_repository.h"
 
 #include "data_test_support.h"
+#include "support/private_mount.h"
 
 #include <sys/stat.h>
 
@@ -16,7 +17,7 @@ TEST(ProfileRepositoryReadTest, Outcomes)
     struct Case
     {
         const char *name;
-        std::optional<std::string> bytes; // absent: nothing at the path
+        std::optional<std::string> bytes; // absent: nothing at the path (a FIFO when Failed)
         Status status;
         std::string expectedLine; // exact, or a prefix when it ends in "..."
         std::vector<std::string> profileNames;
@@ -35,12 +36,16 @@ TEST(ProfileRepositoryReadTest, Outcomes)
         { "byte-order mark", "\xef\xbb\xbf{}", Status::Failed, "Failed to load profiles: ...", {} },
         { "bytes that are not UTF-8", "{\"F\xe9\": {}}", Status::Failed,
             "Failed to load profiles: ...", {} },
+        { "a FIFO is refused, not waited on", std::nullopt, Status::Failed,
+            "Failed to load profiles: Not a regular file: ...", {} },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         if (row.bytes)
             writeBytes(dir.file("profiles.json"), *row.bytes);
+        else if (row.status == Status::Failed)
+            ::mkfifo(dir.file("profiles.json").c_str(), 0644);
         ProfileReadResult result;
         const std::string output = capturedOutput(
             [&] { result = readProfileRepository(dir.path() + "//./profiles.json"); });
@@ -83,7 +88,8 @@ TEST(ProfileRepositoryWriteTest, UneditedValuesAreWrittenBackAsRead)
     TempDir dir;
     const std::string path = dir.file("profiles.json");
     writeBytes(path,
-        "{\"Default\": {\"Fe\": 25, \"Mg\": 2.50, \"Si\": 3}, \"default\": {},\n"
+        "{\"Default\": {\"Fe\": 25, \"Mg\": 2.50, \"Si\": 3, \"Ni\": -99999999999999999999},"
+        " \"default\": {},\n"
         " \"H\\u00e9\": {\"Si\": 1e1, \"Note\": \"x\", \"Flag\": true, \"Gap\": null}}");
     const ProfileReadResult read = readProfileRepository(path);
     ASSERT_EQ(read.status, Status::Loaded);
@@ -98,7 +104,8 @@ TEST(ProfileRepositoryWriteTest, UneditedValuesAreWrittenBackAsRead)
         "  \"Default\": {\n"
         "    \"Fe\": 25,\n"
         "    \"Mg\": 2.5,\n"
-        "    \"Si\": 25.0\n"
+        "    \"Si\": 25.0,\n"
+        "    \"Ni\": -99999999999999999999\n"
         "  },\n"
         "  \"default\": {},\n"
         "  \"H\\u00e9\": {\n"
@@ -147,6 +154,20 @@ TEST(ProfileRepositoryWriteTest, Failures)
         EXPECT_EQ(output.rfind("Failed to save profiles: ", 0), 0u) << output;
         EXPECT_TRUE(fs::is_directory(dir.path()));
     }
+}
+
+TEST(ProfileRepositoryWriteTest, AReadOnlyFileSystemIsNamedAsTheCause)
+{
+    TempDir dir;
+    PrivateMount mount(dir.path(), "size=64k");
+    SKIP_UNLESS_MOUNTED(mount);
+    const std::string path = dir.file("profiles.json");
+    writeBytes(path, "{\"old\": {}}");
+    ASSERT_TRUE(mount.makeReadOnly());
+
+    const std::string output = capturedOutput([&] { saveProfileRepository(JsonObject(), path); });
+    EXPECT_EQ(output, "Failed to save profiles: Read-only file system: '" + path + "'\n");
+    EXPECT_EQ(readBytes(path), "{\"old\": {}}");
 }
 
 TEST(ProfileRepositoryWriteTest, MissingFileIsCreated)

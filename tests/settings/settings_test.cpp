@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "support/private_mount.h"
 #include "support/read_file.h"
 
 #include "core/json_value.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -107,6 +109,12 @@ TEST_F(SettingsFileTest, UsableFilesLoadAndMigrateWithoutWriting)
             "Migrating from version -inf to 1\n", defaultsWith({}) },
         { "false compares as 0", R"({"version": false})", "Migrating from version false to 1\n",
             defaultsWith({}) },
+        { "negative integer beyond 64 bits", R"({"version": -99999999999999999999})",
+            "Migrating from version -99999999999999999999 to 1\n", defaultsWith({}) },
+        { "newer version beyond 64 bits kept",
+            R"({"version": 99999999999999999999, "profile": "LL"})", "",
+            defaultsWith({ { "version", talveron::LongInteger { "99999999999999999999" } },
+                { "profile", "LL" } }) },
         { "newer version kept as it is", R"({"version": 2, "profile": "LL"})", "",
             defaultsWith({ { "version", 2 }, { "profile", "LL" } }) },
         { "floating current version kept floating", R"({"version": 1.0})", "",
@@ -177,9 +185,13 @@ TEST_F(SettingsFileTest, UnusableFilesGiveDefaultsAndAreBackedUp)
         settings.set("profile", "not yet loaded");
         const std::string out = printedBy([&] { settings = Settings::load(path); });
 
-        EXPECT_EQ(out.rfind("Failed to load settings: ", 0), 0u) << out;
-        EXPECT_GT(out.size(), std::string("Failed to load settings: \n").size()) << out;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        const std::string backupLine = "Settings backed up to " + backup + "\n";
+        ASSERT_GT(out.size(), backupLine.size());
+        const std::string failure = out.substr(0, out.size() - backupLine.size());
+        EXPECT_EQ(failure.rfind("Failed to load settings: ", 0), 0u) << out;
+        EXPECT_GT(failure.size(), std::string("Failed to load settings: \n").size()) << out;
+        EXPECT_EQ(std::count(failure.begin(), failure.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.substr(failure.size()), backupLine);
         EXPECT_EQ(settings.fields(), Settings::defaults());
         EXPECT_EQ(readFile(path), row.content);
         EXPECT_EQ(readFile(backup), row.content);
@@ -201,10 +213,85 @@ TEST_F(SettingsFileTest, UnreadableFileIsMovedAsideBeforeTheDefaultsAreWritten)
 
     const std::string out = printedBy([&] { Settings::load(path); });
 
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(out, "Settings backed up to " + backup + "\n");
     EXPECT_EQ(readFile(path), kDefaultSettingsText);
     fs::permissions(backup, fs::perms::owner_read);
     EXPECT_EQ(readFile(backup), R"({"version": 1, "profile": "mine"})");
+}
+
+// Each file given up is kept under the next free name; no earlier backup is ever replaced.
+TEST_F(SettingsFileTest, EveryBackupIsKept)
+{
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        { "broken one", backup },
+        { "broken two", backup + ".1" },
+        { "unreadable", backup + ".2" },
+        { "broken three", backup + ".3" },
+    };
+    for (const auto &[content, expectedBackup] : steps) {
+        SCOPED_TRACE(content);
+        writeFile(path, content);
+        if (content == "unreadable")
+            fs::permissions(path, fs::perms::none);
+        const std::string out = printedBy([&] { Settings::load(path); });
+        EXPECT_NE(out.find("Settings backed up to " + expectedBackup + "\n"), std::string::npos)
+            << out;
+        fs::permissions(expectedBackup, fs::perms::owner_read);
+        EXPECT_EQ(readFile(expectedBackup), content);
+    }
+    EXPECT_EQ(readFile(backup), "broken one");
+    EXPECT_EQ(readFile(backup + ".1"), "broken two");
+}
+
+TEST_F(SettingsFileTest, AFifoIsRefusedWithoutWaitingAndKept)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    Settings settings;
+    const std::string out = printedBy([&] { settings = Settings::load(path); });
+    EXPECT_EQ(out, "Failed to load settings: Not a regular file: '" + path + "'\n");
+    EXPECT_EQ(settings.fields(), Settings::defaults());
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_FALSE(fs::exists(backup));
+
+    const std::string saved = printedBy([&] { settings.save(path); });
+    EXPECT_EQ(saved, "Failed to save settings: Not a regular file: '" + path + "'\n");
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// A write that cannot be done leaves the previous file as it was and names the real cause.
+TEST_F(SettingsFileTest, WritesOnAFullOrReadOnlyFileSystemKeepTheFile)
+{
+    struct Row
+    {
+        const char *name;
+        bool readOnly;
+        const char *cause;
+    };
+    const Row rows[] = {
+        { "read-only file system", true, "Read-only file system" },
+        { "full file system", false, "No space left on device" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string mounted = dir + "/" + (row.readOnly ? "ro" : "full");
+        fs::create_directory(mounted);
+        PrivateMount mount(mounted, "size=64k");
+        SKIP_UNLESS_MOUNTED(mount);
+        const std::string target = mounted + "/settings.json";
+        writeFile(target, kDefaultSettingsText);
+        if (row.readOnly) {
+            ASSERT_TRUE(mount.makeReadOnly());
+        } else {
+            std::ofstream filler(mounted + "/filler", std::ios::binary);
+            for (int i = 0; i < 100 && filler << std::string(4096, 'x'); ++i) { }
+        }
+        Settings settings;
+        settings.set("extra", std::string(100000, 'x'));
+        const std::string out = printedBy([&] { settings.save(target); });
+        EXPECT_EQ(
+            out, "Failed to save settings: " + std::string(row.cause) + ": '" + target + "'\n");
+        EXPECT_EQ(readFile(target), kDefaultSettingsText);
+    }
 }
 
 TEST_F(SettingsFileTest, ExtraFieldsAreWrittenBackUnchangedAfterTheKnownFields)
@@ -253,7 +340,8 @@ TEST_F(SettingsFileTest, IntegersAndFloatingNumbersKeepTheirKind)
 {
     writeFile(path,
         R"({"version": 1, "correctionFactor": 1, "myProductionRate_value": 2.0,)"
-        R"( "tableScaling": 9.0, "filter_maximumRadius": 100})");
+        R"( "tableScaling": 9.0, "filter_maximumRadius": 100, "filter_minimumRadius": -1e400,)"
+        R"( "filter_maximumPercent": 99999999999999999999, "extra": -123456789012345678901234})");
     Settings settings;
     printedBy([&] { settings = Settings::load(path); });
     EXPECT_EQ(settings["correctionFactor"], JsonValue(1));
@@ -261,8 +349,11 @@ TEST_F(SettingsFileTest, IntegersAndFloatingNumbersKeepTheirKind)
 
     settings.save(path);
     const std::string text = readFile(path);
-    for (const char *line : { "\"correctionFactor\": 1,", "\"myProductionRate_value\": 2.0,",
-             "\"tableScaling\": 9.0,", "\"filter_maximumRadius\": 100," }) {
+    for (const char *line :
+        { "\"correctionFactor\": 1,", "\"myProductionRate_value\": 2.0,", "\"tableScaling\": 9.0,",
+            "\"filter_maximumRadius\": 100,", "\"filter_minimumRadius\": -Infinity,",
+            "\"filter_maximumPercent\": 99999999999999999999,",
+            "\"extra\": -123456789012345678901234" }) {
         SCOPED_TRACE(line);
         EXPECT_NE(text.find(line), std::string::npos) << text;
     }

@@ -1,0 +1,79 @@
+// A database file's bytes through what the program does with them: load (read, convert, pick the
+// section, tell the type from the path), recalculate and assemble the table and the plot, in the
+// modes the settings allow.
+#include "data/calculation.h"
+#include "data/database_file.h"
+#include "data/result_assembly.h"
+#include "fuzz_support.h"
+#include "settings/settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+using namespace talveron;
+
+namespace {
+
+// A composition with the usual elements; one integer and one text abundance, which must not count.
+JsonObject profiles()
+{
+    JsonObject profile;
+    const char *elements[] = { "O", "Fe", "Si", "Mg", "S", "Ca", "Al", "Ni", "Na" };
+    double abundance = 35.7;
+    for (const char *element : elements) {
+        profile.set(element, abundance);
+        abundance /= 2;
+    }
+    profile.set("K", 1);
+    profile.set("Cr", "0.3");
+    JsonObject all;
+    all.set("H-Chondrite", JsonValue(std::move(profile)));
+    return all;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::silenceDiagnostics();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // The modes come from the input's length, so every input is tried in one of them.
+    const unsigned mode = static_cast<unsigned>(size);
+    const std::string path = fuzz::scratchDirectory()
+        + ((mode & 128) ? "/radionuclides_chondrite.json" : "/noblegases_chondrite.json");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+
+    Settings settings;
+    settings.set("databasePath", path);
+    const DatabaseLoadResult loaded = loadDatabase(settings, fuzz::scratchDirectory());
+    if (!loaded.database)
+        return 0;
+
+    static const std::optional<JsonObject> profile_data = profiles();
+    if (!loaded.isotopeNames.empty())
+        settings.set("isotopeA", loaded.isotopeNames.front());
+    if (loaded.isotopeNames.size() > 1)
+        settings.set("isotopeB", loaded.isotopeNames[1]);
+    settings.set("flagRatiometric", (mode & 1) != 0);
+    settings.set("applyCorrectionFactor", (mode & 2) != 0);
+    const char *units[] = { "ccSTP/g/Ma", "atoms/g/yr", "dpm/kg" };
+    settings.set("tableUnits", units[(mode >> 2) % 3]);
+    settings.set("myProductionRate_units", units[(mode >> 4) % 3]);
+    if (mode & 64) {
+        settings.set("filter_minimumRadius", 10.0);
+        settings.set("tableScaling", "nine");
+    }
+
+    const CalculationResults results = recalculate(settings, profile_data, loaded.database);
+    const auto assembled = assembleResults(settings, profile_data, loaded.database, results);
+    if (assembled && assembled->table.headers.size() != assembled->table.data.columnCount())
+        fuzz::fail("headers and columns differ in number");
+    return 0;
+}
