@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config clang-format
     clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     libqcustomplot-dev libqcustomplot2.1-qt6
     rapidjson-dev
     googletest libgtest-dev libgmock-dev
     libbenchmark-dev
     xvfb xauth xdotool xclip imagemagick
+    desktop-file-utils appstream dpkg-dev fakeroot file
 )
 
 missing=()

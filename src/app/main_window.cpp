@@ -1,6 +1,12 @@
 #include "app/main_window.h"
 
+#include "app/accessible_controls.h"
 #include "app/build_info.h"
+#include "app/example_data.h"
+#include "app/message_log.h"
+#include "app/messages_dialog.h"
+#include "app/selected_rows_copy.h"
+#include "app/table_export.h"
 #include "core/diagnostics.h"
 #include "data/result_assembly.h"
 #include "settings/config.h"
@@ -8,21 +14,28 @@
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/settings_panel/dialogs.h"
+#include "ui/settings_panel/elemental_profile_table.h"
+#include "ui/settings_panel/initializing_guard.h"
 #include "ui/settings_panel/settings_panel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStringList>
 #include <QSysInfo>
 #include <QTimer>
 #include <QtGlobal>
 
+#include <array>
 #include <exception>
 #include <string>
 #include <vector>
@@ -47,9 +60,12 @@ const char *const kSplitterStyle = "QSplitter::handle {"
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs *dialogs, const QString &programDirectory, QWidget *parent)
+MainWindow::MainWindow(
+    Dialogs *dialogs, const QString &programDirectory, MessageLog *messages, QWidget *parent)
     : QMainWindow(parent), m_ownedDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>()),
-      m_dialogs(dialogs ? *dialogs : *m_ownedDialogs)
+      m_dialogs(dialogs ? *dialogs : *m_ownedDialogs),
+      m_ownedMessages(messages ? nullptr : std::make_unique<MessageLog>()),
+      m_messages(messages ? messages : m_ownedMessages.get())
 {
     menu = menuBar();
     QMenu *fileMenu = menu->addMenu(QStringLiteral("&File"));
@@ -62,7 +78,24 @@ MainWindow::MainWindow(Dialogs *dialogs, const QString &programDirectory, QWidge
     connect(
         button_view_about, &QAction::triggered, this, &MainWindow::onMyToolBarViewAboutButtonClick);
 
+    addMenuExtensions(fileMenu, helpMenu);
+
     setWindowTitle(QStringLiteral("TALVERON - Production Rate Calculator"));
+
+    // A program started from the desktop has no terminal: every printed line also shows here,
+    // those printed before the window existed included.
+    status_message = new QLabel(this);
+    status_message->setAccessibleName(tr("Latest message"));
+    status_message->setToolTip(tr("The latest message; Help > Messages lists them all"));
+    statusBar()->addWidget(status_message, 1);
+    connect(m_messages, &MessageLog::added, this,
+        [this](const MessageLog::Entry &entry) { showStatusMessage(MessageLog::lineFor(entry)); });
+    if (!m_messages->entries().isEmpty())
+        showStatusMessage(MessageLog::lineFor(m_messages->entries().last()));
+    const QString programDir
+        = programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
+    examples_directory = ExampleData::findExamples(programDir);
+    example_copy_directory = ExampleData::defaultCopyDirectory();
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 0;
@@ -88,6 +121,15 @@ MainWindow::MainWindow(Dialogs *dialogs, const QString &programDirectory, QWidge
     splitter->setSizes({ initialWidth, remainingWidth });
     setCentralWidget(splitter);
 
+    settings_panel->table->setAccessibleName(tr("Composition"));
+    right_panel->table->setAccessibleName(tr("Results"));
+    new SelectedRowsCopy(right_panel->table);
+    AccessibleControls::nameAfterLabels(splitter);
+    AccessibleControls::setTabOrder(splitter);
+    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty())
+        showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
+                             "Help > Open example data."));
+
     // Deferred to the first pass of the event loop, after the entry point has shown the window.
     QTimer::singleShot(0, this, &QWidget::showMaximized);
 }
@@ -96,6 +138,104 @@ MainWindow::~MainWindow()
 {
     // The panels hold a reference to the dialogs; they go before the dialogs this window owns.
     delete takeCentralWidget();
+}
+
+void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
+{
+    button_export_table = new QAction(tr("Export table..."), this);
+    button_export_table->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    button_export_table->setToolTip(tr("Write the results table to a CSV or TSV file"));
+    fileMenu->insertAction(button_exit, button_export_table);
+    fileMenu->insertSeparator(button_exit);
+    connect(button_export_table, &QAction::triggered, this, &MainWindow::export_table);
+
+    button_open_examples = new QAction(tr("Open example data"), this);
+    button_open_examples->setToolTip(tr("Use the example profiles and noble-gas database"));
+    button_view_messages = new QAction(tr("Messages..."), this);
+    button_view_messages->setToolTip(tr("Every message of this session with its time"));
+    helpMenu->insertAction(button_view_about, button_open_examples);
+    helpMenu->insertAction(button_view_about, button_view_messages);
+    helpMenu->insertSeparator(button_view_about);
+    connect(button_open_examples, &QAction::triggered, this, &MainWindow::open_example_data);
+    connect(button_view_messages, &QAction::triggered, this, &MainWindow::show_messages);
+    for (QMenu *menuWithTips : { fileMenu, helpMenu })
+        menuWithTips->setToolTipsVisible(true);
+
+    // Exit keeps no shortcut of its own; Ctrl+Q does what it does, the save included.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, button_exit, &QAction::trigger);
+}
+
+void MainWindow::showStatusMessage(const QString &line)
+{
+    status_message->setText(line);
+}
+
+void MainWindow::export_table()
+{
+    struct Choice
+    {
+        QString filter;
+        TableExport::Format format;
+        TableExport::Rows rows;
+    };
+    const std::array<Choice, 4> choices = { {
+        { tr("CSV, entire table (*.csv)"), TableExport::Format::Csv, TableExport::Rows::Entire },
+        { tr("CSV, visible rows (*.csv)"), TableExport::Format::Csv, TableExport::Rows::Visible },
+        { tr("TSV, entire table (*.tsv)"), TableExport::Format::Tsv, TableExport::Rows::Entire },
+        { tr("TSV, visible rows (*.tsv)"), TableExport::Format::Tsv, TableExport::Rows::Visible },
+    } };
+    QStringList filters;
+    for (const Choice &choice : choices)
+        filters << choice.filter;
+    const QString start = m_exportPath.isEmpty()
+        ? QDir::current().absoluteFilePath(QStringLiteral("production_rates.csv"))
+        : m_exportPath;
+    const auto answer = m_dialogs.saveFileName(
+        this, tr("Export table"), start, filters.join(QStringLiteral(";;")));
+    if (!answer)
+        return;
+    const Choice *choice = &choices.front();
+    for (const Choice &candidate : choices)
+        if (candidate.filter == answer->second)
+            choice = &candidate;
+    QString path = answer->first;
+    // The name's own suffix decides the format; a name without one gets the chosen format's.
+    const std::optional<TableExport::Format> named = TableExport::formatForPath(path);
+    const TableExport::Format format = named.value_or(choice->format);
+    if (!named)
+        path
+            += format == TableExport::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
+    m_exportPath = path;
+    if (TableExport::write(*right_panel->table, choice->rows, format, path.toStdString()))
+        showStatusMessage(tr("Table exported to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::open_example_data()
+{
+    const std::optional<ExampleData::Paths> paths
+        = ExampleData::prepare(examples_directory, example_copy_directory);
+    if (!paths)
+        return;
+    talveron::Settings &settings = talveron::tirel_settings();
+    settings.set("profilePath", paths->profiles.toStdString());
+    settings.set("databasePath", paths->database.toStdString());
+    // The same steps as choosing both files with Browse.
+    {
+        InitializingGuard muted(settings_panel->initializing);
+        settings_panel->load_profiles();
+        settings_panel->load_database_ui();
+    }
+    settings_panel->handle_settings_changed();
+}
+
+void MainWindow::show_messages()
+{
+    if (!m_messagesDialog)
+        m_messagesDialog = new MessagesDialog(*m_messages, this);
+    m_messagesDialog->show();
+    m_messagesDialog->raise();
+    m_messagesDialog->activateWindow();
 }
 
 void MainWindow::onMyToolBarExitButtonClick(bool /*checked*/)
@@ -137,7 +277,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::saveAndQuit()
 {
-    talveron::tirel_settings().save(talveron::SETTINGS_FILE);
+    talveron::tirel_settings().save(talveron::settingsFile());
     QCoreApplication::quit();
 }
 

@@ -6,8 +6,12 @@
 
 class QAction;
 class QCloseEvent;
+class QLabel;
+class QMenu;
 class QMenuBar;
 class Dialogs;
+class MessageLog;
+class MessagesDialog;
 class ProductionRatePanel;
 class SettingsPanel;
 
@@ -19,9 +23,10 @@ class MainWindow : public QMainWindow
 
 public:
     // dialogs null: the window owns a QtDialogs. programDirectory: the base of relative database
-    // paths; empty means QCoreApplication::applicationDirPath().
+    // paths; empty means QCoreApplication::applicationDirPath(). messages: the diagnostics to show,
+    // kept from before the window existed; null: the window keeps its own from now on.
     explicit MainWindow(Dialogs *dialogs = nullptr, const QString &programDirectory = QString(),
-        QWidget *parent = nullptr);
+        MessageLog *messages = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     QMenuBar *menu = nullptr;
@@ -29,11 +34,30 @@ public:
     QAction *button_view_about = nullptr;
     SettingsPanel *settings_panel = nullptr;
     ProductionRatePanel *right_panel = nullptr;
+    // Added to the two menus; the specified items keep their place at the end.
+    QAction *button_export_table = nullptr;
+    QAction *button_open_examples = nullptr;
+    QAction *button_view_messages = nullptr;
+    // The latest diagnostic with its time, in the status bar.
+    QLabel *status_message = nullptr;
+
+    // Where Help > Open example data finds the examples and puts its copy of the repository.
+    QString examples_directory;
+    QString example_copy_directory;
 
     void onMyToolBarExitButtonClick(bool checked);
     void onMyToolBarViewAboutButtonClick(bool checked);
     // Rebuilds the results table and plot from the panel's data and re-applies the filters.
     void handle_settings_change();
+
+    // File > Export table...: asks for a file and which rows, then writes CSV or TSV.
+    void export_table();
+    // Help > Open example data: the shipped examples, as if both had been chosen with Browse.
+    void open_example_data();
+    // Help > Messages...: the log of every diagnostic with its time.
+    void show_messages();
+    MessagesDialog *messagesDialog() const { return m_messagesDialog; }
+    const MessageLog &messageLog() const { return *m_messages; }
 
     // The main text of the About box, one item per line.
     static QString aboutText();
@@ -43,7 +67,13 @@ protected:
 
 private:
     void saveAndQuit();
+    void showStatusMessage(const QString &line);
+    void addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu);
 
     std::unique_ptr<Dialogs> m_ownedDialogs;
     Dialogs &m_dialogs;
+    std::unique_ptr<MessageLog> m_ownedMessages;
+    MessageLog *m_messages;
+    MessagesDialog *m_messagesDialog = nullptr;
+    QString m_exportPath;
 };

@@ -67,8 +67,24 @@ TEST_F(MainWindowTest, BuildsMenusTitleAndSplitterAndOpensMaximised)
     EXPECT_EQ(menus[1]->text(), "&Help");
     ASSERT_NE(menus[0]->menu(), nullptr);
     ASSERT_NE(menus[1]->menu(), nullptr);
-    EXPECT_EQ(menus[0]->menu()->actions(), QList<QAction *> { window->button_exit });
-    EXPECT_EQ(menus[1]->menu()->actions(), QList<QAction *> { window->button_view_about });
+    // The added entries come first; Exit and About keep the end of their menus.
+    const QList<QAction *> file = menus[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0], window->button_export_table);
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_EQ(file[2], window->button_exit);
+    const QList<QAction *> help = menus[1]->menu()->actions();
+    ASSERT_EQ(help.size(), 4);
+    EXPECT_EQ(help[0], window->button_open_examples);
+    EXPECT_EQ(help[1], window->button_view_messages);
+    EXPECT_TRUE(help[2]->isSeparator());
+    EXPECT_EQ(help[3], window->button_view_about);
+    EXPECT_EQ(window->button_export_table->text(), "Export table...");
+    EXPECT_EQ(window->button_open_examples->text(), "Open example data");
+    EXPECT_EQ(window->button_view_messages->text(), "Messages...");
+    for (const QAction *added :
+        { window->button_export_table, window->button_open_examples, window->button_view_messages })
+        EXPECT_NE(added->toolTip(), added->text()); // a tooltip of its own
     EXPECT_EQ(window->button_exit->text(), "Exit");
     EXPECT_EQ(window->button_view_about->text(), "About");
     EXPECT_TRUE(window->button_exit->shortcut().isEmpty());

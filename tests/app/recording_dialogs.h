@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Answers every dialog at once and remembers the information boxes it was asked to show.
@@ -19,11 +20,21 @@ public:
         QString informativeText;
     };
     std::vector<Information> shown;
+    // The answer of the next file-save dialogs (path, chosen filter); absent: cancelled.
+    std::optional<std::pair<QString, QString>> saveAnswer;
+    // The filters each file-save dialog offered.
+    std::vector<QString> saveFilters;
 
     std::optional<QString> openFileName(
         QWidget *, const QString &, const QString &, const QString &) override
     {
         return std::nullopt;
+    }
+    std::optional<std::pair<QString, QString>> saveFileName(
+        QWidget *, const QString &, const QString &, const QString &filters) override
+    {
+        saveFilters.push_back(filters);
+        return saveAnswer;
     }
     std::optional<QString> textInput(QWidget *, const QString &, const QString &) override
     {

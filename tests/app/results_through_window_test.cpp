@@ -9,6 +9,7 @@
 #include "ui/results/production_rate_table.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "worked_example.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,40 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace {
-
-// A one-element profile of abundance 1.0 makes each isotope's calculated rate its Fe rate exactly.
-const char *const kDatabase = R"({"chondrite": {
-  "22Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [2.0e-9, 1.5e-9, 3.0e-9]}}},
-  "21Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [1.8e-9, 1.2e-9, 2.5e-9]}}}}})";
-const char *const kProfiles = R"({"Example": {"Fe": 1.0}})";
 
 class ResultsThroughWindowTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path dir = std::filesystem::current_path() / "worked_example";
-        std::filesystem::create_directories(dir);
-        const std::string database = (dir / "noblegases_example.json").string();
-        const std::string profiles = (dir / "profiles.json").string();
-        std::ofstream(database) << kDatabase;
-        std::ofstream(profiles) << kProfiles;
-
-        talveron::Settings settings;
-        settings.set("databasePath", talveron::JsonValue(database));
-        settings.set("profilePath", talveron::JsonValue(profiles));
-        settings.set("profile", talveron::JsonValue("Example"));
-        talveron::tirel_settings() = settings;
+        worked_example::choose();
         window = std::make_unique<MainWindow>(&dialogs);
     }
 

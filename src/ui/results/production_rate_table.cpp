@@ -236,3 +236,23 @@ QString ProductionRateTable::_table_text(bool visibleOnly) const
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+QStringList ProductionRateTable::header_texts() const
+{
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem *header = horizontalHeaderItem(column);
+        cells << (header ? header->text() : QString());
+    }
+    return cells;
+}
+
+QStringList ProductionRateTable::row_texts(int row) const
+{
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem *cell = item(row, column);
+        cells << (cell ? cell->text() : QString());
+    }
+    return cells;
+}

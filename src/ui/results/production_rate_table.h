@@ -31,6 +31,10 @@ public:
     void open_context_menu(const QPoint &position);
     void copy_entire_table_to_clipboard();
     void copy_visible_table_to_clipboard();
+    // The texts the copies are made of: the header texts, and one row's cell texts in column
+    // order (empty for a missing cell). Rows are numbered in display order.
+    QStringList header_texts() const;
+    QStringList row_texts(int row) const;
 
     QStyledItemDelegate *default_delegate;
 

@@ -13,6 +13,16 @@ std::optional<QString> QtDialogs::openFileName(
     return chosen;
 }
 
+std::optional<std::pair<QString, QString>> QtDialogs::saveFileName(
+    QWidget *parent, const QString &title, const QString &path, const QString &filters)
+{
+    QString filter = filters.section(QStringLiteral(";;"), 0, 0);
+    const QString chosen = QFileDialog::getSaveFileName(parent, title, path, filters, &filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::make_pair(chosen, filter);
+}
+
 std::optional<QString> QtDialogs::textInput(
     QWidget *parent, const QString &title, const QString &label)
 {

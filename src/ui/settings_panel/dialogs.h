@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -17,6 +18,13 @@ public:
     virtual std::optional<QString> openFileName(
         QWidget *parent, const QString &title, const QString &directory, const QString &filter)
         = 0;
+    // File-save dialog offering `filters` (";;"-separated); gives the path and the filter the user
+    // chose, absent when cancelled. Not every seam needs it: the default answers as cancelled.
+    virtual std::optional<std::pair<QString, QString>> saveFileName(QWidget * /*parent*/,
+        const QString & /*title*/, const QString & /*path*/, const QString & /*filters*/)
+    {
+        return std::nullopt;
+    }
     // Single-line text input with an empty field; absent when cancelled.
     virtual std::optional<QString> textInput(
         QWidget *parent, const QString &title, const QString &label)
@@ -34,6 +42,8 @@ class QtDialogs : public Dialogs
 public:
     std::optional<QString> openFileName(QWidget *parent, const QString &title,
         const QString &directory, const QString &filter) override;
+    std::optional<std::pair<QString, QString>> saveFileName(QWidget *parent, const QString &title,
+        const QString &path, const QString &filters) override;
     std::optional<QString> textInput(
         QWidget *parent, const QString &title, const QString &label) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;

@@ -576,7 +576,7 @@ void SettingsPanel::handle_settings_changed()
     dropdown_measured_units->setVisible(!ratiometric);
     dropdown_measured_units->setEnabled(!ratiometric);
 
-    settings.save(talveron::SETTINGS_FILE);
+    settings.save(talveron::settingsFile());
     recalculate();
     emit settings_changed();
 }

@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "ui/results/plot/navigation_icons.h"
+#include "ui/results/plot/svg_export.h"
 
 #include <qcustomplot.h>
 
@@ -145,6 +146,8 @@ bool NavigationToolbar::saveFigure(const QString &path)
     bool saved = false;
     if (suffix == QLatin1String("pdf"))
         saved = m_canvas->savePdf(path);
+    else if (suffix == QLatin1String("svg"))
+        saved = !savePlotSvg(*m_canvas, path.toStdString());
     else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
         saved = m_canvas->saveJpg(path);
     else
@@ -159,17 +162,20 @@ void NavigationToolbar::chooseFileAndSave()
     const QString png = tr("PNG image (*.png)");
     const QString pdf = tr("PDF document (*.pdf)");
     const QString jpg = tr("JPEG image (*.jpg *.jpeg)");
+    const QString svg = tr("SVG vector image (*.svg)");
     QString filter = png;
-    QString path
-        = QFileDialog::getSaveFileName(this, tr("Save the figure"), QStringLiteral("figure.png"),
-            png + QStringLiteral(";;") + pdf + QStringLiteral(";;") + jpg, &filter);
+    QString path = QFileDialog::getSaveFileName(this, tr("Save the figure"),
+        QStringLiteral("figure.png"),
+        png + QStringLiteral(";;") + pdf + QStringLiteral(";;") + jpg + QStringLiteral(";;") + svg,
+        &filter);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QStringList known = { QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg") };
+        QStringLiteral("jpeg"), QStringLiteral("svg") };
     if (!known.contains(suffix))
-        path += filter == pdf ? QStringLiteral(".pdf")
+        path += filter == svg ? QStringLiteral(".svg")
+            : filter == pdf   ? QStringLiteral(".pdf")
             : filter == jpg   ? QStringLiteral(".jpg")
                               : QStringLiteral(".png");
     saveFigure(path);

@@ -10,7 +10,7 @@ class QMouseEvent;
 class QWheelEvent;
 
 // Navigation for a plot canvas: Home, Back and Forward through the views the user has visited,
-// Pan (drag, wheel zoom) and Zoom-to-rectangle modes, and Save as PNG, PDF or JPG. Callers may
+// Pan (drag, wheel zoom) and Zoom-to-rectangle modes, and Save as PNG, PDF, JPG or SVG. Callers may
 // append their own widgets after these controls.
 class NavigationToolbar : public QToolBar
 {
@@ -35,7 +35,7 @@ public:
     // Forgets the visited views: the plot was rebuilt or its ranges were set by the program.
     void resetHistory();
 
-    // Writes the canvas to `path` in the format its suffix names (png, pdf, jpg or jpeg; no
+    // Writes the canvas to `path` in the format its suffix names (png, pdf, jpg, jpeg or svg; no
     // suffix: PNG). Prints a diagnostic and returns false when the file cannot be written.
     bool saveFigure(const QString &path);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/delimited_text.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProductionRateTable;
+class QString;
+
+// Writes the results table to a file in the texts of its clipboard copies: the header line, then
+// every row or only the rows the filters leave visible, in display order.
+class TableExport
+{
+public:
+    enum class Rows {
+        Entire,
+        Visible,
+    };
+    enum class Format {
+        Csv,
+        Tsv,
+    };
+
+    // The table's lines as fields.
+    static std::vector<talveron::TextRow> lines(const ProductionRateTable &table, Rows rows);
+    // The file's bytes, UTF-8. TSV is exactly the text of the matching copy.
+    static std::string text(const ProductionRateTable &table, Rows rows, Format format);
+    // Writes through a temporary file that then replaces `path`; prints
+    // "Failed to export the table: {error}" and returns false when that fails.
+    static bool write(
+        const ProductionRateTable &table, Rows rows, Format format, const std::string &path);
+
+    // The format a file name asks for by its suffix (.csv or .tsv, any case); absent otherwise.
+    static std::optional<Format> formatForPath(const QString &path);
+};

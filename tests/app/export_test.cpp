@@ -1,0 +1,182 @@
+// File > Export table... and the plot's SVG: the files carry exactly what the copies and the
+// screen show.
+#include "app/main_window.h"
+#include "app/message_log.h"
+#include "app/table_export.h"
+#include "recording_dialogs.h"
+#include "scratch_dir.h"
+#include "support/read_file.h"
+#include "ui/results/plot/navigation_toolbar.h"
+#include "ui/results/plot/plot_canvas.h"
+#include "ui/results/plot/svg_export.h"
+#include "ui/results/production_rate_panel.h"
+#include "ui/results/production_rate_plot.h"
+#include "ui/results/production_rate_table.h"
+#include "worked_example.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ExportTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.valid());
+        worked_example::choose();
+        window = std::make_unique<MainWindow>(&dialogs);
+        window->resize(1200, 800);
+        // The radius-10 row is hidden, so the entire and the visible table differ.
+        talveron::tirel_settings().set("filter_maximumRadius", 5.0);
+        window->right_panel->table->apply_filters();
+    }
+
+    std::string copied(TableExport::Rows rows) const
+    {
+        ProductionRateTable *table = window->right_panel->table;
+        if (rows == TableExport::Rows::Entire)
+            table->copy_entire_table_to_clipboard();
+        else
+            table->copy_visible_table_to_clipboard();
+        return QApplication::clipboard()->text().toStdString();
+    }
+
+    ScratchDir dir;
+    RecordingDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+std::string tabsToCommas(std::string text)
+{
+    for (char &c : text)
+        if (c == '\t')
+            c = ',';
+    return text;
+}
+
+// Each of the four choices of the dialog writes the matching copy's text: TSV byte for byte, CSV
+// with commas (no field of this table needs quotes). A name without a suffix gets the chosen
+// format's; a name's own suffix decides the format.
+TEST_F(ExportTest, EachChoiceWritesTheTextOfTheMatchingCopy)
+{
+    struct Row
+    {
+        const char *name;
+        const char *filter;
+        const char *fileName;
+        const char *writtenName;
+        TableExport::Rows rows;
+        bool csv;
+    };
+    const std::vector<Row> table = {
+        { "entire as CSV", "CSV, entire table (*.csv)", "a.csv", "a.csv", TableExport::Rows::Entire,
+            true },
+        { "visible as CSV", "CSV, visible rows (*.csv)", "b.csv", "b.csv",
+            TableExport::Rows::Visible, true },
+        { "entire as TSV", "TSV, entire table (*.tsv)", "c.tsv", "c.tsv", TableExport::Rows::Entire,
+            false },
+        { "visible as TSV", "TSV, visible rows (*.tsv)", "d.tsv", "d.tsv",
+            TableExport::Rows::Visible, false },
+        { "no suffix gets the filter's", "TSV, visible rows (*.tsv)", "e", "e.tsv",
+            TableExport::Rows::Visible, false },
+        { "the name's suffix decides the format", "TSV, entire table (*.tsv)", "f.CSV", "f.CSV",
+            TableExport::Rows::Entire, true },
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.name);
+        dialogs.saveAnswer = std::make_pair(
+            QString::fromStdString(dir.file(row.fileName)), QString::fromLatin1(row.filter));
+        window->button_export_table->trigger();
+        const std::string tsv = copied(row.rows);
+        EXPECT_EQ(readFile(dir.file(row.writtenName)), row.csv ? tabsToCommas(tsv) : tsv);
+    }
+    EXPECT_NE(copied(TableExport::Rows::Entire), copied(TableExport::Rows::Visible));
+    EXPECT_EQ(dialogs.saveFilters.front(),
+        "CSV, entire table (*.csv);;CSV, visible rows (*.csv);;TSV, entire table (*.tsv);;"
+        "TSV, visible rows (*.tsv)");
+}
+
+TEST_F(ExportTest, CancellingWritesNothingAndAFailedWriteIsReported)
+{
+    dialogs.saveAnswer.reset();
+    window->button_export_table->trigger();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    dialogs.saveAnswer = std::make_pair(QString::fromStdString(dir.file("missing/folder/t.csv")),
+        QStringLiteral("CSV, entire table (*.csv)"));
+    window->button_export_table->trigger();
+    EXPECT_TRUE(window->messageLog().entries().last().text.startsWith(
+        QStringLiteral("Failed to export the table: ")))
+        << window->messageLog().entries().last().text.toStdString();
+    EXPECT_TRUE(
+        window->status_message->text().contains(QStringLiteral("Failed to export the table")));
+}
+
+// A field holding a separator or a quotation mark is quoted in CSV; the TSV stays the copy.
+TEST_F(ExportTest, CsvQuotesHeadersThatNeedIt)
+{
+    ProductionRateTable *table = window->right_panel->table;
+    table->set_data(talveron::NumericMatrix({ { 1.0 }, { 2.0 } }),
+        { QStringLiteral("a,b"), QStringLiteral("say \"x\"") },
+        { QStringLiteral(".1f"), QStringLiteral(".1f") });
+    EXPECT_EQ(TableExport::text(*table, TableExport::Rows::Entire, TableExport::Format::Csv),
+        "\"a,b\",\"say \"\"x\"\"\"\n1.0,2.0");
+    EXPECT_EQ(TableExport::text(*table, TableExport::Rows::Entire, TableExport::Format::Tsv),
+        copied(TableExport::Rows::Entire));
+}
+
+// The saved SVG is a well-formed document of the canvas's size holding the drawn lines.
+TEST_F(ExportTest, PlotSavesAsSvg)
+{
+    PlotCanvas *canvas = window->right_panel->graph->canvas;
+    canvas->resize(900, 600);
+    const std::string path = dir.file("figure.svg");
+    ASSERT_TRUE(window->right_panel->graph->toolbar->saveFigure(QString::fromStdString(path)));
+
+    const std::string svg = readFile(path);
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    int paths = 0;
+    bool root = false;
+    QString viewBox;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!root) {
+            root = true;
+            EXPECT_EQ(xml.name(), QLatin1String("svg"));
+            viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+        }
+        if (xml.name() == QLatin1String("path") || xml.name() == QLatin1String("polyline"))
+            ++paths;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(root);
+    EXPECT_EQ(viewBox, QStringLiteral("0 0 900 600"));
+    EXPECT_GT(paths, 3); // axes, grid and the three lines at least
+    // Title, axis label and legend are in the document as text, not as pixels.
+    for (const char *text :
+        { ">Example</text>", ">Depth (cm)</text>", ">r = 5 cm</text>", ">Measured</text>" }) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(svg.find(text), std::string::npos);
+    }
+
+    // A file that cannot be written is reported as before.
+    EXPECT_FALSE(window->right_panel->graph->toolbar->saveFigure(
+        QString::fromStdString(dir.file("missing/figure.svg"))));
+    EXPECT_TRUE(window->messageLog().entries().last().text.startsWith(
+        QStringLiteral("Failed to save the figure: ")));
+}
+
+} // namespace
