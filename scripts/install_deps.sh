@@ -10,6 +10,7 @@ packages=(
     rapidjson-dev
     googletest libgtest-dev libgmock-dev
     libbenchmark-dev
+    libcli11-dev nettle-dev
     xvfb xauth xdotool xclip imagemagick
 )
 
