@@ -60,7 +60,6 @@ Exit status: 0 success, 1 a file could not be read or written, 2 bad input
 
 int main(int argc, char **argv)
 {
-    const DiagnosticsToStandardError diagnostics;
     BatchOptions options;
     CLI::App app {
         "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
@@ -103,6 +102,7 @@ int main(int argc, char **argv)
         return code == 0 ? talveron::batch::kExitOk : talveron::batch::kExitBadInput;
     }
 
+    const DiagnosticsToStandardError diagnostics;
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
     const int code = run.run();
     if (!run.output())
