@@ -125,6 +125,7 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
             "bad.csv:3:2: unknown isotope '20Ne'" },
         { "samples file missing", with({ "missing.csv" }), 1, empty,
             "talveron-batch: cannot read the samples" },
+        { "empty standard input", with({ "-" }), 2, empty, "<stdin>:1:1: no header row" },
         { "database missing", { "good.csv", "--database", "noblegases_gone.json" }, 1, empty,
             "Error: Database Import: File not found at path" },
         { "database path without its type", { "good.csv", "--database", "rates.json" }, 2, empty,
@@ -163,7 +164,9 @@ TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(readFile(dir.file("out.csv")), "earlier results");
 
-    // A read-only directory takes no temporary file: the old output stays whole.
+    // Neither a temporary file nor the file itself can be written: the old output stays whole.
+    // (Permissions do not bind a privileged user, so the check needs an ordinary one.)
+    ::chmod(dir.file("out.csv").c_str(), 0444);
     ::chmod(dir.path().c_str(), 0555);
     const ToolRun unwritable
         = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });

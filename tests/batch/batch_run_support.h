@@ -3,8 +3,11 @@
 #include "support/read_file.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,18 +27,25 @@ inline std::string shellQuoted(const std::string &text)
     return quoted + "'";
 }
 
-// Runs talveron-batch in `directory` with `arguments`, capturing both streams in files there.
+// Runs talveron-batch in `directory` with `arguments`. The streams are captured elsewhere, so that
+// a run in a read-only directory still reports them.
 inline ToolRun runTool(const std::string &directory, const std::vector<std::string> &arguments)
 {
+    const std::string capture = (std::filesystem::temp_directory_path()
+        / ("talveron-batch-run-" + std::to_string(::getpid())))
+                                    .string();
     std::string command
         = "cd " + shellQuoted(directory) + " && " + shellQuoted(TALVERON_BATCH_BINARY);
     for (const std::string &argument : arguments)
         command += " " + shellQuoted(argument);
-    command += " >tool.out 2>tool.err </dev/null";
+    command += " >" + shellQuoted(capture + ".out") + " 2>" + shellQuoted(capture + ".err")
+        + " </dev/null";
     const int status = std::system(command.c_str());
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(directory + "/tool.out");
-    run.err = readFile(directory + "/tool.err");
+    run.out = readFile(capture + ".out");
+    run.err = readFile(capture + ".err");
+    std::remove((capture + ".out").c_str());
+    std::remove((capture + ".err").c_str());
     return run;
 }
