@@ -141,8 +141,10 @@ std::optional<std::string> BatchRun::readSamplesText()
 {
     if (m_options.samplesPath == "-") {
         std::string text(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad())
+        if (std::cin.bad()) {
+            complain("cannot read the samples from standard input");
             return std::nullopt;
+        }
         return text;
     }
     FileReadResult file = readWholeFile(m_options.samplesPath);
@@ -151,6 +153,28 @@ std::optional<std::string> BatchRun::readSamplesText()
         return std::nullopt;
     }
     return std::move(file.content);
+}
+
+std::string BatchRun::provenance(const Settings &settings, const CalculationPipeline &pipeline,
+    const std::string &samplesName, const std::string &databaseFile, const std::string &digest,
+    double maxPercent) const
+{
+    const std::optional<double> correction = settings.number("correctionFactor");
+    const std::optional<double> tableScaling = settings.number("tableScaling");
+    return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
+        + provenanceLine("samples", samplesName) + provenanceLine("database", databaseFile)
+        + provenanceLine("database SHA-256", digest)
+        + provenanceLine("database type", settings.text("databaseType"))
+        + provenanceLine(
+            "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"))
+        + provenanceLine("table units", settings.text("tableUnits"))
+        + provenanceLine("table power of ten",
+            tableScaling ? numberText(settings["tableScaling"]) + " (0 for ratios)" : "0")
+        + provenanceLine("correction factor",
+            settings.flag("applyCorrectionFactor") && correction ? numberText(*correction)
+                                                                 : std::string("off"))
+        + provenanceLine("max percent", numberText(maxPercent))
+        + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
 }
 
 int BatchRun::run()
@@ -197,26 +221,8 @@ int BatchRun::run()
         : settings.number("filter_maximumPercent").value_or(kDefaultMaxPercent);
 
     std::string output;
-    if (!m_options.noHeader) {
-        const std::optional<double> correction = settings.number("correctionFactor");
-        const std::optional<double> tableScaling = settings.number("tableScaling");
-        output += provenanceLine("program", programVersion());
-        output += provenanceLine("compiled on", buildDate());
-        output += provenanceLine("samples", samplesName);
-        output += provenanceLine("database", databaseFile);
-        output += provenanceLine("database SHA-256", *digest);
-        output += provenanceLine("database type", settings.text("databaseType"));
-        output += provenanceLine(
-            "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"));
-        output += provenanceLine("table units", settings.text("tableUnits"));
-        output += provenanceLine("table power of ten",
-            tableScaling ? numberText(settings["tableScaling"]) + " (0 for ratios)" : "0");
-        output += provenanceLine("correction factor",
-            settings.flag("applyCorrectionFactor") && correction ? numberText(*correction)
-                                                                 : std::string("off"));
-        output += provenanceLine("max percent", numberText(maxPercent));
-        output += provenanceLine("output", m_options.allRows ? "all rows" : "summary");
-    }
+    if (!m_options.noHeader)
+        output += provenance(settings, pipeline, samplesName, databaseFile, *digest, maxPercent);
 
     SampleEvaluator evaluator(pipeline, settings, m_options.allRows);
     const SummaryWriter summary(maxPercent);

@@ -34,6 +34,10 @@ private:
     int loadSettings(Settings &settings);
     int loadInputs(Settings &settings, CalculationPipeline &pipeline);
     std::optional<std::string> readSamplesText();
+    // The "# key: value" lines that say what produced the output.
+    std::string provenance(const Settings &settings, const CalculationPipeline &pipeline,
+        const std::string &samplesName, const std::string &databaseFile, const std::string &digest,
+        double maxPercent) const;
     void complain(const std::string &message) const;
 
     BatchOptions m_options;

@@ -87,7 +87,8 @@ int main(int argc, char **argv)
            "--table-scaling", options.tableScaling, "power of ten of the rate columns (default 9)")
         ->check(CLI::IsMember({ -12, -9, -6, -3, 0, 3, 6, 9, 12 }));
     app.add_option("--correction-factor", options.correctionFactor,
-        "multiply the calculated rate or ratio by this factor");
+           "multiply the calculated rate or ratio by this factor (0 to 1, as in the window)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--max-percent", options.maxPercent,
            "rows within this |% difference| count as fitting (default 10)")
         ->check(CLI::NonNegativeNumber);

@@ -201,6 +201,8 @@ std::optional<InputError> SampleReader::readSample(const std::vector<Column> &co
             const std::optional<double> value = readNumber(text);
             if (!value || !std::isfinite(*value))
                 return error(line, at, "bad number '" + text + "' for the value");
+            if (*value < 0.0)
+                return error(line, at, "negative value '" + text + "'");
             sample.value = *value;
             break;
         }

@@ -99,6 +99,9 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
     file("good.csv", good);
     file("bad.csv", oneBad);
     file("rates.json", readFile(kNobleGases)); // no type word in the path
+    // A grid without depths: the database loads, but no table can be built on it.
+    file("noblegases_no_depths.json",
+        R"({"chondrite": {"21Ne": {"radius": [5], "elementalProductionRate": {}}}})");
     const std::vector<std::string> inputs = { "--database", kNobleGases, "--profiles", kProfiles };
     auto with = [&inputs](std::vector<std::string> arguments) {
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
@@ -130,6 +133,9 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
             "Error: Database Import: File not found at path" },
         { "database path without its type", { "good.csv", "--database", "rates.json" }, 2, empty,
             "names neither noble gases nor radionuclides" },
+        { "a database that cannot serve the sample",
+            { "good.csv", "--database", "noblegases_no_depths.json", "--profiles", kProfiles }, 2,
+            lines(1), "good.csv:2:1: the database cannot give results for this sample" },
         { "no database at all", { "good.csv" }, 2, empty, "no database given" },
         { "repository missing",
             { "good.csv", "--database", kNobleGases, "--profiles", "none.json" }, 1, empty,
@@ -138,6 +144,8 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
             "table units 'dpm/kg' do not suit this database" },
         { "a power of ten the window does not offer", with({ "good.csv", "--table-scaling", "5" }),
             2, empty, "--table-scaling" },
+        { "a correction factor the window does not take",
+            with({ "good.csv", "--correction-factor", "1.5" }), 2, empty, "--correction-factor" },
         { "unknown option", with({ "good.csv", "--fast" }), 2, empty, "--fast" },
         { "output directory missing", with({ "good.csv", "-o", "no/such/dir/out.csv" }), 1, empty,
             "cannot write 'no/such/dir/out.csv'" },

@@ -119,6 +119,7 @@ TEST(SampleReaderTest, NamesFileLineAndFieldOfEveryMalformedLine)
             "s.csv:2:3: bad number '2,5' for the value" },
         { "infinite value", "S,21Ne,inf,-9,,L-Chondrite,,,",
             "s.csv:2:3: bad number 'inf' for the value" },
+        { "negative value", "S,21Ne,-2,-9,,L-Chondrite,,,", "s.csv:2:3: negative value '-2'" },
         { "missing value", "S,21Ne,,-9,,L-Chondrite,,,", "s.csv:2:3: bad number '' for the value" },
         { "fractional power", "S,21Ne,2,1.5,,L-Chondrite,,,",
             "s.csv:2:4: bad power of ten '1.5' (a whole number)" },
