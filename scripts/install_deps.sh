@@ -11,6 +11,7 @@ packages=(
     rapidjson-dev
     googletest libgtest-dev libgmock-dev
     libbenchmark-dev
+    libcli11-dev nettle-dev
     xvfb xauth xdotool xclip imagemagick
     desktop-file-utils appstream dpkg-dev fakeroot file
 )

@@ -1,0 +1,116 @@
+// A batch of 1,000 samples against the realistic synthetic database (40 isotopes x 25 elements x
+// 500 rows): a whole run of the tool, from reading the files to the composed output.
+#include "synthetic_database.h"
+
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
+#include "core/json_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace talveron;
+
+constexpr int kIsotopes = 40;
+constexpr int kElements = 25;
+constexpr int kRows = 500;
+constexpr int kSamples = 1000;
+
+// The files of the run, written once and removed at exit.
+class BatchFiles
+{
+public:
+    BatchFiles() : m_dir(std::filesystem::temp_directory_path() / "talveron-batch-bench")
+    {
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(database(), std::ios::binary)
+            << bench::syntheticDatabaseJson(kIsotopes, kElements, kRows);
+        std::ofstream(profiles(), std::ios::binary)
+            << writeJson(JsonValue(bench::syntheticProfiles(kElements)), 2);
+        std::ofstream(samples(), std::ios::binary) << samplesText();
+    }
+    ~BatchFiles()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    std::string database() const { return (m_dir / "noblegases_synthetic.json").string(); }
+    std::string profiles() const { return (m_dir / "profiles.json").string(); }
+    std::string samples() const { return (m_dir / "samples.csv").string(); }
+
+private:
+    // A realistic mix: half the samples name the repository's profile, half give their own
+    // abundances; absolute rates of several isotopes and ratios.
+    static std::string samplesText()
+    {
+        std::ostringstream text;
+        text << "sample,quantity,value,power,units,profile";
+        for (int element = 0; element < kElements; ++element)
+            text << ",E" << element;
+        text << '\n';
+        for (int i = 0; i < kSamples; ++i) {
+            const int isotope = i % 7;
+            const bool ratio = i % 3 == 0;
+            text << "S" << i << ",I" << isotope;
+            if (ratio)
+                text << "/I" << isotope + 1 << "," << 0.9 + 0.001 * i << ",,,";
+            else
+                text << "," << 1.0 + 0.002 * i << ",-9,ccSTP/g/Ma,";
+            if (i % 2 == 0) {
+                text << "P" << std::string(kElements, ',');
+            } else {
+                for (int element = 0; element < kElements; ++element)
+                    text << "," << 1.0 + (i + element) % 17;
+            }
+            text << '\n';
+        }
+        return text.str();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+BatchFiles files;
+
+void runBatch(benchmark::State &state, bool allRows)
+{
+    batch::BatchOptions options;
+    options.samplesPath = files.samples();
+    options.databasePath = files.database();
+    options.profilesPath = files.profiles();
+    options.allRows = allRows;
+    for (auto _ : state) {
+        std::ostringstream messages;
+        batch::BatchRun run(options, "/", messages, false);
+        if (run.run() != batch::kExitOk || !run.output()) {
+            state.SkipWithError(messages.str().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(run.output()->data());
+    }
+    state.counters["samples"] = kSamples;
+}
+
+void BM_BatchSummary(benchmark::State &state)
+{
+    runBatch(state, false);
+}
+
+// Every row of every sample: 500,000 lines of 46 formatted cells.
+void BM_BatchAllRows(benchmark::State &state)
+{
+    runBatch(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_BatchSummary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchAllRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+BENCHMARK_MAIN();

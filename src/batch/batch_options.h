@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace talveron::batch {
+
+// Exit status of the tool.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFailed = 1, // a file could not be read or the output not written
+    kExitBadInput = 2, // malformed input: options, settings, database content or sample lines
+};
+
+// The command line, parsed. Options given here take precedence over the settings file.
+struct BatchOptions
+{
+    std::string samplesPath; // "-" reads standard input
+    std::string outputPath; // empty: standard output
+    std::string settingsPath; // a settings.json; empty: the default settings
+    std::string databasePath; // relative to the working directory
+    std::string profilesPath; // relative to the working directory
+    std::optional<std::string> tableUnits;
+    std::optional<int> tableScaling;
+    std::optional<double> correctionFactor; // given: the factor is applied
+    std::optional<double> maxPercent;
+    bool allRows = false;
+    bool noHeader = false;
+    bool strict = false;
+};
+
+} // namespace talveron::batch

@@ -1,0 +1,279 @@
+#include "batch/batch_run.h"
+
+#include "batch/all_rows_writer.h"
+#include "batch/batch_version.h"
+#include "batch/file_digest.h"
+#include "batch/progress_reporter.h"
+#include "batch/sample_evaluator.h"
+#include "batch/sample_reader.h"
+#include "batch/summary_writer.h"
+#include "core/file_io.h"
+#include "core/json_reader.h"
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <ostream>
+
+namespace talveron::batch {
+
+namespace {
+
+// Without --max-percent or a percent filter in the settings, rows within 10 % count as fitting.
+constexpr double kDefaultMaxPercent = 10.0;
+
+std::string provenanceLine(const std::string &key, const std::string &value)
+{
+    std::string line = "# " + key + ": " + value;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line + '\n';
+}
+
+SummaryWriter::GridUnits gridUnits(const CalculationPipeline &pipeline, const Settings &settings)
+{
+    const JsonValue *section = pipeline.database()
+        ? pipeline.database()->member(get_database_profile(settings.text("profile")))
+        : nullptr;
+    const JsonValue *entry = section ? section->member(settings.text("isotopeA")) : nullptr;
+    const auto text = [entry](const char *key) {
+        const JsonValue *value = entry ? entry->member(key) : nullptr;
+        return value && value->isText() ? value->asText() : std::string();
+    };
+    return { text("radius_units"), text("depthstart_units") };
+}
+
+} // namespace
+
+BatchRun::BatchRun(BatchOptions options, std::string programDirectory, std::ostream &messages,
+    bool messagesToTerminal)
+    : m_options(std::move(options)), m_programDirectory(std::move(programDirectory)),
+      m_messages(messages), m_messagesToTerminal(messagesToTerminal)
+{ }
+
+void BatchRun::complain(const std::string &message) const
+{
+    m_messages << "talveron-batch: " << message << '\n';
+}
+
+int BatchRun::loadSettings(Settings &settings)
+{
+    if (!m_options.settingsPath.empty()) {
+        const FileReadResult file = readWholeFile(m_options.settingsPath);
+        if (!file.ok) {
+            complain("cannot read the settings: " + file.error);
+            return kExitFailed;
+        }
+        JsonReadResult parsed = parseJson(file.content);
+        if (!parsed.ok() || !parsed.value.isObject()) {
+            complain("the settings '" + m_options.settingsPath + "' are not a JSON object"
+                + (parsed.ok() ? std::string() : ": " + parsed.error));
+            return kExitBadInput;
+        }
+        settings = Settings(parsed.value.asObject());
+    }
+    // Paths on the command line are taken from the working directory, as every tool does.
+    if (!m_options.databasePath.empty())
+        settings.set("databasePath", JsonValue(absolutePath(m_options.databasePath)));
+    if (!m_options.profilesPath.empty())
+        settings.set("profilePath", JsonValue(absolutePath(m_options.profilesPath)));
+    if (m_options.tableUnits)
+        settings.set("tableUnits", JsonValue(*m_options.tableUnits));
+    if (m_options.tableScaling)
+        settings.set("tableScaling", JsonValue(*m_options.tableScaling));
+    if (m_options.correctionFactor) {
+        settings.set("applyCorrectionFactor", JsonValue(true));
+        settings.set("correctionFactor", JsonValue(*m_options.correctionFactor));
+    }
+    return kExitOk;
+}
+
+int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
+{
+    const std::string profilePath = settings.text("profilePath");
+    if (!profilePath.empty()) {
+        switch (pipeline.loadProfiles(profilePath)) {
+        case ProfileReadResult::Status::Missing:
+            complain("no profile repository at '" + normalisePath(profilePath) + "'");
+            return kExitFailed;
+        case ProfileReadResult::Status::Failed:
+            return kExitFailed; // the reason has been printed
+        case ProfileReadResult::Status::Loaded:
+            break;
+        }
+    }
+
+    if (settings.text("databasePath").empty()) {
+        complain("no database given (--database, or databasePath in --settings)");
+        return kExitBadInput;
+    }
+    switch (pipeline.loadDatabase(settings)) {
+    case DatabaseLoadResult::Stage::ReadFailed:
+        complain("cannot use the database '" + settings.text("databasePath") + "'");
+        return kExitFailed;
+    case DatabaseLoadResult::Stage::NoSection:
+        complain("the database has no section \"" + get_database_profile(settings.text("profile"))
+            + "\"");
+        return kExitBadInput;
+    case DatabaseLoadResult::Stage::NoType:
+        complain("the database path names neither noble gases nor radionuclides "
+                 "(its name must contain \"noblegases\" or \"radionuclides\")");
+        return kExitBadInput;
+    case DatabaseLoadResult::Stage::Loaded:
+        break;
+    }
+
+    // The window replaces table units that the database's type does not offer by the first it
+    // does; units asked for on the command line must fit, though.
+    const std::vector<std::string> &units = pipeline.unitsList(settings);
+    if (std::find(units.begin(), units.end(), settings.text("tableUnits")) == units.end()) {
+        if (m_options.tableUnits) {
+            complain("table units '" + *m_options.tableUnits + "' do not suit this database");
+            return kExitBadInput;
+        }
+        settings.set("tableUnits", JsonValue(units.front()));
+    }
+    return kExitOk;
+}
+
+std::optional<std::string> BatchRun::readSamplesText()
+{
+    if (m_options.samplesPath == "-") {
+        std::string text(std::istreambuf_iterator<char>(std::cin), {});
+        if (std::cin.bad()) {
+            complain("cannot read the samples from standard input");
+            return std::nullopt;
+        }
+        return text;
+    }
+    FileReadResult file = readWholeFile(m_options.samplesPath);
+    if (!file.ok) {
+        complain("cannot read the samples: " + file.error);
+        return std::nullopt;
+    }
+    return std::move(file.content);
+}
+
+std::string BatchRun::provenance(const Settings &settings, const CalculationPipeline &pipeline,
+    const std::string &samplesName, const std::string &databaseFile, const std::string &digest,
+    double maxPercent) const
+{
+    const std::optional<double> correction = settings.number("correctionFactor");
+    const std::optional<double> tableScaling = settings.number("tableScaling");
+    return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
+        + provenanceLine("samples", samplesName) + provenanceLine("database", databaseFile)
+        + provenanceLine("database SHA-256", digest)
+        + provenanceLine("database type", settings.text("databaseType"))
+        + provenanceLine(
+            "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"))
+        + provenanceLine("table units", settings.text("tableUnits"))
+        + provenanceLine("table power of ten",
+            tableScaling ? numberText(settings["tableScaling"]) + " (0 for ratios)" : "0")
+        + provenanceLine("correction factor",
+            settings.flag("applyCorrectionFactor") && correction ? numberText(*correction)
+                                                                 : std::string("off"))
+        + provenanceLine("max percent", numberText(maxPercent))
+        + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
+}
+
+int BatchRun::run()
+{
+    m_output.reset();
+    Settings settings;
+    if (const int code = loadSettings(settings); code != kExitOk)
+        return code;
+    CalculationPipeline pipeline(m_programDirectory);
+    if (const int code = loadInputs(settings, pipeline); code != kExitOk)
+        return code;
+
+    const std::optional<std::string> text = readSamplesText();
+    if (!text)
+        return kExitFailed;
+    SampleVocabulary vocabulary;
+    vocabulary.isotopes = pipeline.isotopeNames();
+    vocabulary.elements = pipeline.elementNames(settings);
+    vocabulary.units = pipeline.unitsList(settings);
+    if (pipeline.profiles()) {
+        vocabulary.hasRepository = true;
+        for (const auto &member : *pipeline.profiles())
+            vocabulary.profiles.push_back(member.first);
+    }
+    const std::string samplesName
+        = m_options.samplesPath == "-" ? "<stdin>" : m_options.samplesPath;
+    const SampleReader::Result read
+        = SampleReader(samplesName, std::move(vocabulary)).read(*text, m_options.strict);
+    for (const InputError &error : read.errors)
+        m_messages << error.text() << '\n';
+    if (read.headerRejected || (m_options.strict && !read.errors.empty()))
+        return kExitBadInput;
+    bool badInput = !read.errors.empty();
+
+    const std::string databaseFile
+        = joinPath(absolutePath(m_programDirectory), settings.text("databasePath"));
+    const std::optional<std::string> digest = sha256OfFile(databaseFile);
+    if (!digest) {
+        complain("cannot read the database '" + databaseFile + "' again");
+        return kExitFailed;
+    }
+    const double maxPercent = m_options.maxPercent
+        ? *m_options.maxPercent
+        : settings.number("filter_maximumPercent").value_or(kDefaultMaxPercent);
+
+    std::string output;
+    if (!m_options.noHeader)
+        output += provenance(settings, pipeline, samplesName, databaseFile, *digest, maxPercent);
+
+    SampleEvaluator evaluator(pipeline, settings, m_options.allRows);
+    const SummaryWriter summary(maxPercent);
+    AllRowsWriter allRows;
+    if (!m_options.allRows)
+        output += SummaryWriter::header();
+    ProgressReporter progress(m_messages, m_messagesToTerminal, read.samples.size());
+    for (std::size_t i = 0; i < read.samples.size(); ++i) {
+        const Sample &sample = read.samples[i];
+        const std::optional<AssembledResults> results = evaluator.evaluate(sample);
+        progress.advance(i + 1);
+        if (!results) {
+            // Only database content off the format gets here: the lines were checked.
+            m_messages << InputError { samplesName, sample.line, 1,
+                "the database cannot give results for this sample" }
+                              .text()
+                       << '\n';
+            badInput = true;
+            if (m_options.strict)
+                return kExitBadInput;
+            continue;
+        }
+        if (m_options.allRows) {
+            output += allRows.lines(sample, *results);
+        } else {
+            const Settings sampleSettings = evaluator.settingsFor(sample);
+            output += summary.line(
+                sample, sampleSettings, *results, gridUnits(pipeline, sampleSettings));
+        }
+    }
+    progress.finish();
+    m_output = std::move(output);
+    return badInput ? kExitBadInput : kExitOk;
+}
+
+int BatchRun::writeOutput(const std::string &text, const std::string &path, std::ostream &messages)
+{
+    if (path.empty()) {
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+            && std::fflush(stdout) == 0;
+        if (!written) {
+            messages << "talveron-batch: cannot write the output\n";
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+    if (const std::optional<std::string> error = writeFileReplacing(path, text)) {
+        messages << "talveron-batch: cannot write '" << path << "': " << *error << '\n';
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+} // namespace talveron::batch

@@ -1,0 +1,114 @@
+// talveron-batch: production rates for a whole suite of samples, from the command line.
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
+#include "batch/batch_version.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+using talveron::batch::BatchOptions;
+
+// The core prints its diagnostics on standard output, which here carries the results: they go to
+// the error stream for the tool's lifetime instead.
+class DiagnosticsToStandardError
+{
+public:
+    DiagnosticsToStandardError() : m_saved(std::cout.rdbuf(std::cerr.rdbuf())) { }
+    ~DiagnosticsToStandardError() { std::cout.rdbuf(m_saved); }
+    DiagnosticsToStandardError(const DiagnosticsToStandardError &) = delete;
+    DiagnosticsToStandardError &operator=(const DiagnosticsToStandardError &) = delete;
+
+private:
+    std::streambuf *m_saved;
+};
+
+// The directory of this executable: the window's base of relative database paths, and the tool
+// is installed beside the window.
+std::string programDirectory()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
+}
+
+const char *const kFooter = R"(
+Samples file: CSV with a header row naming its columns, one sample per line:
+  sample     sample name (required)
+  quantity   the measured isotope, such as 21Ne, or a ratio, such as 22Ne/21Ne (required)
+  value      the measured value (required)
+  power      its power of ten, a whole number (default 0; 0 for a ratio)
+  units      units of an absolute value (default: the table units)
+  profile    a profile of the repository, or instead
+  Mg,Si,...  one column per element of the database: abundance in weight %
+Blank lines and lines starting with # are skipped.
+
+Output: a provenance header of # lines, then one line per sample with the
+best-fitting row (smallest |% difference|), the number of rows within
+--max-percent and the radii and depths they span; with --all-rows every row of
+every sample, as the window's "Copy entire table" gives it.
+
+Exit status: 0 success, 1 a file could not be read or written, 2 bad input
+(a bad sample line is reported as FILE:LINE:COLUMN and skipped; see --strict).)";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BatchOptions options;
+    CLI::App app {
+        "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
+        "radius and sample depth fit each measurement.",
+        "talveron-batch"
+    };
+    app.set_version_flag("--version", talveron::batch::versionText());
+    app.footer(kFooter);
+    app.add_option("samples", options.samplesPath, "CSV of samples ('-' reads standard input)")
+        ->required()
+        ->option_text("FILE");
+    app.add_option("-o,--output", options.outputPath, "write the results to FILE, not stdout")
+        ->option_text("FILE");
+    app.add_option("--settings", options.settingsPath,
+           "take database, repository, units and correction from a settings.json")
+        ->option_text("FILE");
+    app.add_option("--database", options.databasePath, "production-rate database (JSON)")
+        ->option_text("FILE");
+    app.add_option("--profiles", options.profilesPath, "composition profile repository (JSON)")
+        ->option_text("FILE");
+    app.add_option("--table-units", options.tableUnits,
+           "units of the calculated rates: ccSTP/g/Ma, atoms/g/yr or dpm/kg")
+        ->option_text("UNITS");
+    app.add_option(
+           "--table-scaling", options.tableScaling, "power of ten of the rate columns (default 9)")
+        ->check(CLI::IsMember({ -12, -9, -6, -3, 0, 3, 6, 9, 12 }));
+    app.add_option("--correction-factor", options.correctionFactor,
+           "multiply the calculated rate or ratio by this factor (0 to 1, as in the window)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--max-percent", options.maxPercent,
+           "rows within this |% difference| count as fitting (default 10)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--all-rows", options.allRows, "write every row of every sample");
+    app.add_flag("--no-header", options.noHeader, "leave out the provenance header");
+    app.add_flag("--strict", options.strict, "stop at the first bad sample line");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        const int code = app.exit(error);
+        return code == 0 ? talveron::batch::kExitOk : talveron::batch::kExitBadInput;
+    }
+
+    const DiagnosticsToStandardError diagnostics;
+    talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
+    const int code = run.run();
+    if (!run.output())
+        return code;
+    const int written
+        = talveron::batch::BatchRun::writeOutput(*run.output(), options.outputPath, std::cerr);
+    return written != talveron::batch::kExitOk ? written : code;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json_value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace talveron::batch {
+
+// One measured sample of a batch, as read and checked from its line.
+struct Sample
+{
+    std::string name;
+    std::size_t line = 0; // in the samples file, 1-based
+    std::string profile; // a repository profile; empty when `composition` is given
+    JsonObject composition; // element -> abundance in weight %, every value a floating number
+    std::string isotopeA; // the measured isotope, or the ratio's numerator
+    std::string isotopeB; // the ratio's denominator; empty for an absolute measurement
+    double value = 0.0;
+    std::int64_t power = 0; // power of ten of `value`
+    std::string units; // of an absolute value; empty means the table units
+
+    bool ratiometric() const { return !isotopeB.empty(); }
+    // As written in the input: "21Ne" or "22Ne/21Ne".
+    std::string quantity() const { return ratiometric() ? isotopeA + "/" + isotopeB : isotopeA; }
+};
+
+} // namespace talveron::batch

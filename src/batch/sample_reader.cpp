@@ -1,0 +1,266 @@
+#include "batch/sample_reader.h"
+
+#include "batch/csv_fields.h"
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace talveron::batch {
+
+namespace {
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool contains(const std::vector<std::string> &list, const std::string &text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The next line of `text` from `position`, without its line break (LF or CR LF).
+std::string_view nextLine(std::string_view text, std::size_t &position)
+{
+    const std::size_t end = text.find('\n', position);
+    std::string_view line = text.substr(
+        position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    position = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool skippable(std::string_view line)
+{
+    const std::string text = trimmed(line);
+    return text.empty() || text.front() == '#';
+}
+
+} // namespace
+
+SampleReader::SampleReader(std::string fileName, SampleVocabulary vocabulary)
+    : m_fileName(std::move(fileName)), m_vocabulary(std::move(vocabulary))
+{ }
+
+InputError SampleReader::error(std::size_t line, std::size_t column, std::string message) const
+{
+    return InputError { m_fileName, line, column, std::move(message) };
+}
+
+SampleReader::Result SampleReader::read(std::string_view text, bool stopAtFirstError) const
+{
+    Result result;
+    // A byte-order mark is how some spreadsheet programs start a UTF-8 export.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+
+    std::vector<Column> columns;
+    std::size_t position = 0;
+    std::size_t lineNumber = 0;
+    bool headerRead = false;
+    while (position <= text.size()) {
+        const std::string_view line = nextLine(text, position);
+        ++lineNumber;
+        if (skippable(line))
+            continue;
+        const CsvFields split = splitCsvLine(line);
+        if (!headerRead) {
+            headerRead = true;
+            if (split.error) {
+                result.errors.push_back(error(lineNumber, split.errorField, *split.error));
+                result.headerRejected = true;
+                return result;
+            }
+            if (!readHeader(split.fields, lineNumber, columns, result)) {
+                result.headerRejected = true;
+                return result;
+            }
+            continue;
+        }
+        std::optional<InputError> rejected;
+        Sample sample;
+        if (split.error)
+            rejected = error(lineNumber, split.errorField, *split.error);
+        else
+            rejected = readSample(columns, split.fields, lineNumber, sample);
+        if (rejected) {
+            result.errors.push_back(std::move(*rejected));
+            if (stopAtFirstError)
+                return result;
+            continue;
+        }
+        result.samples.push_back(std::move(sample));
+    }
+    if (!headerRead) {
+        result.errors.push_back(error(1, 1, "no header row"));
+        result.headerRejected = true;
+    }
+    return result;
+}
+
+bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_t line,
+    std::vector<Column> &columns, Result &result) const
+{
+    static const std::vector<std::pair<const char *, Role>> kKnown = {
+        { "sample", Role::Sample },
+        { "quantity", Role::Quantity },
+        { "value", Role::Value },
+        { "power", Role::Power },
+        { "units", Role::Units },
+        { "profile", Role::Profile },
+    };
+    const std::size_t errorsBefore = result.errors.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string name = trimmed(fields[i]);
+        std::optional<Role> role;
+        for (const auto &[known, knownRole] : kKnown)
+            if (lowerAscii(name) == known)
+                role = knownRole;
+        if (!role && contains(m_vocabulary.elements, name))
+            role = Role::Element;
+        if (!role) {
+            result.errors.push_back(error(line, i + 1, "unknown column or element '" + name + "'"));
+            continue;
+        }
+        const bool repeated = std::any_of(columns.begin(), columns.end(), [&](const Column &c) {
+            return c.role == *role && (*role != Role::Element || c.name == name);
+        });
+        if (repeated) {
+            result.errors.push_back(error(line, i + 1, "column '" + name + "' given twice"));
+            continue;
+        }
+        columns.push_back(Column { *role, name });
+    }
+    for (const auto &[known, role] : kKnown) {
+        if (role != Role::Sample && role != Role::Quantity && role != Role::Value)
+            continue;
+        const bool present = std::any_of(columns.begin(), columns.end(),
+            [role = role](const Column &c) { return c.role == role; });
+        if (!present)
+            result.errors.push_back(
+                error(line, fields.size() + 1, std::string("missing column '") + known + "'"));
+    }
+    const bool composition = std::any_of(columns.begin(), columns.end(),
+        [](const Column &c) { return c.role == Role::Profile || c.role == Role::Element; });
+    if (!composition)
+        result.errors.push_back(
+            error(line, fields.size() + 1, "missing column 'profile' or element columns"));
+    // Unknown columns would shift every later field: the columns must all be known to go on.
+    return result.errors.size() == errorsBefore;
+}
+
+std::optional<InputError> SampleReader::readSample(const std::vector<Column> &columns,
+    const std::vector<std::string> &fields, std::size_t line, Sample &sample) const
+{
+    if (fields.size() != columns.size())
+        return error(line, std::min(fields.size(), columns.size()) + 1,
+            "expected " + std::to_string(columns.size()) + " fields, found "
+                + std::to_string(fields.size()));
+
+    sample.line = line;
+    std::size_t firstElementColumn = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column &column = columns[i];
+        const std::size_t at = i + 1;
+        const std::string text = trimmed(fields[i]);
+        switch (column.role) {
+        case Role::Sample:
+            if (text.empty())
+                return error(line, at, "empty sample name");
+            sample.name = text;
+            break;
+        case Role::Quantity: {
+            const std::size_t slash = text.find('/');
+            sample.isotopeA = trimmed(text.substr(0, slash));
+            if (slash != std::string::npos)
+                sample.isotopeB = trimmed(text.substr(slash + 1));
+            for (const std::string *isotope : { &sample.isotopeA, &sample.isotopeB }) {
+                if (isotope == &sample.isotopeB && slash == std::string::npos)
+                    continue;
+                if (!contains(m_vocabulary.isotopes, *isotope))
+                    return error(line, at, "unknown isotope '" + *isotope + "'");
+            }
+            break;
+        }
+        case Role::Value: {
+            const std::optional<double> value = readNumber(text);
+            if (!value || !std::isfinite(*value))
+                return error(line, at, "bad number '" + text + "' for the value");
+            if (*value < 0.0)
+                return error(line, at, "negative value '" + text + "'");
+            sample.value = *value;
+            break;
+        }
+        case Role::Power: {
+            if (text.empty())
+                break;
+            const std::optional<double> power = readNumber(text);
+            if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
+                return error(line, at, "bad power of ten '" + text + "' (a whole number)");
+            sample.power = static_cast<std::int64_t>(*power);
+            break;
+        }
+        case Role::Units:
+            if (!text.empty() && !contains(m_vocabulary.units, text))
+                return error(line, at, "unknown units '" + text + "' for this database");
+            sample.units = text;
+            break;
+        case Role::Profile:
+            if (text.empty())
+                break;
+            if (!contains(m_vocabulary.profiles, text))
+                return error(line, at,
+                    m_vocabulary.hasRepository ? "unknown profile '" + text + "'"
+                                               : "profile '" + text + "' but no repository given");
+            sample.profile = text;
+            break;
+        case Role::Element: {
+            if (text.empty())
+                break;
+            const std::optional<double> abundance = readNumber(text);
+            if (!abundance || !(*abundance >= 0.0 && *abundance <= 100.0))
+                return error(line, at,
+                    "bad abundance '" + text + "' for " + column.name + " (0 to 100 weight %)");
+            // Every abundance given here counts, also one written without a fraction.
+            sample.composition.set(column.name, JsonValue(*abundance));
+            if (firstElementColumn == 0)
+                firstElementColumn = at;
+            break;
+        }
+        }
+    }
+    // The 1-based field of the first column of a role (the header guarantees one where used).
+    auto fieldOf = [&columns](auto test) {
+        return static_cast<std::size_t>(
+                   std::find_if(columns.begin(), columns.end(), test) - columns.begin())
+            + 1;
+    };
+    if (sample.ratiometric() && sample.power != 0)
+        return error(line, fieldOf([](const Column &c) { return c.role == Role::Power; }),
+            "a ratio takes no power of ten");
+    if (!sample.profile.empty() && !sample.composition.empty())
+        return error(line, firstElementColumn, "both a profile and abundances given");
+    if (sample.profile.empty() && sample.composition.empty())
+        return error(line, fieldOf([](const Column &c) {
+            return c.role == Role::Profile || c.role == Role::Element;
+        }),
+            "neither a profile nor any abundance given");
+    return std::nullopt;
+}
+
+} // namespace talveron::batch

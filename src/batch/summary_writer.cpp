@@ -1,0 +1,103 @@
+#include "batch/summary_writer.h"
+
+#include "batch/csv_fields.h"
+#include "core/number_text.h"
+#include "data/calculation.h"
+
+#include <cmath>
+#include <optional>
+
+namespace talveron::batch {
+
+namespace {
+
+// Table columns by position, as the assembly lays them out.
+constexpr std::size_t kRadius = 0;
+constexpr std::size_t kDepthStart = 1;
+constexpr std::size_t kDepthStop = 2;
+constexpr std::size_t kCalculated = 3;
+constexpr std::size_t kDifference = 4;
+constexpr std::size_t kPercent = 5;
+
+struct Range
+{
+    double low = NAN;
+    double high = NAN;
+    void include(double value)
+    {
+        if (std::isnan(low) || value < low)
+            low = value;
+        if (std::isnan(high) || value > high)
+            high = value;
+    }
+};
+
+} // namespace
+
+SummaryWriter::SummaryWriter(double maxPercent) : m_maxPercent(maxPercent) { }
+
+std::string SummaryWriter::header()
+{
+    return csvLine({ "sample", "quantity", "units", "measured", "radius", "depth_start",
+        "depth_stop", "calculated", "difference", "percent_difference", "rows_within", "radius_min",
+        "radius_max", "depth_min", "depth_max", "radius_units", "depth_units" });
+}
+
+std::string SummaryWriter::line(const Sample &sample, const Settings &settings,
+    const AssembledResults &results, const GridUnits &gridUnits) const
+{
+    const ResultTableData &table = results.table;
+    const NumericMatrix &data = table.data;
+    const auto cell = [&table, &data](std::size_t row, std::size_t column) {
+        return formatNumber(data.at(row, column), table.formatters[column]);
+    };
+
+    // The best row: the smallest percent difference; NaN never wins, the first row breaks ties.
+    std::optional<std::size_t> best;
+    for (std::size_t row = 0; row < data.rowCount(); ++row) {
+        const double percent = data.at(row, kPercent);
+        if (!std::isnan(percent) && (!best || percent < data.at(*best, kPercent)))
+            best = row;
+    }
+    // Within the maximum as the window's filter judges it: by the shown, rounded percentage.
+    std::size_t within = 0;
+    Range radius;
+    Range depth;
+    for (std::size_t row = 0; row < data.rowCount(); ++row) {
+        const std::optional<double> shown = readNumber(cell(row, kPercent));
+        if (!shown || std::isnan(*shown) || *shown > m_maxPercent)
+            continue;
+        ++within;
+        radius.include(data.at(row, kRadius));
+        depth.include(data.at(row, kDepthStart));
+        depth.include(data.at(row, kDepthStop));
+    }
+
+    // The measured value in the table's units and power of ten, as the difference column uses it.
+    const std::optional<double> tableScaling = settings.number("tableScaling");
+    const bool scaled = tableScaling && *tableScaling != 0.0;
+    const double scale = scaled ? powerOfTen(*tableScaling) : 1.0;
+    const std::string units = sample.ratiometric() ? std::string("unitless")
+        : scaled ? "10^" + numberText(settings["tableScaling"]) + "*" + settings.text("tableUnits")
+                 : settings.text("tableUnits");
+    const double measured = results.plot.lines.empty() || results.plot.lines.back().y.empty()
+        ? NAN
+        : results.plot.lines.back().y.front();
+
+    const auto fixed = [](double value) {
+        return std::isnan(value) ? std::string() : formatNumber(value, ".1f");
+    };
+    std::vector<std::string> fields { sample.name, sample.quantity(), units,
+        formatNumber(measured * scale, ".5g") };
+    for (std::size_t column :
+        { kRadius, kDepthStart, kDepthStop, kCalculated, kDifference, kPercent })
+        fields.push_back(best ? cell(*best, column) : std::string());
+    fields.push_back(std::to_string(within));
+    for (double value : { radius.low, radius.high, depth.low, depth.high })
+        fields.push_back(fixed(value));
+    fields.push_back(gridUnits.radius);
+    fields.push_back(gridUnits.depth);
+    return csvLine(fields);
+}
+
+} // namespace talveron::batch

@@ -1,0 +1,116 @@
+#include "pipeline/calculation_pipeline.h"
+
+#include <algorithm>
+
+namespace talveron {
+
+namespace {
+
+// The section of the database that serves the settings' profile, or null.
+const JsonObject *sectionOf(const std::optional<JsonValue> &database, const Settings &settings)
+{
+    if (!database)
+        return nullptr;
+    const JsonValue *section = database->member(get_database_profile(settings.text("profile")));
+    return section && section->isObject() ? &section->asObject() : nullptr;
+}
+
+} // namespace
+
+CalculationPipeline::CalculationPipeline(std::string programDirectory)
+    : m_programDirectory(std::move(programDirectory))
+{ }
+
+ProfileReadResult::Status CalculationPipeline::loadProfiles(const std::string &profilePath)
+{
+    ProfileReadResult read = readProfileRepository(profilePath);
+    if (read.status == ProfileReadResult::Status::Loaded) {
+        m_profiles = std::move(read.profiles);
+        m_profilesPath = read.normalisedPath;
+    }
+    return read.status;
+}
+
+void CalculationPipeline::saveProfiles(const std::string &profilePath) const
+{
+    if (m_profiles)
+        saveProfileRepository(*m_profiles, profilePath);
+}
+
+DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)
+{
+    m_database.reset();
+    m_isotopeNames.clear();
+    DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory);
+    if (loaded.stage == DatabaseLoadResult::Stage::Loaded) {
+        m_database = std::move(loaded.database);
+        m_isotopeNames = std::move(loaded.isotopeNames);
+    }
+    return loaded.stage;
+}
+
+std::vector<std::string> CalculationPipeline::elementNames(const Settings &settings) const
+{
+    std::vector<std::string> names;
+    const JsonObject *section = sectionOf(m_database, settings);
+    if (!section)
+        return names;
+    for (const auto &isotope : *section) {
+        const JsonValue *table = isotope.second.member("elementalProductionRate");
+        if (!table || !table->isObject())
+            continue;
+        for (const auto &element : table->asObject())
+            if (std::find(names.begin(), names.end(), element.first) == names.end())
+                names.push_back(element.first);
+    }
+    return names;
+}
+
+const std::vector<std::string> &CalculationPipeline::unitsList(const Settings &settings) const
+{
+    return unitsForDatabaseType(settings.text("databaseType"));
+}
+
+CalculationPipeline CalculationPipeline::restrictedTo(
+    const Settings &settings, const std::vector<std::string> &isotopes) const
+{
+    CalculationPipeline restricted(m_programDirectory);
+    restricted.m_profiles = m_profiles;
+    restricted.m_profilesPath = m_profilesPath;
+    const JsonObject *section = sectionOf(m_database, settings);
+    if (!section)
+        return restricted;
+    JsonObject kept;
+    for (const auto &member : *section) {
+        if (std::find(isotopes.begin(), isotopes.end(), member.first) == isotopes.end())
+            continue;
+        kept.set(member.first, member.second);
+        restricted.m_isotopeNames.push_back(member.first);
+    }
+    JsonObject database;
+    database.set(get_database_profile(settings.text("profile")), JsonValue(std::move(kept)));
+    restricted.m_database = JsonValue(std::move(database));
+    return restricted;
+}
+
+void CalculationPipeline::recalculate(const Settings &settings)
+{
+    m_results = talveron::recalculate(settings, m_profiles, m_database);
+}
+
+std::optional<AssembledResults> CalculationPipeline::assemble(const Settings &settings) const
+{
+    return assembleResults(settings, m_profiles, m_database, m_results);
+}
+
+std::optional<AssembledResults> CalculationPipeline::assembleForComposition(
+    const Settings &settings, const JsonObject &composition) const
+{
+    JsonObject single;
+    single.set(settings.text("profile"), JsonValue(composition));
+    const std::optional<JsonObject> profiles(std::move(single));
+    const CalculationResults results = talveron::recalculate(settings, profiles, m_database);
+    return assembleResults(settings, profiles, m_database, results);
+}
+
+} // namespace talveron

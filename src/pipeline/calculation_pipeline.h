@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/json_value.h"
+#include "core/numeric_column.h"
+#include "data/calculation.h"
+#include "data/database_file.h"
+#include "data/profile_repository.h"
+#include "data/result_assembly.h"
+#include "settings/settings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talveron {
+
+// Owns what a calculation works on: the profile repository, the production-rate database and the
+// rates calculated from them; runs load -> recalculate -> assemble. The settings record is always
+// passed in, so a window and a command-line tool can drive the same steps with their own records.
+// The computation itself stays in the data functions; this class only keeps their inputs and
+// results together and in the right order.
+class CalculationPipeline
+{
+public:
+    // `programDirectory` is the base of relative database paths.
+    explicit CalculationPipeline(std::string programDirectory);
+
+    // The repository named by `profilePath`. Only a successful read replaces the one held; a
+    // missing file or a failed read keeps it (the failure has been printed).
+    ProfileReadResult::Status loadProfiles(const std::string &profilePath);
+    // Writes the repository held, if any, to `profilePath`.
+    void saveProfiles(const std::string &profilePath) const;
+    // The normalised path of the last successful read ("" before one).
+    const std::string &profilesPath() const { return m_profilesPath; }
+    const std::optional<JsonObject> &profiles() const { return m_profiles; }
+    // For edits of the composition table; the caller saves afterwards.
+    std::optional<JsonObject> &editableProfiles() { return m_profiles; }
+    void setProfiles(std::optional<JsonObject> profiles) { m_profiles = std::move(profiles); }
+
+    // Reads the settings' databasePath; sets the settings' databaseType when it loads. Every load
+    // drops the database held before, so a failed one leaves none.
+    DatabaseLoadResult::Stage loadDatabase(Settings &settings);
+    const std::optional<JsonValue> &database() const { return m_database; }
+    // The isotopes of the loaded section, in order (empty without a database).
+    const std::vector<std::string> &isotopeNames() const { return m_isotopeNames; }
+    // Every element that some isotope of the section has rates for, in order of first appearance.
+    std::vector<std::string> elementNames(const Settings &settings) const;
+    // The units a table or a measurement may use with the loaded database's type.
+    const std::vector<std::string> &unitsList(const Settings &settings) const;
+
+    // A pipeline over the same repository whose database keeps only `isotopes` of the section:
+    // what a single measurement needs, at a fraction of the work. Unknown names are left out.
+    CalculationPipeline restrictedTo(
+        const Settings &settings, const std::vector<std::string> &isotopes) const;
+
+    // Fills the calculated rates from the settings, the repository and the database.
+    void recalculate(const Settings &settings);
+    const CalculationResults &results() const { return m_results; }
+    const IsotopeRates &elementalRates() const { return m_results.elemental_pr; }
+    const std::optional<NumericColumn> &referenceRates() const { return m_results.pr; }
+    const std::optional<double> &measuredValue() const { return m_results.myPR; }
+
+    // Table columns and plot lines from the last recalculation; absent while the inputs are
+    // incomplete (no repository, no database, the profile not in the repository).
+    std::optional<AssembledResults> assemble(const Settings &settings) const;
+
+    // Recalculates and assembles for a composition given directly (element -> abundance) rather
+    // than named in the repository; the repository and the held rates stay as they are. The
+    // settings' profile names the composition (it titles the plot).
+    std::optional<AssembledResults> assembleForComposition(
+        const Settings &settings, const JsonObject &composition) const;
+
+private:
+    std::string m_programDirectory;
+    std::optional<JsonObject> m_profiles;
+    std::string m_profilesPath;
+    std::optional<JsonValue> m_database;
+    std::vector<std::string> m_isotopeNames;
+    CalculationResults m_results;
+};
+
+} // namespace talveron

@@ -1,0 +1,210 @@
+// The real talveron-batch over the shipped examples: exit codes, streams and files.
+#include "batch_run_support.h"
+
+#include "data/data_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using talveron::testing_support::TempDir;
+using talveron::testing_support::writeBytes;
+
+const std::string kExamples = TALVERON_EXAMPLES_DIR;
+const std::string kNobleGases = kExamples + "/noblegases_chondrite.json";
+const std::string kProfiles = kExamples + "/profiles.json";
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines that are not provenance comments.
+std::vector<std::string> dataLines(const std::string &text)
+{
+    std::vector<std::string> lines = linesOf(text);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                    [](const std::string &line) { return line.rfind('#', 0) == 0; }),
+        lines.end());
+    return lines;
+}
+
+class BatchBinaryTest : public testing::Test
+{
+protected:
+    std::string file(const std::string &name, const std::string &content)
+    {
+        writeBytes(dir.file(name), content);
+        return dir.file(name);
+    }
+    ToolRun run(std::vector<std::string> arguments) { return runTool(dir.path(), arguments); }
+
+    TempDir dir;
+};
+
+TEST_F(BatchBinaryTest, ProcessesTheExampleSuite)
+{
+    const ToolRun summary
+        = run({ kExamples + "/samples.csv", "--database", kNobleGases, "--profiles", kProfiles });
+    EXPECT_EQ(summary.exitCode, 0);
+    EXPECT_EQ(summary.err, "");
+    const std::vector<std::string> lines = linesOf(summary.out);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "# program: talveron-batch 1.0");
+    EXPECT_NE(summary.out.find("# database: " + kNobleGases + "\n"), std::string::npos);
+    EXPECT_NE(summary.out.find("# database SHA-256: "), std::string::npos);
+    EXPECT_NE(summary.out.find("# profiles: " + kProfiles + "\n"), std::string::npos);
+    const std::vector<std::string> rows = dataLines(summary.out);
+    ASSERT_EQ(rows.size(), 9u) << "a header and eight samples";
+    EXPECT_EQ(rows[0].rfind("sample,quantity,units,measured,radius,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("L-01,21Ne,10^9*ccSTP/g/Ma,2.9,", 0), 0u);
+    EXPECT_EQ(rows[8].rfind("X-01,21Ne,", 0), 0u);
+
+    // The same run from a settings file, written to a file, without the header.
+    const std::string settings = file("settings.json",
+        "{\"databasePath\": \"" + kNobleGases + "\", \"profilePath\": \"" + kProfiles + "\"}");
+    const ToolRun toFile = run(
+        { kExamples + "/samples.csv", "--settings", settings, "--no-header", "-o", "out.csv" });
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(readFile(dir.file("out.csv")), summary.out.substr(summary.out.find("sample,")));
+
+    // Every row of every sample: 103 grid rows each, under header lines that change with the
+    // quantity.
+    const ToolRun allRows = run({ kExamples + "/samples.csv", "--database", kNobleGases,
+        "--profiles", kProfiles, "--all-rows", "--no-header" });
+    EXPECT_EQ(allRows.exitCode, 0);
+    const std::vector<std::string> all = linesOf(allRows.out);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                  [](const std::string &line) { return line.rfind("Sample,", 0) != 0; }),
+        8 * 103);
+}
+
+TEST_F(BatchBinaryTest, ExitCodesAndStreams)
+{
+    const std::string good = "sample,quantity,value,power,units,profile\n"
+                             "A,21Ne,0.29,-8,ccSTP/g/Ma,L-Chondrite\n";
+    const std::string oneBad
+        = good + "B,20Ne,0.29,-8,ccSTP/g/Ma,L-Chondrite\n" + "C,22Ne/21Ne,1.1,,,H-Chondrite\n";
+    file("good.csv", good);
+    file("bad.csv", oneBad);
+    file("rates.json", readFile(kNobleGases)); // no type word in the path
+    // A grid without depths: the database loads, but no table can be built on it.
+    file("noblegases_no_depths.json",
+        R"({"chondrite": {"21Ne": {"radius": [5], "elementalProductionRate": {}}}})");
+    const std::vector<std::string> inputs = { "--database", kNobleGases, "--profiles", kProfiles };
+    auto with = [&inputs](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        return arguments;
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::function<bool(const std::string &)> outOk;
+        const char *errHas;
+    };
+    auto empty = [](const std::string &out) { return out.empty(); };
+    auto lines = [](std::size_t n) {
+        return [n](const std::string &out) { return dataLines(out).size() == n; };
+    };
+    const Case cases[] = {
+        { "good input", with({ "good.csv" }), 0, lines(2), "" },
+        { "a bad line is reported and skipped", with({ "bad.csv" }), 2, lines(3),
+            "bad.csv:3:2: unknown isotope '20Ne'" },
+        { "strict stops and writes nothing", with({ "bad.csv", "--strict" }), 2, empty,
+            "bad.csv:3:2: unknown isotope '20Ne'" },
+        { "samples file missing", with({ "missing.csv" }), 1, empty,
+            "talveron-batch: cannot read the samples" },
+        { "empty standard input", with({ "-" }), 2, empty, "<stdin>:1:1: no header row" },
+        { "database missing", { "good.csv", "--database", "noblegases_gone.json" }, 1, empty,
+            "Error: Database Import: File not found at path" },
+        { "database path without its type", { "good.csv", "--database", "rates.json" }, 2, empty,
+            "names neither noble gases nor radionuclides" },
+        { "a database that cannot serve the sample",
+            { "good.csv", "--database", "noblegases_no_depths.json", "--profiles", kProfiles }, 2,
+            lines(1), "good.csv:2:1: the database cannot give results for this sample" },
+        { "no database at all", { "good.csv" }, 2, empty, "no database given" },
+        { "repository missing",
+            { "good.csv", "--database", kNobleGases, "--profiles", "none.json" }, 1, empty,
+            "no profile repository at" },
+        { "units of another database", with({ "good.csv", "--table-units", "dpm/kg" }), 2, empty,
+            "table units 'dpm/kg' do not suit this database" },
+        { "a power of ten the window does not offer", with({ "good.csv", "--table-scaling", "5" }),
+            2, empty, "--table-scaling" },
+        { "a correction factor the window does not take",
+            with({ "good.csv", "--correction-factor", "1.5" }), 2, empty, "--correction-factor" },
+        { "unknown option", with({ "good.csv", "--fast" }), 2, empty, "--fast" },
+        { "output directory missing", with({ "good.csv", "-o", "no/such/dir/out.csv" }), 1, empty,
+            "cannot write 'no/such/dir/out.csv'" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const ToolRun result = run(row.arguments);
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_TRUE(row.outOk(result.out)) << result.out;
+        EXPECT_NE(result.err.find(row.errHas), std::string::npos) << result.err;
+        if (*row.errHas == '\0') {
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
+{
+    file("bad.csv", "sample,quantity,value,profile\nA,20Ne,1,L-Chondrite\n");
+    file("good.csv", "sample,quantity,value,power,profile\nA,21Ne,2.9,-9,L-Chondrite\n");
+    file("out.csv", "earlier results");
+    const ToolRun failed = run({ "bad.csv", "--strict", "-o", "out.csv", "--database", kNobleGases,
+        "--profiles", kProfiles });
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(readFile(dir.file("out.csv")), "earlier results");
+
+    // Neither a temporary file nor the file itself can be written: the old output stays whole.
+    // (Permissions do not bind a privileged user, so the check needs an ordinary one.)
+    ::chmod(dir.file("out.csv").c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0555);
+    const ToolRun unwritable
+        = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
+    ::chmod(dir.path().c_str(), 0755);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(unwritable.exitCode, 1);
+        EXPECT_EQ(readFile(dir.file("out.csv")), "earlier results");
+    }
+
+    const ToolRun written
+        = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
+    EXPECT_EQ(written.exitCode, 0);
+    EXPECT_EQ(dataLines(readFile(dir.file("out.csv"))).size(), 2u);
+}
+
+TEST_F(BatchBinaryTest, HelpAndVersionInTheUsualForm)
+{
+    const ToolRun version = run({ "--version" });
+    EXPECT_EQ(version.exitCode, 0);
+    const std::vector<std::string> lines = linesOf(version.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "talveron-batch 1.0");
+    EXPECT_EQ(lines[1].rfind("Compiled on: ", 0), 0u);
+
+    const ToolRun help = run({ "--help" });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Production rates of cosmogenic isotopes", 0), 0u);
+    for (const char *option : { "--all-rows", "--max-percent", "--settings", "--strict",
+             "--no-header", "-o,--output", "Exit status" })
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// What the tool writes for evaluated samples: the summary, the long form, progress and digests.
+#include "batch/all_rows_writer.h"
+#include "batch/file_digest.h"
+#include "batch/progress_reporter.h"
+#include "batch/sample_evaluator.h"
+#include "batch/summary_writer.h"
+
+#include "data/data_test_support.h"
+
+#include <sstream>
+
+namespace talveron::batch {
+namespace {
+
+using namespace testing_support;
+
+// The worked example of the results table: a one-element profile makes each isotope's rate its Fe
+// rate, so the table's cells are known by heart.
+const char *const kDatabase = R"({"chondrite": {
+  "22Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
+           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
+           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
+                                              "productionRate": [2.0e-9, 1.5e-9, 3.0e-9]}}},
+  "21Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
+           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
+           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
+                                              "productionRate": [1.8e-9, 1.2e-9, 2.5e-9]}}}}})";
+
+class WorkedExample : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeBytes(dir.file("noblegases.json"), kDatabase);
+        settings.set("databasePath", JsonValue(dir.file("noblegases.json")));
+        ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
+    }
+
+    static Sample sample(const char *quantity, double value, std::int64_t power)
+    {
+        Sample sample;
+        sample.name = "S";
+        const std::string text = quantity;
+        sample.isotopeA = text.substr(0, text.find('/'));
+        if (text.find('/') != std::string::npos)
+            sample.isotopeB = text.substr(text.find('/') + 1);
+        sample.value = value;
+        sample.power = power;
+        sample.composition.set("Fe", JsonValue(1.0));
+        return sample;
+    }
+
+    TempDir dir;
+    Settings settings;
+    CalculationPipeline pipeline { "/" };
+};
+
+TEST_F(WorkedExample, SummaryGivesTheBestRowAndTheRowsWithinTheMaximum)
+{
+    struct Case
+    {
+        const char *name;
+        const char *quantity;
+        double value;
+        std::int64_t power;
+        double maxPercent;
+        const char *line;
+    };
+    // Percent differences: 0, 25 and 50 for 22Ne measured as 2e-9; 7.41, 4.17 and 0 for the ratio
+    // measured as 1.2.
+    const Case cases[] = {
+        { "absolute, two rows within", "22Ne", 2, -9, 30,
+            "S,22Ne,10^9*ccSTP/g/Ma,2,5.0,0.0,2.0,2,0,0.00,2,5.0,5.0,0.0,5.0,cm,cm\n" },
+        { "the bound is inclusive", "22Ne", 2, -9, 25,
+            "S,22Ne,10^9*ccSTP/g/Ma,2,5.0,0.0,2.0,2,0,0.00,2,5.0,5.0,0.0,5.0,cm,cm\n" },
+        { "just below the bound", "22Ne", 2, -9, 24.99,
+            "S,22Ne,10^9*ccSTP/g/Ma,2,5.0,0.0,2.0,2,0,0.00,1,5.0,5.0,0.0,2.0,cm,cm\n" },
+        { "ratio, best row last", "22Ne/21Ne", 1.2, 0, 5,
+            "S,22Ne/21Ne,unitless,1.2,10.0,0.0,4.0,1.2,0,0.00,2,5.0,10.0,0.0,5.0,cm,cm\n" },
+        { "measured zero: no row within", "22Ne", 0, 0, 10,
+            "S,22Ne,10^9*ccSTP/g/Ma,0,5.0,0.0,2.0,2,-2,inf,0,,,,,cm,cm\n" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        SampleEvaluator evaluator(pipeline, settings, false);
+        const Sample measured = sample(row.quantity, row.value, row.power);
+        const std::optional<AssembledResults> results = evaluator.evaluate(measured);
+        ASSERT_TRUE(results);
+        EXPECT_EQ(SummaryWriter(row.maxPercent)
+                      .line(measured, evaluator.settingsFor(measured), *results, { "cm", "cm" }),
+            row.line);
+    }
+}
+
+TEST_F(WorkedExample, AllRowsRepeatTheTableCopyWithTheSampleInFront)
+{
+    SampleEvaluator evaluator(pipeline, settings, true);
+    AllRowsWriter writer;
+    std::string text;
+    for (const auto &[quantity, value, power] : { std::tuple { "22Ne", 2.0, -9 },
+             std::tuple { "22Ne", 2.0, -9 }, std::tuple { "22Ne/21Ne", 1.2, 0 } }) {
+        const std::optional<AssembledResults> results
+            = evaluator.evaluate(sample(quantity, value, power));
+        ASSERT_TRUE(results);
+        text += writer.lines(sample(quantity, value, power), *results);
+    }
+    // A header line for the first sample and for the ratio, whose columns differ.
+    EXPECT_EQ(text,
+        "Sample,Radius (cm),Depth start (cm),Depth stop (cm),"
+        "22Ne Production rate [10^9*ccSTP/g/Ma],Δ(meas-calc) [10^9*ccSTP/g/Ma],|% difference|,"
+        "22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma]\n"
+        "S,5.0,0.0,2.0,2,0,0.00,2,1.8\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5\n"
+        "S,5.0,0.0,2.0,2,0,0.00,2,1.8\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5\n"
+        "Sample,Radius (cm),Depth start (cm),Depth stop (cm),22Ne/21Ne,Δ(meas-calc),"
+        "|% difference|,22Ne [ccSTP/g/Ma],21Ne [ccSTP/g/Ma]\n"
+        "S,5.0,0.0,2.0,1.1111,0.088889,7.41,2e-09,1.8e-09\n"
+        "S,5.0,2.0,5.0,1.25,-0.05,4.17,1.5e-09,1.2e-09\n"
+        "S,10.0,0.0,4.0,1.2,0,0.00,3e-09,2.5e-09\n");
+}
+
+TEST(ProgressReporterTest, StaysQuietForASecondThenReportsInTheStreamsForm)
+{
+    struct Case
+    {
+        const char *name;
+        bool terminal;
+        std::vector<std::pair<double, std::size_t>> steps; // clock, samples done
+        const char *shown;
+    };
+    const Case cases[] = {
+        { "a short run shows nothing", true, { { 0.5, 50 }, { 0.9, 100 } }, "" },
+        { "a log gets a line a second and the total", false,
+            { { 1.5, 10 }, { 1.7, 20 }, { 2.6, 50 } },
+            "talveron-batch: 10 of 100 samples\ntalveron-batch: 50 of 100 samples\n"
+            "talveron-batch: 100 of 100 samples\n" },
+        { "a terminal gets a bar redrawn in place", true, { { 1.2, 30 }, { 1.25, 40 } },
+            "\r[#########                     ] 30 of 100 samples"
+            "\r[##############################] 100 of 100 samples\n" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        double now = 0.0;
+        std::ostringstream out;
+        ProgressReporter progress(out, row.terminal, 100, [&now] { return now; });
+        for (const auto &[time, done] : row.steps) {
+            now = time;
+            progress.advance(done);
+        }
+        progress.finish();
+        EXPECT_EQ(out.str(), row.shown);
+    }
+}
+
+TEST(FileDigestTest, GivesTheSha256OfBytesAndFiles)
+{
+    EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    TempDir dir;
+    writeBytes(dir.file("abc.json"), "abc");
+    EXPECT_EQ(sha256OfFile(dir.file("abc.json")), sha256Hex("abc"));
+    EXPECT_FALSE(sha256OfFile(dir.file("missing.json")));
+}
+
+} // namespace
+} // namespace talveron::batch

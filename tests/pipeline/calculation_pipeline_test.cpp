@@ -1,0 +1,215 @@
+#include "pipeline/calculation_pipeline.h"
+
+#include "data/data_test_support.h"
+
+#include <cstring>
+
+namespace talveron {
+namespace {
+
+using namespace testing_support;
+
+const std::string kExamples = TALVERON_EXAMPLES_DIR;
+
+// Bit for bit, NaN equal to NaN: the pipeline must hand on the data functions' numbers unchanged.
+::testing::AssertionResult identicalColumn(
+    const std::vector<double> &actual, const std::vector<double> &expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+            << actual.size() << " rows, expected " << expected.size();
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (std::memcmp(&actual[i], &expected[i], sizeof(double)) != 0
+            && !(std::isnan(actual[i]) && std::isnan(expected[i])))
+            return ::testing::AssertionFailure()
+                << "row " << i << ": " << actual[i] << ", expected " << expected[i];
+    return ::testing::AssertionSuccess();
+}
+
+// The first `columns` columns of two tables, with their headers and formats.
+void expectSameTable(const ResultTableData &actual, const ResultTableData &expected,
+    std::size_t columns = std::size_t(-1))
+{
+    columns = std::min(columns, expected.data.columnCount());
+    ASSERT_GE(actual.data.columnCount(), columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        SCOPED_TRACE(expected.headers[c]);
+        EXPECT_EQ(actual.headers[c], expected.headers[c]);
+        EXPECT_EQ(actual.formatters[c], expected.formatters[c]);
+        EXPECT_TRUE(identicalColumn(actual.data.column(c), expected.data.column(c)));
+    }
+}
+
+void expectSameResults(const AssembledResults &actual, const AssembledResults &expected)
+{
+    EXPECT_EQ(actual.table.data.columnCount(), expected.table.data.columnCount());
+    expectSameTable(actual.table, expected.table);
+    EXPECT_EQ(actual.plot.title, expected.plot.title);
+    EXPECT_EQ(actual.plot.xlabel, expected.plot.xlabel);
+    EXPECT_EQ(actual.plot.ylabel, expected.plot.ylabel);
+    ASSERT_EQ(actual.plot.lines.size(), expected.plot.lines.size());
+    for (std::size_t i = 0; i < expected.plot.lines.size(); ++i) {
+        SCOPED_TRACE(expected.plot.lines[i].label);
+        EXPECT_EQ(actual.plot.lines[i].label, expected.plot.lines[i].label);
+        EXPECT_TRUE(identicalColumn(actual.plot.lines[i].x, expected.plot.lines[i].x));
+        EXPECT_TRUE(identicalColumn(actual.plot.lines[i].y, expected.plot.lines[i].y));
+    }
+}
+
+struct ExampleCase
+{
+    const char *name;
+    const char *database;
+    const char *units;
+    const char *isotopeA;
+    const char *isotopeB;
+    bool ratiometric;
+    bool correction;
+    int tableScaling;
+};
+
+const ExampleCase kExampleCases[] = {
+    { "noble gases, absolute, 10^9", "noblegases_chondrite.json", "ccSTP/g/Ma", "21Ne", "22Ne",
+        false, false, 9 },
+    { "noble gases, atoms, corrected", "noblegases_chondrite.json", "atoms/g/yr", "3He", "21Ne",
+        false, true, -3 },
+    { "noble gases, ratio", "noblegases_chondrite.json", "ccSTP/g/Ma", "22Ne", "21Ne", true, false,
+        0 },
+    { "radionuclides, ratio corrected", "radionuclides_chondrite.json", "dpm/kg", "26Al", "10Be",
+        true, true, 0 },
+    { "radionuclides, absolute", "radionuclides_chondrite.json", "dpm/kg", "53Mn", "10Be", false,
+        false, 0 },
+};
+
+Settings exampleSettings(const ExampleCase &row, const char *profile)
+{
+    return settingsWith({ { "databasePath", JsonValue(row.database) },
+        { "profilePath", JsonValue(kExamples + "/profiles.json") },
+        { "profile", JsonValue(profile) }, { "tableUnits", JsonValue(row.units) },
+        { "tableScaling", JsonValue(row.tableScaling) }, { "isotopeA", JsonValue(row.isotopeA) },
+        { "isotopeB", JsonValue(row.isotopeB) }, { "flagRatiometric", JsonValue(row.ratiometric) },
+        { "applyCorrectionFactor", JsonValue(row.correction) },
+        { "myProductionRate_value", JsonValue(2.9) },
+        { "myProductionRate_scaling", JsonValue(row.ratiometric ? 0 : -9) },
+        { "myProductionRate_units", JsonValue(row.units) } });
+}
+
+// What the window assembles today, step by step through the data functions.
+std::optional<AssembledResults> windowAssembly(Settings settings)
+{
+    const ProfileReadResult profiles = readProfileRepository(settings.text("profilePath"));
+    const std::optional<JsonObject> profileData = profiles.profiles;
+    const DatabaseLoadResult database = loadDatabase(settings, kExamples);
+    const CalculationResults results = recalculate(settings, profileData, database.database);
+    return assembleResults(settings, profileData, database.database, results);
+}
+
+TEST(CalculationPipelineTest, GivesTheWindowsResultsForTheShippedExamples)
+{
+    for (const ExampleCase &row : kExampleCases) {
+        for (const char *profile : { "H-Chondrite", "L-Chondrite", "LL-Chondrite" }) {
+            SCOPED_TRACE(std::string(row.name) + ", " + profile);
+            Settings settings = exampleSettings(row, profile);
+            CalculationPipeline pipeline(kExamples);
+            ASSERT_EQ(pipeline.loadProfiles(settings.text("profilePath")),
+                ProfileReadResult::Status::Loaded);
+            ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
+            pipeline.recalculate(settings);
+            const std::optional<AssembledResults> actual = pipeline.assemble(settings);
+            const std::optional<AssembledResults> expected = windowAssembly(settings);
+            ASSERT_TRUE(actual);
+            ASSERT_TRUE(expected);
+            expectSameResults(*actual, *expected);
+
+            // A composition given directly is the same as that profile taken from the repository.
+            const JsonObject composition = pipeline.profiles()->find(profile)->asObject();
+            const std::optional<AssembledResults> direct
+                = pipeline.assembleForComposition(settings, composition);
+            ASSERT_TRUE(direct);
+            expectSameResults(*direct, *expected);
+
+            // Only the measured isotopes: the six result columns stay exactly the same.
+            CalculationPipeline restricted
+                = pipeline.restrictedTo(settings, { row.isotopeA, row.isotopeB });
+            restricted.recalculate(settings);
+            const std::optional<AssembledResults> reduced = restricted.assemble(settings);
+            ASSERT_TRUE(reduced);
+            EXPECT_EQ(reduced->table.data.columnCount(), 8u);
+            expectSameTable(reduced->table, expected->table, 6);
+        }
+    }
+}
+
+TEST(CalculationPipelineTest, HoldsTheCalculationsInputsAndResults)
+{
+    Settings settings = exampleSettings(kExampleCases[0], "L-Chondrite");
+    CalculationPipeline pipeline(kExamples);
+    EXPECT_FALSE(pipeline.assemble(settings)) << "nothing loaded yet";
+
+    ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
+    EXPECT_EQ(
+        pipeline.isotopeNames(), (std::vector<std::string> { "22Ne", "21Ne", "3He", "38Ar" }));
+    EXPECT_EQ(pipeline.elementNames(settings),
+        (std::vector<std::string> {
+            "O", "Na", "Mg", "Al", "Si", "S", "K", "Ca", "Ti", "Cr", "Mn", "Fe", "Co", "Ni" }));
+    EXPECT_EQ(pipeline.unitsList(settings), CONFIGURED_UNITS_NOBLEGASES);
+
+    pipeline.recalculate(settings);
+    EXPECT_EQ(pipeline.elementalRates().size(), 4u);
+    EXPECT_FALSE(pipeline.referenceRates()) << "no repository: no reference rates";
+    ASSERT_TRUE(pipeline.measuredValue());
+    EXPECT_TRUE(sameNumber(*pipeline.measuredValue(), 2.9e-9));
+    EXPECT_FALSE(pipeline.assemble(settings));
+
+    ASSERT_EQ(
+        pipeline.loadProfiles(settings.text("profilePath")), ProfileReadResult::Status::Loaded);
+    EXPECT_EQ(pipeline.profilesPath(), kExamples + "/profiles.json");
+    pipeline.recalculate(settings);
+    EXPECT_TRUE(pipeline.referenceRates());
+    EXPECT_TRUE(pipeline.assemble(settings));
+}
+
+TEST(CalculationPipelineTest, FailedLoadsKeepOrDropWhatTheWindowKeepsOrDrops)
+{
+    TempDir dir;
+    Settings settings = exampleSettings(kExampleCases[0], "L-Chondrite");
+    CalculationPipeline pipeline(kExamples);
+    ASSERT_EQ(
+        pipeline.loadProfiles(settings.text("profilePath")), ProfileReadResult::Status::Loaded);
+    ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
+
+    // A repository that cannot be read keeps the profiles held; a missing one changes nothing.
+    writeBytes(dir.file("broken.json"), "{");
+    capturedOutput([&] {
+        EXPECT_EQ(
+            pipeline.loadProfiles(dir.file("broken.json")), ProfileReadResult::Status::Failed);
+    });
+    EXPECT_EQ(pipeline.loadProfiles(dir.file("missing.json")), ProfileReadResult::Status::Missing);
+    ASSERT_TRUE(pipeline.profiles());
+    EXPECT_TRUE(pipeline.profiles()->contains("L-Chondrite"));
+    EXPECT_EQ(pipeline.profilesPath(), kExamples + "/profiles.json");
+
+    // A database that fails drops the one loaded before.
+    settings.set("databasePath", JsonValue(dir.file("noblegases_missing.json")));
+    capturedOutput(
+        [&] { EXPECT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::ReadFailed); });
+    EXPECT_FALSE(pipeline.database());
+    EXPECT_TRUE(pipeline.isotopeNames().empty());
+    pipeline.recalculate(settings);
+    EXPECT_TRUE(pipeline.elementalRates().empty());
+}
+
+TEST(CalculationPipelineTest, SavesTheEditedRepository)
+{
+    TempDir dir;
+    CalculationPipeline pipeline(kExamples);
+    writeBytes(dir.file("profiles.json"), R"({"A": {"Fe": 1.0}})");
+    ASSERT_EQ(pipeline.loadProfiles(dir.file("profiles.json")), ProfileReadResult::Status::Loaded);
+    pipeline.editableProfiles()->find("A")->asObject().set("Mg", JsonValue(2.5));
+    pipeline.saveProfiles(dir.file("profiles.json"));
+    EXPECT_EQ(readBytes(dir.file("profiles.json")),
+        "{\n  \"A\": {\n    \"Fe\": 1.0,\n    \"Mg\": 2.5\n  }\n}");
+}
+
+} // namespace
+} // namespace talveron
