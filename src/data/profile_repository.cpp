@@ -41,18 +41,22 @@ ProfileReadResult readProfileRepository(const std::string &profilePath)
     return result;
 }
 
-void saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
+bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
 {
     try {
         const std::string path = normalisePath(profilePath);
         if (pathExists(path) && !isWritable(path)) {
             printDiagnostic("Error: No write permission for '" + path + "'");
-            return;
+            return false;
         }
-        if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2)))
+        if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2))) {
             printDiagnostic("Failed to save profiles: " + *error);
+            return false;
+        }
+        return true;
     } catch (const std::exception &error) {
         printDiagnostic(std::string("Failed to save profiles: ") + error.what());
+        return false;
     }
 }
 
