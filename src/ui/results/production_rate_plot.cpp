@@ -249,8 +249,10 @@ void ProductionRatePlot::apply_filters()
         curve->setVisible(!hidden);
         if (!hidden)
             visible.append(curve);
-        if (curve != drawn.last())
-            (hidden ? radiusHidden : radiusShown) = true;
+        if (curve == drawn.last())
+            continue; // the measured line
+        radiusHidden = radiusHidden || hidden;
+        radiusShown = radiusShown || !hidden;
     }
     canvas->setLegendEntries(visible);
     _apply_legend_colors();
