@@ -42,7 +42,7 @@ ProfileReadResult readProfileRepository(const std::string &profilePath)
     return result;
 }
 
-void saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
+bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
 {
     try {
         const std::string path = normalisePath(profilePath);
@@ -50,16 +50,20 @@ void saveProfileRepository(const JsonObject &profiles, const std::string &profil
             // A read-only file system is reported as what it is, not as a permission problem.
             if (const int error = writeAccessError(path); error == EROFS) {
                 printDiagnostic("Failed to save profiles: " + describeError(error, path));
-                return;
+                return false;
             } else if (error != 0) {
                 printDiagnostic("Error: No write permission for '" + path + "'");
-                return;
+                return false;
             }
         }
-        if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2)))
+        if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2))) {
             printDiagnostic("Failed to save profiles: " + *error);
+            return false;
+        }
+        return true;
     } catch (const std::exception &error) {
         printDiagnostic(std::string("Failed to save profiles: ") + error.what());
+        return false;
     }
 }
 

@@ -22,7 +22,8 @@ struct ProfileReadResult
 ProfileReadResult readProfileRepository(const std::string &profilePath);
 // Writes the repository with an indent of 2 through a temporary file; prints
 // "Error: No write permission for '{path}'" or "Failed to save profiles: {error}" on failure.
-void saveProfileRepository(const JsonObject &profiles, const std::string &profilePath);
+// Returns whether the file now holds `profiles`.
+bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath);
 
 // Whether a profile name is hidden from the selector ("default" in any letter case).
 bool isDefaultLikeProfileName(const std::string &name);

@@ -31,10 +31,9 @@ ProfileReadResult::Status CalculationPipeline::loadProfiles(const std::string &p
     return read.status;
 }
 
-void CalculationPipeline::saveProfiles(const std::string &profilePath) const
+bool CalculationPipeline::saveProfiles(const std::string &profilePath) const
 {
-    if (m_profiles)
-        saveProfileRepository(*m_profiles, profilePath);
+    return m_profiles && saveProfileRepository(*m_profiles, profilePath);
 }
 
 DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)

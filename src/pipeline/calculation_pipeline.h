@@ -28,8 +28,9 @@ public:
     // The repository named by `profilePath`. Only a successful read replaces the one held; a
     // missing file or a failed read keeps it (the failure has been printed).
     ProfileReadResult::Status loadProfiles(const std::string &profilePath);
-    // Writes the repository held, if any, to `profilePath`.
-    void saveProfiles(const std::string &profilePath) const;
+    // Writes the repository held, if any, to `profilePath`; whether the file was written (a failure
+    // has printed its line, and the data stay in memory).
+    bool saveProfiles(const std::string &profilePath) const;
     // The normalised path of the last successful read ("" before one).
     const std::string &profilesPath() const { return m_profilesPath; }
     const std::optional<JsonObject> &profiles() const { return m_profiles; }

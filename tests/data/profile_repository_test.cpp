@@ -97,8 +97,11 @@ TEST(ProfileRepositoryWriteTest, UneditedValuesAreWrittenBackAsRead)
     // An edit stores a floating number, which is written with its fraction.
     profiles.find("Default")->asObject().set("Si", JsonValue(25.0));
 
-    const std::string output = capturedOutput([&] { saveProfileRepository(profiles, path); });
+    bool written = false;
+    const std::string output
+        = capturedOutput([&] { written = saveProfileRepository(profiles, path); });
     EXPECT_EQ(output, "");
+    EXPECT_TRUE(written);
     EXPECT_EQ(readBytes(path),
         "{\n"
         "  \"Default\": {\n"
@@ -133,25 +136,32 @@ TEST(ProfileRepositoryWriteTest, Failures)
         const std::string path = dir.file("profiles.json");
         writeBytes(path, "{\"old\": {}}");
         ::chmod(path.c_str(), 0444);
+        bool written = true;
         const std::string output = capturedOutput(
-            [&] { saveProfileRepository(profiles, dir.path() + "/./profiles.json"); });
+            [&] { written = saveProfileRepository(profiles, dir.path() + "/./profiles.json"); });
         EXPECT_EQ(output, "Error: No write permission for '" + path + "'\n");
+        EXPECT_FALSE(written);
         EXPECT_EQ(readBytes(path), "{\"old\": {}}");
     }
     {
         SCOPED_TRACE("directory that does not exist");
         TempDir dir;
         const std::string path = dir.file("missing/profiles.json");
-        const std::string output = capturedOutput([&] { saveProfileRepository(profiles, path); });
+        bool written = true;
+        const std::string output
+            = capturedOutput([&] { written = saveProfileRepository(profiles, path); });
         EXPECT_EQ(output.rfind("Failed to save profiles: ", 0), 0u) << output;
+        EXPECT_FALSE(written);
         EXPECT_FALSE(fs::exists(path));
     }
     {
         SCOPED_TRACE("path names a directory");
         TempDir dir;
+        bool written = true;
         const std::string output
-            = capturedOutput([&] { saveProfileRepository(profiles, dir.path()); });
+            = capturedOutput([&] { written = saveProfileRepository(profiles, dir.path()); });
         EXPECT_EQ(output.rfind("Failed to save profiles: ", 0), 0u) << output;
+        EXPECT_FALSE(written);
         EXPECT_TRUE(fs::is_directory(dir.path()));
     }
 }

@@ -24,6 +24,7 @@
 namespace {
 
 const QString kDefaultColormap = QStringLiteral("viridis");
+const QString kNothingInFilter = QStringLiteral("No radius lies within the radius filter.");
 constexpr double kLineWidth = 1.5;
 
 Qt::PenStyle penStyleFor(const std::string &code)
@@ -137,6 +138,7 @@ void ProductionRatePlot::set_color_theme()
         axis->grid()->setZeroLinePen(QPen(m_grid_color, 0, Qt::SolidLine));
     }
     canvas->titleElement()->setTextColor(m_label_color);
+    canvas->notice()->setColor(m_label_color);
     canvas->yFactorLabel()->setColor(m_label_color);
     _apply_legend_colors();
     canvas->replot(QCustomPlot::rpQueuedReplot);
@@ -236,17 +238,26 @@ void ProductionRatePlot::apply_filters()
     const std::optional<double> minimum = filterSetting("filter_minimumRadius");
     const std::optional<double> maximum = filterSetting("filter_maximumRadius");
 
+    const QList<QCPCurve *> drawn = curves();
     QList<QCPCurve *> visible;
-    for (QCPCurve *curve : curves()) {
+    bool radiusHidden = false;
+    bool radiusShown = false;
+    for (QCPCurve *curve : drawn) {
         const std::optional<double> radius = _radius_of_label(curve->name());
         const bool hidden
             = radius && ((minimum && *radius < *minimum) || (maximum && *radius > *maximum));
         curve->setVisible(!hidden);
         if (!hidden)
             visible.append(curve);
+        if (curve == drawn.last())
+            continue; // the measured line
+        radiusHidden = radiusHidden || hidden;
+        radiusShown = radiusShown || !hidden;
     }
     canvas->setLegendEntries(visible);
     _apply_legend_colors();
+    // An empty canvas would look like a fault; say why it is empty.
+    canvas->setNotice(radiusHidden && !radiusShown ? kNothingInFilter : QString());
 
     canvas->fitTight();
     const QCPRange fitted = canvas->xAxis->range();
@@ -260,32 +271,43 @@ void ProductionRatePlot::apply_filters()
         lower = upper - fitted.size();
     PlotCanvas::setSafeRange(canvas->xAxis, lower, upper);
     toolbar->resetHistory();
-    update_ylim_to_visible_x();
+    // Redrawn whether or not the vertical range changed: lines, legend and depth axis did.
+    _fit_vertical_range();
+    canvas->replot();
 }
 
 void ProductionRatePlot::update_ylim_to_visible_x()
 {
+    if (_fit_vertical_range())
+        canvas->replot();
+}
+
+bool ProductionRatePlot::_fit_vertical_range()
+{
     if (!m_lines)
-        return;
+        return false;
     const QCPRange visible = canvas->xAxis->range();
     double smallest = std::numeric_limits<double>::infinity();
     double largest = -std::numeric_limits<double>::infinity();
-    for (const talveron::PlotLine &line : *m_lines) {
+    const std::size_t measured = m_lines->size() - 1;
+    for (std::size_t k = 0; k < m_lines->size(); ++k) {
+        const talveron::PlotLine &line = (*m_lines)[k];
         const std::size_t n = std::min(line.x.size(), line.y.size());
         for (std::size_t i = 0; i < n; ++i) {
-            // Non-finite values (a ratio over a zero rate) would make the range unusable.
-            if (!(line.x[i] >= visible.lower && line.x[i] <= visible.upper)
-                || !std::isfinite(line.y[i]))
+            // The measured value is what the lines are read against, so it always stays in
+            // view, wherever its line ends. Non-finite values (a ratio over a zero rate)
+            // would make the range unusable.
+            const bool inside = line.x[i] >= visible.lower && line.x[i] <= visible.upper;
+            if (!(inside || k == measured) || !std::isfinite(line.y[i]))
                 continue;
             smallest = std::min(smallest, line.y[i]);
             largest = std::max(largest, line.y[i]);
         }
     }
     if (smallest > largest)
-        return;
+        return false;
     const double span = largest - smallest;
-    PlotCanvas::setSafeRange(canvas->yAxis, smallest - 0.05 * span, largest + 0.05 * span);
-    canvas->replot();
+    return PlotCanvas::setSafeRange(canvas->yAxis, smallest - 0.05 * span, largest + 0.05 * span);
 }
 
 void ProductionRatePlot::on_colormap_changed()

@@ -31,7 +31,8 @@ public:
     // Hides the radius lines outside the radius filter, lists the visible lines in the legend,
     // bounds the depth axis by the filter and refits the vertical range.
     void apply_filters();
-    // Fits the vertical range to the points of all lines inside the horizontal range.
+    // Fits the vertical range to the points of all lines inside the horizontal range and to the
+    // measured value wherever its line ends.
     void update_ylim_to_visible_x();
     // Stores the selector and the invert box in the settings and redraws the last lines.
     void on_colormap_changed();
@@ -62,6 +63,9 @@ private:
     // The radius a line's label names, as the table shows it; absent for a line without one.
     static std::optional<double> _radius_of_label(const QString &label);
     void _apply_legend_colors();
+    // Fits the vertical range to the points inside the horizontal range and to the measured
+    // value; returns whether the range was set.
+    bool _fit_vertical_range();
 
     std::optional<std::vector<talveron::PlotLine>> m_lines;
     QString m_title;

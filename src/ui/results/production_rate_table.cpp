@@ -4,6 +4,7 @@
 #include "settings/config.h"
 #include "ui/results/numeric_table_widget_item.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
+#include "ui/results/wrapping_header_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,6 +59,9 @@ private:
 
 ProductionRateTable::ProductionRateTable(QWidget *parent) : QTableWidget(0, 0, parent)
 {
+    // Long headers such as "22Ne Production rate [10^9*ccSTP/g/Ma]" take several lines, so that
+    // the six result columns fit beside the plot.
+    setHorizontalHeader(new WrappingHeaderView(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Switched on while there are no columns: the header's indicator then moves past the
     // columns the first set_data creates, which leaves the rows unsorted.

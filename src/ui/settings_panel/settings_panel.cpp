@@ -34,6 +34,7 @@ using talveron::tirel_settings;
 namespace {
 
 const QString kPathDisplayStyle = QStringLiteral("background-color: #eee; color: #666;");
+const QString kRejectedTextStyle = QStringLiteral("border: 1px solid red;");
 const QString kJsonFilter = QStringLiteral("JSON Files (*.json)");
 constexpr std::array<int, 9> kPowersOfTen = { -12, -9, -6, -3, 0, 3, 6, 9, 12 };
 
@@ -229,8 +230,14 @@ void SettingsPanel::init_ui()
             &SettingsPanel::handle_settings_changed);
     for (QCheckBox *box : { checkbox_ratio, checkbox_correction_factor })
         connect(box, &QCheckBox::stateChanged, this, &SettingsPanel::handle_settings_changed);
-    for (QLineEdit *field : { numerical_correction_factor, numerical_production_rate })
+    for (QLineEdit *field : { numerical_correction_factor, numerical_production_rate }) {
         connect(field, &QLineEdit::editingFinished, this, &SettingsPanel::handle_settings_changed);
+        connect(
+            field, &QLineEdit::textChanged, this, [this, field] { _mark_rejected_text(field); });
+        // Wide enough for a number with an exponent, such as 2.5e-12, to show whole.
+        field->setMinimumWidth(
+            field->fontMetrics().horizontalAdvance(QStringLiteral("2.5e-12")) + 16);
+    }
 
     setLayout(layout);
     disable_profile_ui();
@@ -367,8 +374,12 @@ void SettingsPanel::remove_profile()
     profile_data->remove(std8(name));
     profile_selector->removeItem(profile_selector->currentIndex());
     table->setRowCount(0);
-    save_profiles();
-    load_profiles();
+    // Reading back a file that was not written would bring the removed profile and every
+    // unsaved change back; the repository in memory stays the truth until a write succeeds.
+    if (save_profiles())
+        load_profiles();
+    else
+        _list_profiles(std::nullopt);
 }
 
 void SettingsPanel::rename_profile()
@@ -398,15 +409,23 @@ void SettingsPanel::load_profiles()
         = talveron::readProfileRepository(settings.text("profilePath"));
     switch (read.status) {
     case talveron::ProfileReadResult::Status::Missing:
+        _show_profile_write_target();
         return;
     case talveron::ProfileReadResult::Status::Failed:
         disable_profile_ui();
+        _show_profile_write_target();
         return;
     case talveron::ProfileReadResult::Status::Loaded:
         break;
     }
-
     profile_data = std::move(read.profiles);
+    _list_profiles(read.normalisedPath);
+    _show_profile_write_target();
+}
+
+void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedPath)
+{
+    auto &settings = tirel_settings();
     // Emptying and refilling the selector reloads the table for each new current item.
     profile_selector->clear();
     QStringList listed;
@@ -418,8 +437,10 @@ void SettingsPanel::load_profiles()
 
     if (profile_data->empty())
         return;
-    settings.set("profilePath", read.normalisedPath);
-    profile_file_path_display->setText(qt(read.normalisedPath));
+    if (normalisedPath) {
+        settings.set("profilePath", *normalisedPath);
+        profile_file_path_display->setText(qt(*normalisedPath));
+    }
     const int index = profile_selector->findText(qt(settings.text("profile")));
     if (index >= 0)
         profile_selector->setCurrentIndex(index);
@@ -427,10 +448,18 @@ void SettingsPanel::load_profiles()
     load_table_for_profile();
 }
 
-void SettingsPanel::save_profiles() const
+void SettingsPanel::_show_profile_write_target()
 {
+    // Without a repository in memory nothing can be written, and the display keeps its text.
     if (profile_data)
-        talveron::saveProfileRepository(*profile_data, tirel_settings().text("profilePath"));
+        profile_file_path_display->setText(
+            qt(talveron::normalisePath(tirel_settings().text("profilePath"))));
+}
+
+bool SettingsPanel::save_profiles() const
+{
+    return profile_data
+        && talveron::saveProfileRepository(*profile_data, tirel_settings().text("profilePath"));
 }
 
 JsonObject *SettingsPanel::_current_profile()
@@ -566,10 +595,13 @@ void SettingsPanel::handle_settings_changed()
     settings.set("applyCorrectionFactor", applyCorrection);
     numerical_correction_factor->setEnabled(applyCorrection);
 
-    if (const auto factor = talveron::readNumber(std8(numerical_correction_factor->text())))
-        settings.set("correctionFactor", *factor);
-    if (const auto value = talveron::readNumber(std8(numerical_production_rate->text())))
-        settings.set("myProductionRate_value", *value);
+    // A text that the field refused when it was left is not stored by a later change either.
+    if (_accepts_text(numerical_correction_factor))
+        if (const auto factor = talveron::readNumber(std8(numerical_correction_factor->text())))
+            settings.set("correctionFactor", *factor);
+    if (_accepts_text(numerical_production_rate))
+        if (const auto value = talveron::readNumber(std8(numerical_production_rate->text())))
+            settings.set("myProductionRate_value", *value);
     settings.set("myProductionRate_units", std8(dropdown_measured_units->currentText()));
 
     label_measured_units->setVisible(!ratiometric);
@@ -616,6 +648,19 @@ void SettingsPanel::_setup_float_input(
     pointLocale.setNumberOptions(QLocale::RejectGroupSeparator);
     validator->setLocale(pointLocale);
     line_edit->setValidator(validator);
+}
+
+bool SettingsPanel::_accepts_text(const QLineEdit *field)
+{
+    const QValidator *validator = field->validator();
+    QString text = field->text().trimmed();
+    int position = 0;
+    return !validator || validator->validate(text, position) == QValidator::Acceptable;
+}
+
+void SettingsPanel::_mark_rejected_text(QLineEdit *field)
+{
+    field->setStyleSheet(_accepts_text(field) ? QString() : kRejectedTextStyle);
 }
 
 void SettingsPanel::_set_combo_value(QComboBox *combo, const QVariant &value)

@@ -44,7 +44,8 @@ public:
     void rename_profile();
 
     void load_profiles();
-    void save_profiles() const;
+    // Returns whether the file was written.
+    bool save_profiles() const;
 
     void validate_table_input(int row, int col);
     void update_table_summary();
@@ -107,6 +108,18 @@ signals:
     void settings_changed();
 
 private:
+    // Refills the selector from the repository in memory and, when it has entries, selects the
+    // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
+    // given, becomes profilePath and the path display first.
+    void _list_profiles(const std::optional<std::string> &normalisedPath);
+    // The path display names the file that the next repository write goes to.
+    void _show_profile_write_target();
+    // A red border while the field's text is not one its validator accepts: such a text is
+    // never stored, so the number in effect is not the one shown.
+    void _mark_rejected_text(QLineEdit *field);
+    // Whether the field's validator accepts its text (blanks around it allowed).
+    static bool _accepts_text(const QLineEdit *field);
+
     // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
     void _browse_and_reload(
         const char *pathKey, const QString &title, void (SettingsPanel::*reload)());

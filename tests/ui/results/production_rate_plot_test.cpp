@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <limits>
@@ -48,6 +49,13 @@ protected:
     }
 
     QCPRange xRange() const { return plot->canvas->xAxis->range(); }
+
+    // A hidden widget gets no resize event, so the canvas is also told its new viewport.
+    void sizeCanvas(const QSize &size)
+    {
+        plot->canvas->resize(size);
+        plot->canvas->setViewport(plot->canvas->rect());
+    }
     QCPRange yRange() const { return plot->canvas->yAxis->range(); }
 
     QStringList legendNames() const
@@ -168,6 +176,10 @@ TEST_F(PlotTest, RadiusFilterHidesLinesAndBoundsTheDepthAxis)
             9.325e-9 },
         { "both bounds inclusive", "", 50.0, 100.0, { "r = 50 cm", "r = 100 cm", "Measured" }, 50,
             100, 2.175e-9, 9.325e-9 },
+        // Inside [20, 50] only the 50 line has points (3e-9 to 4e-9); the measured value 2.5e-9
+        // still counts, so its line stays in view.
+        { "measured value below every point in range", "", 20.0, 50.0, { "r = 50 cm", "Measured" },
+            20, 50, 2.425e-9, 4.075e-9 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,14 +204,116 @@ TEST_F(PlotTest, RadiusFilterRoundsRadiiAsTheTableShowsThem)
     EXPECT_EQ(visibleNames(), QStringList({ "r = 50.04 cm", "Measured" }));
 }
 
-TEST_F(PlotTest, NoPointInsideTheDepthRangeLeavesTheVerticalRangeAtTheTightFit)
+TEST_F(PlotTest, AFilterThatLeavesNoRadiusIsDrawnAndSaidSo)
 {
-    plot->plot_lines(threeRadii());
+    const QString notice = QStringLiteral("No radius lies within the radius filter.");
+    struct Case
+    {
+        const char *name;
+        std::optional<double> minRadius, maxRadius;
+        bool nothingLeft;
+    };
+    const Case cases[] = {
+        { "minimum beyond every radius and depth", 500.0, {}, true },
+        { "maximum below every radius", {}, 5.0, true },
+        { "one radius left", 100.0, {}, false },
+        { "no filter", {}, {}, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFilters({}, {});
+        plot->plot_lines(threeRadii());
+        QSignalSpy redrawn(plot->canvas, &QCustomPlot::afterReplot);
+        setFilters(c.minRadius, c.maxRadius);
+        plot->apply_filters();
+
+        EXPECT_GE(redrawn.count(), 1) << "the canvas shows the filter as it now is";
+        EXPECT_EQ(plot->canvas->notice()->visible(), c.nothingLeft);
+        if (c.nothingLeft) {
+            EXPECT_EQ(plot->canvas->notice()->text(), notice);
+            EXPECT_EQ(visibleNames(), QStringList({ "Measured" }));
+            EXPECT_EQ(legendNames(), QStringList({ "Measured" }));
+        }
+        EXPECT_TRUE(yRange().contains(2.5e-9)) << "the measured value stays in view";
+        EXPECT_TRUE(QCPRange::validRange(yRange()));
+    }
     setFilters(500.0, {});
     plot->apply_filters();
-    EXPECT_DOUBLE_EQ(xRange().lower, 500);
-    EXPECT_GT(xRange().upper, 500);
-    expectRange(yRange(), 1e-9, 9e-9);
+    plot->plot_lines(threeRadii());
+    EXPECT_FALSE(plot->canvas->notice()->visible()) << "a new plot starts without the notice";
+}
+
+TEST_F(PlotTest, ManyRadiiMoveTheLegendBelowTheAxesInColumns)
+{
+    struct Case
+    {
+        const char *name;
+        int radii;
+        QSize size;
+        bool below;
+    };
+    const Case cases[] = {
+        { "few lines: legend inside", 3, QSize(800, 600), false },
+        { "forty lines", 40, QSize(500, 870), true },
+        { "forty lines, narrow plot", 40, QSize(240, 700), true },
+        { "forty lines, wide and short plot", 40, QSize(1000, 450), true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<talveron::PlotLine> lines;
+        for (int i = 1; i <= c.radii; ++i)
+            lines.push_back(radiusLine("r = " + std::to_string(5 * i) + " cm",
+                { 0, 5.0 * i / 2, 5.0 * i / 2, 5.0 * i }, { 1.0 + i, 1.0 + i, 0.5 + i, 0.5 + i }));
+        lines.push_back(measuredLine(5.0 * c.radii, 3.0));
+        sizeCanvas(c.size);
+        plot->plot_lines(lines);
+        plot->apply_filters();
+        plot->canvas->replot();
+
+        EXPECT_EQ(plot->canvas->legendBelow(), c.below);
+        const QRect canvasRect = plot->canvas->rect();
+        const QRect axes = plot->canvas->axisRect()->rect();
+        QCPLegend *legend = plot->canvas->legend;
+        int entries = 0;
+        for (int i = 0; i < legend->itemCount(); ++i) {
+            if (!legend->item(i))
+                continue; // an empty cell of the last column
+            ++entries;
+            const QRect entry = legend->item(i)->outerRect();
+            EXPECT_TRUE(canvasRect.contains(entry)) << "entry " << i << " is on the canvas";
+            if (c.below) {
+                EXPECT_FALSE(axes.intersects(entry)) << "entry " << i << " covers no data";
+            }
+        }
+        EXPECT_EQ(entries, c.radii + 1);
+        EXPECT_GT(axes.width(), c.size.width() / 4) << "the axes keep room for the data";
+        EXPECT_GT(axes.height(), c.size.height() / 4) << "the axes keep room for the data";
+    }
+}
+
+TEST_F(PlotTest, DepthTickLabelsNeverRunTogether)
+{
+    for (const int width : { 220, 300, 500, 1200 }) {
+        SCOPED_TRACE(width);
+        sizeCanvas(QSize(width, 400));
+        plot->plot_lines(threeRadii());
+        plot->apply_filters();
+        plot->canvas->replot();
+
+        QCPAxis *axis = plot->canvas->xAxis;
+        const QVector<double> ticks = axis->tickVector();
+        const QVector<QString> labels = axis->tickVectorLabels();
+        ASSERT_GE(ticks.size(), 2);
+        const QFontMetrics metrics(axis->tickLabelFont());
+        for (int i = 1; i < ticks.size(); ++i) {
+            const double gap = axis->coordToPixel(ticks[i]) - axis->coordToPixel(ticks[i - 1]);
+            const double halfWidths
+                = (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1]))
+                / 2.0;
+            EXPECT_GT(gap, halfWidths + metrics.horizontalAdvance(QLatin1Char(' ')))
+                << labels[i - 1].toStdString() << " and " << labels[i].toStdString();
+        }
+    }
 }
 
 TEST_F(PlotTest, NonFiniteValuesAndZeroSpansKeepTheRangesValid)

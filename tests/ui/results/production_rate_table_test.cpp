@@ -3,9 +3,11 @@
 #include "ui/results/numeric_table_widget_item.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/wrapping_header_view.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -279,6 +281,58 @@ TEST_F(TableTest, ColumnsFitTheirWidestTextAsQtWouldMeasureEveryCell)
         SCOPED_TRACE(column);
         EXPECT_EQ(static_cast<QAbstractItemView &>(table).sizeHintForColumn(column),
             static_cast<QAbstractItemView &>(plain).sizeHintForColumn(column));
+    }
+}
+
+TEST(WrappingHeaderViewTest, WrapsAtBlanksOntoAtMostThreeLines)
+{
+    const QFontMetrics metrics(QApplication::font());
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int lines;
+    };
+    const Case cases[] = {
+        { "one word", "Radius", 1 },
+        { "two words", "Radius (cm)", 2 },
+        { "three words", "Depth start (cm)", 3 },
+        { "more words than lines", "Δ(meas-calc) [10^9*ccSTP/g/Ma] of the reference", 3 },
+        { "blanks only", "   ", 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WrappingHeaderView::Wrapped wrapped = WrappingHeaderView::wrap(c.text, metrics, 3);
+        EXPECT_EQ(wrapped.lines, c.lines);
+        // The painted text breaks only at blanks, into the same lines.
+        const QString painted = WrappingHeaderView::breakLines(c.text, metrics, wrapped.width);
+        EXPECT_EQ(painted.count('\n') + 1, c.lines);
+        EXPECT_EQ(QString(painted).replace('\n', ' '), c.text.simplified());
+        EXPECT_LE(wrapped.width, metrics.horizontalAdvance(c.text.trimmed()));
+        for (const QString &word : c.text.split(' ', Qt::SkipEmptyParts))
+            EXPECT_GE(wrapped.width, metrics.horizontalAdvance(word)) << "words are never cut";
+    }
+}
+
+TEST_F(TableTest, LongHeadersWrapSoColumnsFitTheirNumbers)
+{
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    table.resizeColumnsToContents();
+    const QFontMetrics metrics(table.horizontalHeader()->font());
+    for (const int column : { 3, 4 }) {
+        SCOPED_TRACE(column);
+        EXPECT_LT(
+            table.columnWidth(column), metrics.horizontalAdvance(kExampleHeaders[column]) * 3 / 4)
+            << "the header takes several lines rather than the column's width";
+    }
+    EXPECT_GE(table.horizontalHeader()->sizeHint().height(), 3 * metrics.lineSpacing())
+        << "the header is tall enough for every line";
+    // Every line of a wrapped header fits its column.
+    for (int column = 0; column < table.columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const WrappingHeaderView::Wrapped wrapped
+            = WrappingHeaderView::wrap(kExampleHeaders[column], metrics, 3);
+        EXPECT_LE(wrapped.width, table.columnWidth(column));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidgetItem>
 #include <QTest>
@@ -343,6 +344,40 @@ TEST_F(PanelTest, RemovingTheOnlyListedProfileLeavesAnEmptySelector)
     EXPECT_TRUE(dialogs.calls.empty()) << "nothing to remove or rename";
 }
 
+TEST_F(PanelTest, RemoveWithAReadOnlyRepositoryKeepsEveryChangeInMemory)
+{
+    tirel_settings().set("profile", "H-Chondrite");
+    SettingsPanel &p = makePanel();
+    const JsonValue original = repositoryFile();
+    const QString file = path("profiles.json");
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+
+    p.table->item(3, 1)->setText("30"); // Fe of H-Chondrite
+    dialogs.textAnswers = { "X1" };
+    p.add_profile();
+    p.profile_selector->setCurrentText("L-Chondrite");
+    dialogs.yesNoAnswers = { true };
+    p.remove_profile();
+
+    EXPECT_EQ(repositoryFile(), original) << "no write got through";
+    EXPECT_EQ(profileText("H-Chondrite"), "O=35.0 Mg=14 Si=17.0 Fe=30.0");
+    EXPECT_EQ(profileText("X1"), "O=50.0 Mg=20.0");
+    EXPECT_EQ(profileText("L-Chondrite"), "<no profile>");
+    EXPECT_EQ(selectorItems(), QStringList({ "H-Chondrite", "CM-Chondrite", "X1" }));
+    // As after a remove that was written: the first listed profile ends current and stored.
+    EXPECT_EQ(p.profile_selector->currentText(), "H-Chondrite");
+    EXPECT_EQ(tirel_settings().text("profile"), "H-Chondrite");
+    EXPECT_EQ(abundanceTexts(), QStringList({ "35.0", "14", "17.0", "30.0" }));
+    EXPECT_TRUE(p.add_profile_button->isEnabled());
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    p.table->item(0, 1)->setText("36");
+    const JsonValue caughtUp = repositoryFile();
+    EXPECT_EQ(caughtUp, JsonValue(*p.profile_data)) << "the next write catches the file up";
+    EXPECT_NE(caughtUp.member("X1"), nullptr);
+    EXPECT_EQ(caughtUp.member("L-Chondrite"), nullptr);
+}
+
 TEST_F(PanelTest, RenameProfile)
 {
     struct Row
@@ -398,21 +433,23 @@ TEST_F(PanelTest, ProfileBrowseOutcomes)
     struct Row
     {
         const char *name;
-        const char *content; // null: cancelled
+        const char *content; // null: cancelled, or a file that does not exist
         QStringList listed;
         QString current;
         bool enabled;
         int emissions;
+        bool missing = false;
     };
+    const QStringList old = { "H-Chondrite", "L-Chondrite", "CM-Chondrite" };
     const Row rows[] = {
         { "stored profile listed", R"({"X": {"O": 1.0}, "H-Chondrite": {"O": 2.0}})",
             { "X", "H-Chondrite" }, "H-Chondrite", true, 1 },
         { "stored profile not listed: first listed is stored", R"({"A": {}, "B": {}})",
             { "A", "B" }, "A", true, 1 },
-        { "not an object keeps the old profiles", "[1, 2]",
-            { "H-Chondrite", "L-Chondrite", "CM-Chondrite" }, "H-Chondrite", false, 1 },
-        { "cancelled", nullptr, { "H-Chondrite", "L-Chondrite", "CM-Chondrite" }, "H-Chondrite",
-            true, 0 },
+        { "not an object keeps the old profiles", "[1, 2]", old, "H-Chondrite", false, 1 },
+        { "empty repository empties the selector", "{}", {}, "", true, 1 },
+        { "missing file changes no profile", nullptr, old, "H-Chondrite", true, 1, true },
+        { "cancelled", nullptr, old, "H-Chondrite", true, 0 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -422,8 +459,11 @@ TEST_F(PanelTest, ProfileBrowseOutcomes)
         SettingsPanel &p = makePanel();
         resetCounts();
         dialogs.calls.clear();
-        if (row.content) {
-            writeFile("chosen/repository.json", row.content);
+        if (row.content || row.missing) {
+            if (row.content)
+                writeFile("chosen/repository.json", row.content);
+            else
+                QFile::remove(path("chosen/repository.json"));
             dialogs.fileAnswers = { path("chosen/../chosen/repository.json") };
         } else {
             dialogs.fileAnswers = { std::nullopt };
@@ -439,7 +479,10 @@ TEST_F(PanelTest, ProfileBrowseOutcomes)
         EXPECT_EQ(p.profile_selector->currentText(), row.current);
         EXPECT_EQ(p.profile_selector->isEnabled(), row.enabled);
         EXPECT_EQ(emitted(), row.emissions);
-        if (row.content) {
+        // The display names the file that the next repository write goes to.
+        EXPECT_EQ(p.profile_file_path_display->text(),
+            path(row.content || row.missing ? "chosen/repository.json" : "profiles.json"));
+        if (row.content || row.missing) {
             EXPECT_EQ(
                 tirel_settings().text("profilePath"), path("chosen/repository.json").toStdString());
             EXPECT_EQ(tirel_settings().text("profile"), row.current.toStdString());

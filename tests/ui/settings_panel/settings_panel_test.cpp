@@ -7,8 +7,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTableWidgetItem>
+
+#include <cmath>
 
 using talveron::JsonValue;
 using talveron::tirel_settings;
@@ -204,6 +207,7 @@ TEST_F(PanelTest, DatabaseBrowseOutcomes)
 
 TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
 {
+    const QString rejected = QStringLiteral("border: 1px solid red;");
     struct Row
     {
         const char *name;
@@ -211,18 +215,27 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         QString measuredText;
         std::string correctionFactor;
         std::string measuredValue;
+        bool correctionMarked; // red border: the text shown is not the number in effect
+        bool measuredMarked;
     };
     const Row rows[] = {
-        { "numbers", "0.5", "3.25e1", "0.5", "32.5" },
-        { "blanks around, whole number stored as floating", " 0.25 ", "7", "0.25", "7.0" },
-        { "texts that are no numbers keep the settings", "abc", "", "0.978", "2" },
-        { "out of the validator's range is still stored", "1.5", "-3", "1.5", "-3.0" },
+        { "numbers", "0.5", "3.25e1", "0.5", "32.5", false, false },
+        { "blanks around, whole number stored as floating", " 0.25 ", "7", "0.25", "7.0", false,
+            false },
+        { "texts that are no numbers keep the settings", "abc", "", "0.978", "2", true, true },
+        // Refused when the field was left, so a later change by another control must not
+        // store them either.
+        { "outside the validator's range", "1.5", "-3", "0.978", "2", true, true },
+        { "too large to be a number", "0.5", "1e999", "0.5", "2", false, true },
+        { "more decimals than the field allows", "0.1234", "2.5e-12", "0.978", "2.5e-12", true,
+            false },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         useExampleSettings();
         SettingsPanel &p = makePanel();
         ASSERT_FALSE(p.pr.has_value()) << "the panel calculates nothing when built";
+        EXPECT_TRUE(p.numerical_correction_factor->styleSheet().isEmpty()) << "as loaded";
         resetCounts();
 
         p.numerical_correction_factor->setText(row.correctionText);
@@ -238,10 +251,28 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         EXPECT_EQ(settingText(file, "profile"), "H-Chondrite");
         EXPECT_EQ(settingText(file, "tableScaling"), "9");
         EXPECT_EQ(JsonValue(tirel_settings().fields()), file) << "memory and file agree";
+        EXPECT_EQ(p.numerical_correction_factor->styleSheet(),
+            row.correctionMarked ? rejected : QString());
+        EXPECT_EQ(
+            p.numerical_production_rate->styleSheet(), row.measuredMarked ? rejected : QString());
         EXPECT_TRUE(p.numerical_correction_factor->isEnabled());
         EXPECT_EQ(p.elemental_pr.size(), 3u);
         EXPECT_TRUE(p.pr.has_value());
         EXPECT_TRUE(p.myPR.has_value());
+        EXPECT_TRUE(std::isfinite(*p.myPR));
+    }
+}
+
+TEST_F(PanelTest, NumberFieldsShowANumberWithAnExponentWhole)
+{
+    SettingsPanel &p = makePanel();
+    // The main window opens the panel as narrow as its controls allow.
+    p.resize(p.minimumSizeHint());
+    p.layout()->activate();
+    for (QLineEdit *field : { p.numerical_correction_factor, p.numerical_production_rate }) {
+        field->setText("2.5e-12");
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
+            << field->text().toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ui/results/plot/legend_placement.h"
 #include "ui/results/plot/scientific_axis_ticker.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -49,6 +51,13 @@ PlotCanvas::PlotCanvas(QWidget *parent) : QCustomPlot(parent)
     }
     axisRect()->setAutoMargins(QCP::msAll);
     legend->setVisible(false);
+
+    m_notice = new QCPItemText(this);
+    m_notice->setClipToAxisRect(false);
+    m_notice->position->setType(QCPItemPosition::ptAxisRectRatio);
+    m_notice->position->setCoords(0.5, 0.5);
+    m_notice->setPositionAlignment(Qt::AlignCenter);
+    m_notice->setVisible(false);
     // Thousands of steps per refresh: the faster polyline drawing looks the same at our pen width.
     setPlottingHint(QCP::phFastPolylines, true);
 }
@@ -59,6 +68,7 @@ void PlotCanvas::clearAxes()
     legend->clearItems();
     legend->setVisible(false);
     m_title->setText(QString());
+    setNotice(QString());
     for (QCPAxis *axis : { xAxis, yAxis }) {
         axis->setLabel(QString());
         axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
@@ -99,6 +109,12 @@ void PlotCanvas::setTitle(const QString &title)
 QString PlotCanvas::title() const
 {
     return m_title->text();
+}
+
+void PlotCanvas::setNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void PlotCanvas::setScientificY(int lowPower, int highPower)
@@ -173,8 +189,115 @@ void PlotCanvas::updateLayout()
 {
     applyMarginFractions();
     QCustomPlot::updateLayout();
-    if (placeLegend())
+    // Each step needs the sizes that the one before it settled.
+    if (arrangeLegend())
         QCustomPlot::updateLayout();
+    if (fitTickCount())
+        QCustomPlot::updateLayout();
+    if (!legendBelow() && placeLegend())
+        QCustomPlot::updateLayout();
+}
+
+bool PlotCanvas::arrangeLegend()
+{
+    // Columns of entries may leave empty cells in the legend's grid; only entries count.
+    int entries = 0;
+    QSize entrySize;
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        if (QCPAbstractLegendItem *entry = legend->item(i)) {
+            ++entries;
+            entrySize = entrySize.expandedTo(entry->minimumOuterSizeHint());
+        }
+    }
+    if (!legend->visible() || entries == 0) {
+        if (!legendBelow())
+            return false;
+        moveLegendInside();
+        return true;
+    }
+    const QMargins margins = legend->margins();
+    const int oneColumn = entries * (entrySize.height() + legend->rowSpacing())
+        - legend->rowSpacing() + margins.top() + margins.bottom();
+    const int axesHeight = axisRect()->rect().height();
+    // Before the first real layout the axes have no height to speak of; the legend then stays
+    // where it is.
+    const bool below = axesHeight >= 4 * entrySize.height() && oneColumn > axesHeight / 2;
+
+    // Below the axes the legend takes as many columns as their width holds, of even length.
+    int rows = 0;
+    if (below) {
+        const int pitch = entrySize.width() + legend->columnSpacing();
+        const int room = axisRect()->outerRect().width() - margins.left() - margins.right()
+            + legend->columnSpacing();
+        const int fit = std::max(1, room / std::max(1, pitch));
+        rows = (entries + fit - 1) / fit;
+        const int columns = (entries + rows - 1) / rows;
+        rows = (entries + columns - 1) / columns;
+    }
+    bool changed = false;
+    if (below != legendBelow()) {
+        if (below)
+            moveLegendBelow();
+        else
+            moveLegendInside();
+        changed = true;
+    }
+    if (legend->wrap() != rows) {
+        // Down each column first; setting the order again re-arranges the entries already there.
+        legend->setWrap(rows);
+        legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+        changed = true;
+    }
+    return changed;
+}
+
+void PlotCanvas::moveLegendBelow()
+{
+    // Many entries: a shorter line sample and a slightly smaller text fit more columns.
+    m_insideIconSize = legend->iconSize();
+    m_insideFont = legend->font();
+    legend->setIconSize(m_insideIconSize.width() / 2, m_insideIconSize.height() / 2);
+    QFont compact = m_insideFont;
+    compact.setPointSizeF(std::max(6.0, m_insideFont.pointSizeF() - 1.0));
+    legend->setFont(compact);
+    axisRect()->insetLayout()->take(legend);
+    m_legendHolder = new QCPLayoutGrid;
+    // Row 0 holds the title and row 1 the axes; the legend goes beneath them, centred.
+    plotLayout()->addElement(2, 0, m_legendHolder);
+    plotLayout()->setRowStretchFactor(2, 0.001);
+    m_legendHolder->addElement(0, 0, new QCPLayoutElement(this));
+    m_legendHolder->addElement(0, 1, legend);
+    m_legendHolder->addElement(0, 2, new QCPLayoutElement(this));
+    m_legendHolder->setColumnStretchFactor(1, 0.001);
+}
+
+void PlotCanvas::moveLegendInside()
+{
+    m_legendHolder->take(legend);
+    plotLayout()->remove(m_legendHolder);
+    plotLayout()->simplify();
+    m_legendHolder = nullptr;
+    legend->setIconSize(m_insideIconSize);
+    legend->setFont(m_insideFont);
+    axisRect()->insetLayout()->addElement(legend, m_legendCorner);
+}
+
+bool PlotCanvas::fitTickCount()
+{
+    // The widest label is one of the range's ends or a fraction between them.
+    const QCPRange range = xAxis->range();
+    const QFontMetrics metrics(xAxis->tickLabelFont());
+    int labelWidth = metrics.horizontalAdvance(QStringLiteral("0.00"));
+    for (const double end : { range.lower, range.upper })
+        labelWidth
+            = std::max(labelWidth, metrics.horizontalAdvance(QLocale::c().toString(end, 'g', 6)));
+    const int pitch = labelWidth + 2 * metrics.height();
+    const int count = std::clamp(axisRect()->width() / std::max(1, pitch), 2, 5);
+    QCPAxisTicker *ticker = xAxis->ticker().data();
+    if (!ticker || ticker->tickCount() == count)
+        return false;
+    ticker->setTickCount(count);
+    return true;
 }
 
 void PlotCanvas::applyMarginFractions()

@@ -47,6 +47,12 @@ public:
     void setLegendEntries(const QList<QCPCurve *> &entries);
     // Where the legend went at the last redraw.
     Qt::Alignment legendCorner() const { return m_legendCorner; }
+    // Whether the legend stands below the axes, in as many columns as their width holds,
+    // because inside them it would cover too much of the data.
+    bool legendBelow() const { return m_legendHolder != nullptr; }
+    // A text in the middle of the axes, for when there is nothing to draw; empty hides it.
+    void setNotice(const QString &text);
+    QCPItemText *notice() const { return m_notice; }
 
     // Limits of the finite data of all lines, hidden ones included; absent without any.
     std::optional<QCPRange> xDataLimits() const;
@@ -66,10 +72,24 @@ private:
     void applyMarginFractions();
     // Returns whether the legend moved to another corner.
     bool placeLegend();
+    // Inside the axes while one column of entries takes at most half their height, below them
+    // otherwise; returns whether the layout changed.
+    bool arrangeLegend();
+    void moveLegendInside();
+    void moveLegendBelow();
+    // As many depth ticks as fit without their labels running together; returns whether the
+    // count changed.
+    bool fitTickCount();
 
     QCPTextElement *m_title = nullptr;
     QSharedPointer<ScientificAxisTicker> m_yTicker;
     AxisFactorLabel *m_yFactor = nullptr;
+    QCPItemText *m_notice = nullptr;
+    // The layout cell that holds the legend while it stands below the axes.
+    QCPLayoutGrid *m_legendHolder = nullptr;
+    // The legend's look inside the axes, restored when it moves back there.
+    QSize m_insideIconSize;
+    QFont m_insideFont;
     double m_left = 0.0, m_right = 1.0, m_top = 1.0, m_bottom = 0.0;
     Qt::Alignment m_legendCorner = Qt::AlignTop | Qt::AlignRight;
 };
