@@ -126,9 +126,16 @@ MainWindow::MainWindow(
     new SelectedRowsCopy(right_panel->table);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
-    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty())
+    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
+        m_showingHint = true;
+        // Gone with the first results, however the files were chosen.
+        connect(settings_panel, &SettingsPanel::settings_changed, this, [this] {
+            if (m_showingHint)
+                showStatusMessage(QString());
+        });
+    }
 
     // Deferred to the first pass of the event loop, after the entry point has shown the window.
     QTimer::singleShot(0, this, &QWidget::showMaximized);
@@ -168,6 +175,7 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
 
 void MainWindow::showStatusMessage(const QString &line)
 {
+    m_showingHint = false;
     status_message->setText(line);
 }
 
