@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QSizePolicy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringList>
@@ -85,6 +86,10 @@ MainWindow::MainWindow(
     // A program started from the desktop has no terminal: every printed line also shows here,
     // those printed before the window existed included.
     status_message = new QLabel(this);
+    // Messages are shown as they were printed, never read as markup; a long one is cut off
+    // rather than widening the window.
+    status_message->setTextFormat(Qt::PlainText);
+    status_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_message->setAccessibleName(tr("Latest message"));
     status_message->setToolTip(tr("The latest message; Help > Messages lists them all"));
     statusBar()->addWidget(status_message, 1);
