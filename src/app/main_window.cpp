@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QSizePolicy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringList>
@@ -85,6 +86,10 @@ MainWindow::MainWindow(
     // A program started from the desktop has no terminal: every printed line also shows here,
     // those printed before the window existed included.
     status_message = new QLabel(this);
+    // Messages are shown as they were printed, never read as markup; a long one is cut off
+    // rather than widening the window.
+    status_message->setTextFormat(Qt::PlainText);
+    status_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_message->setAccessibleName(tr("Latest message"));
     status_message->setToolTip(tr("The latest message; Help > Messages lists them all"));
     statusBar()->addWidget(status_message, 1);
@@ -126,9 +131,16 @@ MainWindow::MainWindow(
     new SelectedRowsCopy(right_panel->table);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
-    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty())
+    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
+        m_showingHint = true;
+        // Gone with the first results, however the files were chosen.
+        connect(settings_panel, &SettingsPanel::settings_changed, this, [this] {
+            if (m_showingHint)
+                showStatusMessage(QString());
+        });
+    }
 
     // Deferred to the first pass of the event loop, after the entry point has shown the window.
     QTimer::singleShot(0, this, &QWidget::showMaximized);
@@ -168,6 +180,7 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
 
 void MainWindow::showStatusMessage(const QString &line)
 {
+    m_showingHint = false;
     status_message->setText(line);
 }
 

@@ -76,4 +76,5 @@ private:
     MessageLog *m_messages;
     MessagesDialog *m_messagesDialog = nullptr;
     QString m_exportPath;
+    bool m_showingHint = false;
 };

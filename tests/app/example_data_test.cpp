@@ -48,7 +48,10 @@ protected:
 TEST_F(ExampleDataTest, ShowsResultsAtOnceFromACopyOfTheRepository)
 {
     ASSERT_EQ(window->right_panel->table->rowCount(), 0);
+    ASSERT_TRUE(window->status_message->text().contains(QStringLiteral("Open example data")));
     window->button_open_examples->trigger();
+    // The first-start hint goes once results show.
+    EXPECT_EQ(window->status_message->text(), QString());
 
     const std::string copy = dir.file("copy/profiles.json");
     const std::string shipped = std::string(TALVERON_EXAMPLES_DIR) + "/profiles.json";

@@ -8,9 +8,11 @@
 #include "worked_example.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,18 @@ TEST_F(MessagesInWindowTest, StatusBarAndMessagesLogShowEveryDiagnostic)
                     .match(shown[2])
                     .hasMatch())
         << shown[2].toStdString();
+
+    // A line is shown as printed, markup-like text and length included, without widening the
+    // window.
+    QCoreApplication::processEvents(); // pending layout requests
+    const int minimumWidth = window->statusBar()->minimumSizeHint().width();
+    const std::string longLine
+        = "Error: Database Import: File at '<b>" + std::string(3000, 'x') + "</b>' is not readable";
+    talveron::printDiagnostic(longLine);
+    EXPECT_EQ(window->status_message->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(statusText().endsWith(QString::fromStdString(longLine)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->statusBar()->minimumSizeHint().width(), minimumWidth);
 
     talveron::printDiagnostic("Failed to save profiles: No space left on device");
     EXPECT_TRUE(timedLine("Failed to save profiles: No space left on device")
