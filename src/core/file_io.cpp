@@ -127,23 +127,27 @@ FileReadResult readWholeFile(const std::string &path)
             result.error = std::string(kNotRegular) + ": '" + path + "'";
         return result;
     }
-    if (info.st_size > 0)
-        result.content.reserve(static_cast<std::size_t>(info.st_size));
-    std::vector<char> buffer(1 << 16);
+    // Read straight into the text, sized from the file; a file that grows meanwhile is read on.
+    std::string &content = result.content;
+    std::size_t length = 0;
+    content.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (length == content.size())
+            content.resize(2 * content.size());
+        const ssize_t n = ::read(fd, content.data() + length, content.size() - length);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             result.error = describeError(errno, path);
             ::close(fd);
-            result.content.clear();
+            content = std::string();
             return result;
         }
         if (n == 0)
             break;
-        result.content.append(buffer.data(), static_cast<std::size_t>(n));
+        length += static_cast<std::size_t>(n);
     }
+    content.resize(length);
     ::close(fd);
     result.ok = true;
     return result;

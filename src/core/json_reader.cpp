@@ -239,32 +239,58 @@ ScannedNumber scanNumber(const char *const begin, const char *const end)
     return n;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 // Builds a JsonValue from the SAX events, keeping member order and the integer/floating split.
+// In column mode an array collects its numbers in one buffer while it holds nothing else; the
+// first element of another kind turns the numbers read so far into values (scanned again from the
+// text, so no per-number record is kept for the rare mixed array).
 class ValueBuilder
 {
 public:
+    ValueBuilder(std::string_view text, bool columns) : m_text(text), m_columns(columns) { }
+
     bool tooDeep = false;
 
     bool Null() { return add(JsonValue()); }
     bool Bool(bool b) { return add(JsonValue(b)); }
-    bool Int64(std::int64_t i) { return add(JsonValue(i)); }
-    bool Double(double d) { return add(JsonValue(d)); }
-    bool LongInteger(std::string_view digits)
+    bool Number(const ScannedNumber &n, const char *begin)
     {
-        return add(JsonValue(talveron::LongInteger { std::string(digits) }));
+        if (!m_stack.empty() && m_stack.back().numeric) {
+            Frame &top = m_stack.back();
+            if (top.count++ == 0)
+                top.firstNumber = begin;
+            switch (n.kind) {
+            case ScannedNumber::Kind::Integer:
+                m_numbers.push_back(static_cast<double>(n.integer));
+                break;
+            case ScannedNumber::Kind::LongInteger:
+                m_numbers.push_back(LongInteger::approximationOf(tokenOf(n, begin)));
+                break;
+            default:
+                m_numbers.push_back(n.floating);
+                top.integer = false;
+                break;
+            }
+            return true;
+        }
+        return add(valueOf(n, begin));
     }
     bool String(const char *s, rapidjson::SizeType length, bool)
     {
         return add(JsonValue(std::string(s, length)));
     }
-    bool StartObject() { return open(JsonValue(JsonObject())); }
+    bool StartObject() { return open(JsonValue(JsonObject()), false); }
     bool Key(const char *s, rapidjson::SizeType length, bool)
     {
         m_stack.back().key.assign(s, length);
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() { return open(JsonValue(JsonArray())); }
+    bool StartArray() { return open(JsonValue(JsonArray()), m_columns); }
     bool EndArray(rapidjson::SizeType) { return close(); }
 
     JsonValue take() { return std::move(m_root); }
@@ -274,7 +300,46 @@ private:
     {
         JsonValue container;
         std::string key;
+        bool numeric = false; // an array that has held only numbers so far (they are in m_numbers)
+        bool integer = true; // every one of them a JSON integer
+        std::size_t count = 0;
+        const char *firstNumber = nullptr;
     };
+
+    static std::string_view tokenOf(const ScannedNumber &n, const char *begin)
+    {
+        return std::string_view(begin, static_cast<std::size_t>(n.stop - begin));
+    }
+    static JsonValue valueOf(const ScannedNumber &n, const char *begin)
+    {
+        switch (n.kind) {
+        case ScannedNumber::Kind::Integer:
+            return JsonValue(n.integer);
+        case ScannedNumber::Kind::LongInteger:
+            return JsonValue(talveron::LongInteger { std::string(tokenOf(n, begin)) });
+        default:
+            return JsonValue(n.floating);
+        }
+    }
+
+    // The top array gets an element that is not a number: its numbers become values.
+    void leaveNumericMode()
+    {
+        Frame &top = m_stack.back();
+        top.numeric = false;
+        m_numbers.clear();
+        JsonArray &array = top.container.asArray();
+        array.reserve(top.count + 1);
+        const char *p = top.firstNumber;
+        const char *const end = m_text.data() + m_text.size();
+        for (std::size_t i = 0; i < top.count; ++i) {
+            while (isBlank(*p) || *p == ',')
+                ++p;
+            const ScannedNumber n = scanNumber(p, end);
+            array.push_back(valueOf(n, p));
+            p = n.stop;
+        }
+    }
 
     bool add(JsonValue value)
     {
@@ -283,29 +348,49 @@ private:
             return true;
         }
         Frame &top = m_stack.back();
+        if (top.numeric)
+            leaveNumericMode();
         if (top.container.isArray())
             top.container.asArray().push_back(std::move(value));
         else
             top.container.asObject().set(top.key, std::move(value));
         return true;
     }
-    bool open(JsonValue container)
+    bool open(JsonValue container, bool numeric)
     {
         if (static_cast<int>(m_stack.size()) >= kMaxJsonDepth) {
             tooDeep = true;
             return false;
         }
-        m_stack.push_back({ std::move(container), std::string() });
+        // A container inside a numeric array makes that array one of values.
+        if (!m_stack.empty() && m_stack.back().numeric)
+            leaveNumericMode();
+        Frame frame;
+        frame.container = std::move(container);
+        frame.numeric = numeric;
+        m_stack.push_back(std::move(frame));
         return true;
     }
     bool close()
     {
-        JsonValue done = std::move(m_stack.back().container);
+        Frame &top = m_stack.back();
+        JsonValue done;
+        if (top.numeric) {
+            // Exactly sized: a dense grid keeps no spare capacity per column.
+            done = JsonValue(NumericColumn(std::vector<double>(m_numbers.begin(), m_numbers.end()),
+                top.integer && top.count > 0));
+            m_numbers.clear();
+        } else {
+            done = std::move(top.container);
+        }
         m_stack.pop_back();
         return add(std::move(done));
     }
 
+    std::string_view m_text;
+    bool m_columns;
     std::vector<Frame> m_stack;
+    std::vector<double> m_numbers; // the numbers of the top array while it is numeric
     JsonValue m_root;
 };
 
@@ -328,28 +413,13 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
     }
     const char *const begin = is.src_;
     is.src_ = n.stop;
-    bool accepted = false;
-    switch (n.kind) {
-    case talveron::ScannedNumber::Kind::Integer:
-        accepted = handler.Int64(n.integer);
-        break;
-    case talveron::ScannedNumber::Kind::Floating:
-        accepted = handler.Double(n.floating);
-        break;
-    case talveron::ScannedNumber::Kind::LongInteger:
-        accepted = handler.LongInteger(
-            std::string_view(begin, static_cast<std::size_t>(n.stop - begin)));
-        break;
-    case talveron::ScannedNumber::Kind::Error:
-        break;
-    }
-    if (!accepted)
+    if (!handler.Number(n, begin))
         parseResult_.Set(rapidjson::kParseErrorTermination, offsetOf(begin));
 }
 
 namespace talveron {
 
-JsonReadResult parseJson(std::string_view text)
+JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
 {
     JsonReadResult result;
     const std::size_t valid = validUtf8Prefix(text);
@@ -375,7 +445,7 @@ JsonReadResult parseJson(std::string_view text)
 
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    ValueBuilder builder;
+    ValueBuilder builder(text, options.numberArraysAsColumns);
     const rapidjson::ParseResult parsed = reader.Parse<kParseFlags>(stream, builder);
     if (parsed.IsError()) {
         const Position at = positionOf(text, parsed.Offset());

@@ -71,8 +71,8 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
                                            : CONFIGURED_UNITS_NOBLEGASES;
 }
 
-std::optional<JsonValue> load_json_file(
-    const std::string &file_path, const std::string &programDirectory)
+std::optional<JsonValue> load_json_file(const std::string &file_path,
+    const std::string &programDirectory, const JsonReadOptions &options)
 {
     std::string path;
     try {
@@ -97,7 +97,7 @@ std::optional<JsonValue> load_json_file(
             printDiagnostic("Unexpected error: " + file.error);
             return std::nullopt;
         }
-        JsonReadResult parsed = parseJson(file.content);
+        JsonReadResult parsed = parseJson(file.content, options);
         switch (parsed.status) {
         case JsonReadResult::Status::SyntaxError:
             printDiagnostic("Error: Failed to decode JSON - " + parsed.error);
@@ -152,12 +152,16 @@ DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDi
 {
     DatabaseLoadResult result;
     const std::string storedPath = settings.text("databasePath");
-    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory);
+    // Numbers go straight into columns while reading: a dense grid never exists as one value per
+    // number, which would take several times the file size.
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
+    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory, columns);
     if (!read)
         return result;
 
     try {
-        JsonValue converted = _convert_lists_to_arrays(std::move(*read));
+        JsonValue converted = std::move(*read);
         const JsonValue *section = converted.member(get_database_profile(settings.text("profile")));
         // A section that is not an object has no isotopes to offer: rejected like a missing one.
         if (!section || !section->isObject()) {
