@@ -92,12 +92,16 @@ std::optional<JsonValue> load_json_file(const std::string &file_path,
             return std::nullopt;
         }
 
-        FileReadResult file = readWholeFile(path);
-        if (!file.ok) {
-            printDiagnostic("Unexpected error: " + file.error);
-            return std::nullopt;
+        // The text lives only while it is parsed: the bytes go when this block ends.
+        JsonReadResult parsed;
+        {
+            FileBytesResult file = readFileBytes(path);
+            if (!file.ok) {
+                printDiagnostic("Unexpected error: " + file.error);
+                return std::nullopt;
+            }
+            parsed = parseJson(file.bytes.view(), options);
         }
-        JsonReadResult parsed = parseJson(file.content, options);
         switch (parsed.status) {
         case JsonReadResult::Status::SyntaxError:
             printDiagnostic("Error: Failed to decode JSON - " + parsed.error);
