@@ -255,6 +255,13 @@ bool isBlank(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// A byte the parser hands to the number step: digits, '-' and the first letters of NaN and
+// Infinity.
+bool startsNumber(char c)
+{
+    return isDigit(c) || c == '-' || c == 'N' || c == 'I';
+}
+
 // Builds a JsonValue from the SAX events, keeping member order and the integer/floating split.
 // In column mode an array collects its numbers in one buffer while it holds nothing else; the
 // first element of another kind turns the numbers read so far into values (scanned again from the
@@ -290,6 +297,8 @@ public:
         }
         return add(valueOf(n, begin));
     }
+    // Whether the top array is still being read into a column.
+    bool collectsNumbers() const { return !m_stack.empty() && m_stack.back().numeric; }
     bool String(const char *s, rapidjson::SizeType length, bool)
     {
         return add(JsonValue(std::string(s, length)));
@@ -424,8 +433,32 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
     }
     const char *const begin = is.src_;
     is.src_ = n.stop;
-    if (!handler.Number(n, begin))
+    if (!handler.Number(n, begin)) {
         parseResult_.Set(rapidjson::kParseErrorTermination, offsetOf(begin));
+        return;
+    }
+    // The further numbers of an array read into a column are taken here rather than one by one
+    // through the parser's states. The loop stops before anything but ", number", which the
+    // parser then meets exactly as it would have, and a faulty number fails as it would there.
+    while (handler.collectsNumbers()) {
+        const char *p = is.src_;
+        while (p < is.end_ && talveron::isBlank(*p))
+            ++p;
+        if (p == is.end_ || *p != ',')
+            break;
+        ++p;
+        while (p < is.end_ && talveron::isBlank(*p))
+            ++p;
+        if (p == is.end_ || !talveron::startsNumber(*p))
+            break;
+        const talveron::ScannedNumber next = talveron::scanNumber(p, is.end_);
+        if (next.kind == talveron::ScannedNumber::Kind::Error) {
+            parseResult_.Set(next.error, offsetOf(next.stop));
+            return;
+        }
+        handler.Number(next, p);
+        is.src_ = next.stop;
+    }
 }
 
 namespace talveron {
