@@ -7,12 +7,6 @@
 
 namespace talveron {
 
-namespace {
-
-constexpr std::size_t kLargePage = std::size_t { 2 } << 20;
-
-} // namespace
-
 FileBytes::~FileBytes()
 {
     release();
@@ -43,7 +37,7 @@ void FileBytes::reserve(std::size_t capacity)
     if (block == MAP_FAILED)
         throw std::bad_alloc();
     // Only a hint: without large pages the block works all the same.
-    if (capacity >= kLargePage)
+    if (capacity >= kDiscardUnit)
         ::madvise(block, capacity, MADV_HUGEPAGE);
     if (m_size > 0)
         std::memcpy(block, m_data, m_size);
@@ -57,6 +51,12 @@ void FileBytes::reserve(std::size_t capacity)
 void FileBytes::resize(std::size_t size)
 {
     m_size = size <= m_capacity ? size : m_capacity;
+}
+
+void FileBytes::discard(std::size_t begin, std::size_t end)
+{
+    if (begin < end && end <= m_capacity)
+        ::madvise(m_data + begin, end - begin, MADV_DONTNEED);
 }
 
 void FileBytes::release()

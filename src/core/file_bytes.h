@@ -24,6 +24,11 @@ public:
     // Marks the first `size` bytes (at most capacity()) as the content.
     void resize(std::size_t size);
 
+    // Gives the memory of bytes [begin, end) back to the system; they read as zeros afterwards.
+    // Both ends are multiples of kDiscardUnit (end may also be size()).
+    static constexpr std::size_t kDiscardUnit = std::size_t { 2 } << 20;
+    void discard(std::size_t begin, std::size_t end);
+
     char *data() { return m_data; }
     std::size_t size() const { return m_size; }
     std::size_t capacity() const { return m_capacity; }

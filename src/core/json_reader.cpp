@@ -79,19 +79,28 @@ struct Position
     std::size_t column = 1;
 };
 
+// The position of `offset` in `text`, counted on from `p`, the position of `from`.
+Position positionFrom(Position p, std::string_view text, std::size_t from, std::size_t offset)
+{
+    const std::size_t end = std::min(offset, text.size());
+    // Line breaks are few in a large file: jump from one to the next.
+    std::size_t lineStart = from;
+    while (lineStart < end) {
+        const void *found = std::memchr(text.data() + lineStart, '\n', end - lineStart);
+        if (!found)
+            break;
+        ++p.line;
+        p.column = 1;
+        lineStart = static_cast<std::size_t>(static_cast<const char *>(found) - text.data()) + 1;
+    }
+    if (end > lineStart)
+        p.column += end - lineStart;
+    return p;
+}
+
 Position positionOf(std::string_view text, std::size_t offset)
 {
-    Position p;
-    const std::size_t end = std::min(offset, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++p.line;
-            p.column = 1;
-        } else {
-            ++p.column;
-        }
-    }
-    return p;
+    return positionFrom(Position(), text, 0, offset);
 }
 
 // One number token as it stands in the text: JSON's number grammar plus exactly NaN, Infinity
@@ -269,7 +278,16 @@ bool startsNumber(char c)
 class ValueBuilder
 {
 public:
-    ValueBuilder(std::string_view text, bool columns) : m_text(text), m_columns(columns) { }
+    // With `discard`, the memory of the text is given back behind the parse.
+    ValueBuilder(std::string_view text, bool columns, FileBytes *discard)
+        : m_text(text), m_columns(columns), m_discard(discard)
+    { }
+
+    // The line and column of an offset at or after the part of the text still held.
+    Position positionOf(std::size_t offset) const
+    {
+        return positionFrom(m_discardedAt, m_text, m_discarded, offset);
+    }
 
     bool tooDeep = false;
 
@@ -279,8 +297,12 @@ public:
     {
         if (!m_stack.empty() && m_stack.back().numeric) {
             Frame &top = m_stack.back();
-            if (top.count++ == 0)
+            if (top.count++ == 0) {
                 top.firstNumber = begin;
+                // Nothing before an array's first number is read again.
+                if (m_discard)
+                    discardBefore(static_cast<std::size_t>(begin - m_text.data()));
+            }
             switch (n.kind) {
             case ScannedNumber::Kind::Integer:
                 m_numbers.push_back(static_cast<double>(n.integer));
@@ -340,6 +362,17 @@ private:
         default:
             return JsonValue(n.floating);
         }
+    }
+
+    void discardBefore(std::size_t offset)
+    {
+        const std::size_t unit = FileBytes::kDiscardUnit;
+        const std::size_t end = offset / unit * unit;
+        if (end <= m_discarded)
+            return;
+        m_discardedAt = positionFrom(m_discardedAt, m_text, m_discarded, end);
+        m_discard->discard(m_discarded, end);
+        m_discarded = end;
     }
 
     // The top array gets an element that is not a number: its numbers become values.
@@ -409,6 +442,9 @@ private:
 
     std::string_view m_text;
     bool m_columns;
+    FileBytes *m_discard;
+    std::size_t m_discarded = 0; // bytes before this offset are given back
+    Position m_discardedAt; // the position of that offset
     std::vector<Frame> m_stack;
     std::vector<double> m_numbers; // the numbers of the top array while it is numeric
     JsonValue m_root;
@@ -463,7 +499,9 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
 
 namespace talveron {
 
-JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
+namespace {
+
+JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
 {
     JsonReadResult result;
     const std::size_t valid = validUtf8Prefix(text);
@@ -489,10 +527,10 @@ JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
 
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    ValueBuilder builder(text, options.numberArraysAsColumns);
+    ValueBuilder builder(text, options.numberArraysAsColumns, discard);
     const rapidjson::ParseResult parsed = reader.Parse<kParseFlags>(stream, builder);
     if (parsed.IsError()) {
-        const Position at = positionOf(text, parsed.Offset());
+        const Position at = builder.positionOf(parsed.Offset());
         const std::string what = builder.tooDeep
             ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
             : std::string(rapidjson::GetParseError_En(parsed.Code()));
@@ -503,6 +541,18 @@ JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
     }
     result.value = builder.take();
     return result;
+}
+
+} // namespace
+
+JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
+{
+    return parseText(text, options, nullptr);
+}
+
+JsonReadResult parseJson(FileBytes text, const JsonReadOptions &options)
+{
+    return parseText(text.view(), options, &text);
 }
 
 } // namespace talveron

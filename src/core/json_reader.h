@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_bytes.h"
 #include "core/json_value.h"
 
 #include <string>
@@ -37,5 +38,8 @@ struct JsonReadOptions
 // Parses a whole JSON text: NaN, Infinity and -Infinity are accepted; member order is kept;
 // a member named twice keeps its first position and its last value.
 JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options = {});
+// The same for a file's bytes, which are used up: their memory is given back as the parse passes
+// it, so a large file never stays whole beside what is read from it.
+JsonReadResult parseJson(FileBytes text, const JsonReadOptions &options = {});
 
 } // namespace talveron

@@ -92,16 +92,13 @@ std::optional<JsonValue> load_json_file(const std::string &file_path,
             return std::nullopt;
         }
 
-        // The text lives only while it is parsed: the bytes go when this block ends.
-        JsonReadResult parsed;
-        {
-            FileBytesResult file = readFileBytes(path);
-            if (!file.ok) {
-                printDiagnostic("Unexpected error: " + file.error);
-                return std::nullopt;
-            }
-            parsed = parseJson(file.bytes.view(), options);
+        FileBytesResult file = readFileBytes(path);
+        if (!file.ok) {
+            printDiagnostic("Unexpected error: " + file.error);
+            return std::nullopt;
         }
+        // The text is used up by the parse, which gives its memory back as it goes.
+        JsonReadResult parsed = parseJson(std::move(file.bytes), options);
         switch (parsed.status) {
         case JsonReadResult::Status::SyntaxError:
             printDiagnostic("Error: Failed to decode JSON - " + parsed.error);
