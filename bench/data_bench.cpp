@@ -1,5 +1,5 @@
 // Reading + converting a database and recalculating, at the realistic size (40 isotopes x 25
-// elements x 500 rows, about 5 MB) and at ten times the rows.
+// elements x 500 rows, about 6 MB) and at dense grids of ten and forty times the rows.
 #include "synthetic_database.h"
 
 #include "core/json_reader.h"
@@ -64,7 +64,27 @@ Settings benchSettings(const std::string &databasePath)
     return settings;
 }
 
+JsonReadOptions columnOptions()
+{
+    JsonReadOptions options;
+    options.numberArraysAsColumns = true;
+    return options;
+}
+
+// Read and converted as the database load does it: numbers straight into columns.
 void BM_ReadAndConvert(benchmark::State &state)
+{
+    const std::string &path = files.path(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::optional<JsonValue> converted = load_json_file(path, "/", columnOptions());
+        benchmark::DoNotOptimize(converted);
+    }
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+// The same through a plain read and a separate conversion, to show what the column mode saves.
+void BM_ReadTreeThenConvert(benchmark::State &state)
 {
     const std::string &path = files.path(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -76,14 +96,15 @@ void BM_ReadAndConvert(benchmark::State &state)
         state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
-// The parsing share of the above, to tell the reader from the conversion.
+// The parsing share of the above, to tell the reader from the file reading.
 void BM_ParseOnly(benchmark::State &state)
 {
     const std::string &path = files.path(static_cast<int>(state.range(0)));
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const JsonReadOptions options = columnOptions();
     for (auto _ : state) {
-        JsonReadResult parsed = parseJson(text);
+        JsonReadResult parsed = parseJson(text, options);
         benchmark::DoNotOptimize(parsed);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -153,8 +174,9 @@ void BM_SettingsWithExtraFields(benchmark::State &state)
 }
 
 BENCHMARK(BM_ReadAndConvert)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseOnly)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDatabase)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTreeThenConvert)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatabase)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recalculate)
     ->Args({ 500, 0 })
     ->Args({ 500, 1 })

@@ -104,49 +104,96 @@ std::string describeError(int error, const std::string &path)
     return std::string(std::strerror(error)) + ": '" + path + "'";
 }
 
-FileReadResult readWholeFile(const std::string &path)
+namespace {
+
+// Opens `path` for reading when it is a regular file (or a link to one); -1 with `error` set
+// otherwise. `size` is the size the file has now.
+int openRegularFile(const std::string &path, std::size_t &size, std::string &error)
 {
-    FileReadResult result;
     // Without O_NONBLOCK, opening a FIFO would wait for a writer before the type can be tested.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.error = describeError(errno, path);
-        return result;
+        error = describeError(errno, path);
+        return -1;
     }
     struct stat info
     {
     };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
+        const int fstatError = errno;
         ::close(fd);
         if (S_ISDIR(info.st_mode))
-            result.error = describeError(EISDIR, path);
+            error = describeError(EISDIR, path);
         else if (info.st_mode == 0)
-            result.error = describeError(error, path);
+            error = describeError(fstatError, path);
         else
-            result.error = std::string(kNotRegular) + ": '" + path + "'";
-        return result;
+            error = std::string(kNotRegular) + ": '" + path + "'";
+        return -1;
     }
-    if (info.st_size > 0)
-        result.content.reserve(static_cast<std::size_t>(info.st_size));
-    std::vector<char> buffer(1 << 16);
+    size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    return fd;
+}
+
+// Reads `fd` to its end into `buffer` (a string or FileBytes), straight into its memory: sized
+// from the file, grown when the file grows meanwhile. Gives the errno of a failed read, or 0.
+template <typename Buffer> int readToEnd(int fd, std::size_t expected, Buffer &buffer)
+{
+    // One byte more than expected, so the end is seen without growing.
+    std::size_t length = 0;
+    std::size_t room
+        = expected + 1 > std::size_t { 1 } << 16 ? expected + 1 : std::size_t { 1 } << 16;
+    buffer.resize(0);
+    buffer.reserve(room);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (length == room) {
+            room *= 2;
+            buffer.reserve(room);
+        }
+        buffer.resize(room);
+        const ssize_t n = ::read(fd, buffer.data() + length, room - length);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result.error = describeError(errno, path);
-            ::close(fd);
-            result.content.clear();
-            return result;
+            const int error = errno;
+            buffer.resize(0);
+            return error;
         }
         if (n == 0)
             break;
-        result.content.append(buffer.data(), static_cast<std::size_t>(n));
+        length += static_cast<std::size_t>(n);
     }
+    buffer.resize(length);
+    return 0;
+}
+
+template <typename Result, typename Buffer>
+Result readFile(const std::string &path, Buffer Result::*buffer)
+{
+    Result result;
+    std::size_t size = 0;
+    const int fd = openRegularFile(path, size, result.error);
+    if (fd < 0)
+        return result;
+    const int error = readToEnd(fd, size, result.*buffer);
     ::close(fd);
+    if (error != 0) {
+        result.error = describeError(error, path);
+        return result;
+    }
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+FileReadResult readWholeFile(const std::string &path)
+{
+    return readFile(path, &FileReadResult::content);
+}
+
+FileBytesResult readFileBytes(const std::string &path)
+{
+    return readFile(path, &FileBytesResult::bytes);
 }
 
 std::optional<std::string> writeFileReplacing(const std::string &path, const std::string &content)

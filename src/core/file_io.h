@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_bytes.h"
+
 #include <optional>
 #include <string>
 
@@ -25,6 +27,16 @@ struct FileReadResult
 // Reads the whole file as bytes. Only a regular file (or a link to one) is read: a FIFO or a
 // device would block or never end.
 FileReadResult readWholeFile(const std::string &path);
+
+struct FileBytesResult
+{
+    bool ok = false;
+    FileBytes bytes;
+    std::string error; // description when !ok
+};
+// The same for a large file that is parsed once and then dropped: read into one block, with no
+// zero fill and no copy.
+FileBytesResult readFileBytes(const std::string &path);
 
 // Writes `content` through a temporary file in the same directory that then replaces `path`,
 // so a failed write never truncates the previous file; when no temporary file can be made the

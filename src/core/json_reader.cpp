@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ std::size_t validUtf8Prefix(std::string_view text)
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Plain ASCII, the bulk of any database, is passed eight bytes at a time.
+        std::uint64_t word = 0;
+        while (i + sizeof word <= n) {
+            std::memcpy(&word, bytes + i, sizeof word);
+            if ((word & 0x8080808080808080u) != 0)
+                break;
+            i += sizeof word;
+        }
+        if (i == n)
+            break;
         const unsigned char c = bytes[i];
         if (c < 0x80) {
             ++i;
@@ -68,19 +79,28 @@ struct Position
     std::size_t column = 1;
 };
 
+// The position of `offset` in `text`, counted on from `p`, the position of `from`.
+Position positionFrom(Position p, std::string_view text, std::size_t from, std::size_t offset)
+{
+    const std::size_t end = std::min(offset, text.size());
+    // Line breaks are few in a large file: jump from one to the next.
+    std::size_t lineStart = from;
+    while (lineStart < end) {
+        const void *found = std::memchr(text.data() + lineStart, '\n', end - lineStart);
+        if (!found)
+            break;
+        ++p.line;
+        p.column = 1;
+        lineStart = static_cast<std::size_t>(static_cast<const char *>(found) - text.data()) + 1;
+    }
+    if (end > lineStart)
+        p.column += end - lineStart;
+    return p;
+}
+
 Position positionOf(std::string_view text, std::size_t offset)
 {
-    Position p;
-    const std::size_t end = std::min(offset, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++p.line;
-            p.column = 1;
-        } else {
-            ++p.column;
-        }
-    }
-    return p;
+    return positionFrom(Position(), text, 0, offset);
 }
 
 // One number token as it stands in the text: JSON's number grammar plus exactly NaN, Infinity
@@ -239,32 +259,80 @@ ScannedNumber scanNumber(const char *const begin, const char *const end)
     return n;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// A byte the parser hands to the number step: digits, '-' and the first letters of NaN and
+// Infinity.
+bool startsNumber(char c)
+{
+    return isDigit(c) || c == '-' || c == 'N' || c == 'I';
+}
+
 // Builds a JsonValue from the SAX events, keeping member order and the integer/floating split.
+// In column mode an array collects its numbers in one buffer while it holds nothing else; the
+// first element of another kind turns the numbers read so far into values (scanned again from the
+// text, so no per-number record is kept for the rare mixed array).
 class ValueBuilder
 {
 public:
+    // With `discard`, the memory of the text is given back behind the parse.
+    ValueBuilder(std::string_view text, bool columns, FileBytes *discard)
+        : m_text(text), m_columns(columns), m_discard(discard)
+    { }
+
+    // The line and column of an offset at or after the part of the text still held.
+    Position positionOf(std::size_t offset) const
+    {
+        return positionFrom(m_discardedAt, m_text, m_discarded, offset);
+    }
+
     bool tooDeep = false;
 
     bool Null() { return add(JsonValue()); }
     bool Bool(bool b) { return add(JsonValue(b)); }
-    bool Int64(std::int64_t i) { return add(JsonValue(i)); }
-    bool Double(double d) { return add(JsonValue(d)); }
-    bool LongInteger(std::string_view digits)
+    bool Number(const ScannedNumber &n, const char *begin)
     {
-        return add(JsonValue(talveron::LongInteger { std::string(digits) }));
+        if (!m_stack.empty() && m_stack.back().numeric) {
+            Frame &top = m_stack.back();
+            if (top.count++ == 0) {
+                top.firstNumber = begin;
+                // Nothing before an array's first number is read again.
+                if (m_discard)
+                    discardBefore(static_cast<std::size_t>(begin - m_text.data()));
+            }
+            switch (n.kind) {
+            case ScannedNumber::Kind::Integer:
+                m_numbers.push_back(static_cast<double>(n.integer));
+                break;
+            case ScannedNumber::Kind::LongInteger:
+                m_numbers.push_back(LongInteger::approximationOf(tokenOf(n, begin)));
+                break;
+            default:
+                m_numbers.push_back(n.floating);
+                top.integer = false;
+                break;
+            }
+            return true;
+        }
+        return add(valueOf(n, begin));
     }
+    // Whether the top array is still being read into a column.
+    bool collectsNumbers() const { return !m_stack.empty() && m_stack.back().numeric; }
     bool String(const char *s, rapidjson::SizeType length, bool)
     {
         return add(JsonValue(std::string(s, length)));
     }
-    bool StartObject() { return open(JsonValue(JsonObject())); }
+    bool StartObject() { return open(JsonValue(JsonObject()), false); }
     bool Key(const char *s, rapidjson::SizeType length, bool)
     {
         m_stack.back().key.assign(s, length);
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() { return open(JsonValue(JsonArray())); }
+    bool StartArray() { return open(JsonValue(JsonArray()), m_columns); }
     bool EndArray(rapidjson::SizeType) { return close(); }
 
     JsonValue take() { return std::move(m_root); }
@@ -274,7 +342,57 @@ private:
     {
         JsonValue container;
         std::string key;
+        bool numeric = false; // an array that has held only numbers so far (they are in m_numbers)
+        bool integer = true; // every one of them a JSON integer
+        std::size_t count = 0;
+        const char *firstNumber = nullptr;
     };
+
+    static std::string_view tokenOf(const ScannedNumber &n, const char *begin)
+    {
+        return std::string_view(begin, static_cast<std::size_t>(n.stop - begin));
+    }
+    static JsonValue valueOf(const ScannedNumber &n, const char *begin)
+    {
+        switch (n.kind) {
+        case ScannedNumber::Kind::Integer:
+            return JsonValue(n.integer);
+        case ScannedNumber::Kind::LongInteger:
+            return JsonValue(talveron::LongInteger { std::string(tokenOf(n, begin)) });
+        default:
+            return JsonValue(n.floating);
+        }
+    }
+
+    void discardBefore(std::size_t offset)
+    {
+        const std::size_t unit = FileBytes::kDiscardUnit;
+        const std::size_t end = offset / unit * unit;
+        if (end <= m_discarded)
+            return;
+        m_discardedAt = positionFrom(m_discardedAt, m_text, m_discarded, end);
+        m_discard->discard(m_discarded, end);
+        m_discarded = end;
+    }
+
+    // The top array gets an element that is not a number: its numbers become values.
+    void leaveNumericMode()
+    {
+        Frame &top = m_stack.back();
+        top.numeric = false;
+        m_numbers.clear();
+        JsonArray &array = top.container.asArray();
+        array.reserve(top.count + 1);
+        const char *p = top.firstNumber;
+        const char *const end = m_text.data() + m_text.size();
+        for (std::size_t i = 0; i < top.count; ++i) {
+            while (isBlank(*p) || *p == ',')
+                ++p;
+            const ScannedNumber n = scanNumber(p, end);
+            array.push_back(valueOf(n, p));
+            p = n.stop;
+        }
+    }
 
     bool add(JsonValue value)
     {
@@ -283,29 +401,52 @@ private:
             return true;
         }
         Frame &top = m_stack.back();
+        if (top.numeric)
+            leaveNumericMode();
         if (top.container.isArray())
             top.container.asArray().push_back(std::move(value));
         else
             top.container.asObject().set(top.key, std::move(value));
         return true;
     }
-    bool open(JsonValue container)
+    bool open(JsonValue container, bool numeric)
     {
         if (static_cast<int>(m_stack.size()) >= kMaxJsonDepth) {
             tooDeep = true;
             return false;
         }
-        m_stack.push_back({ std::move(container), std::string() });
+        // A container inside a numeric array makes that array one of values.
+        if (!m_stack.empty() && m_stack.back().numeric)
+            leaveNumericMode();
+        Frame frame;
+        frame.container = std::move(container);
+        frame.numeric = numeric;
+        m_stack.push_back(std::move(frame));
         return true;
     }
     bool close()
     {
-        JsonValue done = std::move(m_stack.back().container);
+        Frame &top = m_stack.back();
+        JsonValue done;
+        if (top.numeric) {
+            // Exactly sized: a dense grid keeps no spare capacity per column.
+            done = JsonValue(NumericColumn(std::vector<double>(m_numbers.begin(), m_numbers.end()),
+                top.integer && top.count > 0));
+            m_numbers.clear();
+        } else {
+            done = std::move(top.container);
+        }
         m_stack.pop_back();
         return add(std::move(done));
     }
 
+    std::string_view m_text;
+    bool m_columns;
+    FileBytes *m_discard;
+    std::size_t m_discarded = 0; // bytes before this offset are given back
+    Position m_discardedAt; // the position of that offset
     std::vector<Frame> m_stack;
+    std::vector<double> m_numbers; // the numbers of the top array while it is numeric
     JsonValue m_root;
 };
 
@@ -328,28 +469,39 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
     }
     const char *const begin = is.src_;
     is.src_ = n.stop;
-    bool accepted = false;
-    switch (n.kind) {
-    case talveron::ScannedNumber::Kind::Integer:
-        accepted = handler.Int64(n.integer);
-        break;
-    case talveron::ScannedNumber::Kind::Floating:
-        accepted = handler.Double(n.floating);
-        break;
-    case talveron::ScannedNumber::Kind::LongInteger:
-        accepted = handler.LongInteger(
-            std::string_view(begin, static_cast<std::size_t>(n.stop - begin)));
-        break;
-    case talveron::ScannedNumber::Kind::Error:
-        break;
-    }
-    if (!accepted)
+    if (!handler.Number(n, begin)) {
         parseResult_.Set(rapidjson::kParseErrorTermination, offsetOf(begin));
+        return;
+    }
+    // The further numbers of an array read into a column are taken here rather than one by one
+    // through the parser's states. The loop stops before anything but ", number", which the
+    // parser then meets exactly as it would have, and a faulty number fails as it would there.
+    while (handler.collectsNumbers()) {
+        const char *p = is.src_;
+        while (p < is.end_ && talveron::isBlank(*p))
+            ++p;
+        if (p == is.end_ || *p != ',')
+            break;
+        ++p;
+        while (p < is.end_ && talveron::isBlank(*p))
+            ++p;
+        if (p == is.end_ || !talveron::startsNumber(*p))
+            break;
+        const talveron::ScannedNumber next = talveron::scanNumber(p, is.end_);
+        if (next.kind == talveron::ScannedNumber::Kind::Error) {
+            parseResult_.Set(next.error, offsetOf(next.stop));
+            return;
+        }
+        handler.Number(next, p);
+        is.src_ = next.stop;
+    }
 }
 
 namespace talveron {
 
-JsonReadResult parseJson(std::string_view text)
+namespace {
+
+JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
 {
     JsonReadResult result;
     const std::size_t valid = validUtf8Prefix(text);
@@ -375,10 +527,10 @@ JsonReadResult parseJson(std::string_view text)
 
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    ValueBuilder builder;
+    ValueBuilder builder(text, options.numberArraysAsColumns, discard);
     const rapidjson::ParseResult parsed = reader.Parse<kParseFlags>(stream, builder);
     if (parsed.IsError()) {
-        const Position at = positionOf(text, parsed.Offset());
+        const Position at = builder.positionOf(parsed.Offset());
         const std::string what = builder.tooDeep
             ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
             : std::string(rapidjson::GetParseError_En(parsed.Code()));
@@ -389,6 +541,18 @@ JsonReadResult parseJson(std::string_view text)
     }
     result.value = builder.take();
     return result;
+}
+
+} // namespace
+
+JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options)
+{
+    return parseText(text, options, nullptr);
+}
+
+JsonReadResult parseJson(FileBytes text, const JsonReadOptions &options)
+{
+    return parseText(text.view(), options, &text);
 }
 
 } // namespace talveron

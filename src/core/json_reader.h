@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_bytes.h"
 #include "core/json_value.h"
 
 #include <string>
@@ -24,8 +25,21 @@ struct JsonReadResult
     bool ok() const { return status == Status::Ok; }
 };
 
+struct JsonReadOptions
+{
+    // Each array whose elements are all numbers (an empty one too) is read straight into a
+    // NumericColumn, inside-out, with no value per number: the result equals
+    // _convert_lists_to_arrays of the plain read. Only for data that is never written back:
+    // a column no longer tells 2 from 2.0 and holds an integer beyond 64 bits as the nearest
+    // double (an infinity beyond the double range).
+    bool numberArraysAsColumns = false;
+};
+
 // Parses a whole JSON text: NaN, Infinity and -Infinity are accepted; member order is kept;
 // a member named twice keeps its first position and its last value.
-JsonReadResult parseJson(std::string_view text);
+JsonReadResult parseJson(std::string_view text, const JsonReadOptions &options = {});
+// The same for a file's bytes, which are used up: their memory is given back as the parse passes
+// it, so a large file never stays whole beside what is read from it.
+JsonReadResult parseJson(FileBytes text, const JsonReadOptions &options = {});
 
 } // namespace talveron

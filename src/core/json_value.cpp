@@ -106,7 +106,7 @@ bool JsonObject::operator==(const JsonObject &other) const
     return m_members == other.m_members;
 }
 
-double LongInteger::approximation() const
+double LongInteger::approximationOf(std::string_view digits)
 {
     double value = 0.0;
     const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value);

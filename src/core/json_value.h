@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -68,7 +69,8 @@ struct LongInteger
     std::string digits; // optional '-', then decimal digits without leading zeros
     bool operator==(const LongInteger &other) const { return digits == other.digits; }
     // The nearest double (an infinity beyond the double range).
-    double approximation() const;
+    double approximation() const { return approximationOf(digits); }
+    static double approximationOf(std::string_view digits);
 };
 
 using JsonArray = std::vector<JsonValue>;
@@ -76,7 +78,7 @@ using JsonArray = std::vector<JsonValue>;
 // A JSON value. Integers and floating numbers are distinct kinds so that "2" and "2.0"
 // survive a read and a write unchanged; an integer beyond 64 bits is a LongInteger (an integer
 // too, but without asInteger()). The Column kind holds an array after it has been turned into
-// numbers (a loaded database); it never comes out of the reader.
+// numbers (a loaded database); the reader gives it only when asked to (JsonReadOptions).
 class JsonValue
 {
 public:

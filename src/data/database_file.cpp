@@ -71,8 +71,8 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
                                            : CONFIGURED_UNITS_NOBLEGASES;
 }
 
-std::optional<JsonValue> load_json_file(
-    const std::string &file_path, const std::string &programDirectory)
+std::optional<JsonValue> load_json_file(const std::string &file_path,
+    const std::string &programDirectory, const JsonReadOptions &options)
 {
     std::string path;
     try {
@@ -92,12 +92,13 @@ std::optional<JsonValue> load_json_file(
             return std::nullopt;
         }
 
-        FileReadResult file = readWholeFile(path);
+        FileBytesResult file = readFileBytes(path);
         if (!file.ok) {
             printDiagnostic("Unexpected error: " + file.error);
             return std::nullopt;
         }
-        JsonReadResult parsed = parseJson(file.content);
+        // The text is used up by the parse, which gives its memory back as it goes.
+        JsonReadResult parsed = parseJson(std::move(file.bytes), options);
         switch (parsed.status) {
         case JsonReadResult::Status::SyntaxError:
             printDiagnostic("Error: Failed to decode JSON - " + parsed.error);
@@ -152,12 +153,16 @@ DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDi
 {
     DatabaseLoadResult result;
     const std::string storedPath = settings.text("databasePath");
-    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory);
+    // Numbers go straight into columns while reading: a dense grid never exists as one value per
+    // number, which would take several times the file size.
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
+    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory, columns);
     if (!read)
         return result;
 
     try {
-        JsonValue converted = _convert_lists_to_arrays(std::move(*read));
+        JsonValue converted = std::move(*read);
         const JsonValue *section = converted.member(get_database_profile(settings.text("profile")));
         // A section that is not an object has no isotopes to offer: rejected like a missing one.
         if (!section || !section->isObject()) {

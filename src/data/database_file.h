@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json_reader.h"
 #include "core/json_value.h"
 #include "settings/settings.h"
 
@@ -16,9 +17,10 @@ extern const std::vector<std::string> CONFIGURED_UNITS_RADIONUCLIDES; // "dpm/kg
 const std::vector<std::string> &unitsForDatabaseType(const std::string &databaseType);
 
 // Resolves `file_path` against `programDirectory`, checks it and parses it; prints one line and
-// gives absent on failure. The value is returned unconverted.
-std::optional<JsonValue> load_json_file(
-    const std::string &file_path, const std::string &programDirectory);
+// gives absent on failure. The value is returned unconverted, unless `options` ask the reader for
+// columns (then it equals _convert_lists_to_arrays of the unconverted value).
+std::optional<JsonValue> load_json_file(const std::string &file_path,
+    const std::string &programDirectory, const JsonReadOptions &options = {});
 // Every array becomes a NumericColumn (arrays that are not all numbers stay arrays).
 JsonValue _convert_lists_to_arrays(const JsonValue &data_structure);
 // The same, converting in place: a freshly read database is not copied.

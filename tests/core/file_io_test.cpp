@@ -200,6 +200,9 @@ TEST_F(TempDir, OnlyRegularFilesAreReadOrReplaced)
         const FileReadResult read = readWholeFile(path);
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.error, "Not a regular file: '" + path + "'");
+        const FileBytesResult bytes = readFileBytes(path);
+        EXPECT_FALSE(bytes.ok);
+        EXPECT_EQ(bytes.error, read.error);
         EXPECT_EQ(writeFileReplacing(path, "{}"), "Not a regular file: '" + path + "'");
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -208,4 +211,28 @@ TEST_F(TempDir, OnlyRegularFilesAreReadOrReplaced)
     std::ofstream(real) << "{}";
     fs::create_symlink(real, dir + "/link.json");
     EXPECT_TRUE(readWholeFile(dir + "/link.json").ok) << "a link to a regular file is read";
+}
+
+// Both reads give the file's bytes exactly, whatever the size: empty, small, past the first
+// block and past a large page (where the block is backed differently).
+TEST_F(TempDir, ReadsGiveTheWholeFileAtEverySize)
+{
+    for (const std::size_t size : { std::size_t { 0 }, std::size_t { 5 }, std::size_t { 65536 },
+             std::size_t { 65537 }, std::size_t { 3 } << 20 }) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>('a' + (i * 7919) % 26);
+        const std::string path = dir + "/data.json";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        const FileReadResult read = readWholeFile(path);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.content, content);
+        FileBytesResult bytes = readFileBytes(path);
+        ASSERT_TRUE(bytes.ok) << bytes.error;
+        EXPECT_EQ(bytes.bytes.view(), content);
+        FileBytes moved = std::move(bytes.bytes);
+        EXPECT_EQ(moved.view(), content);
+        EXPECT_TRUE(bytes.bytes.view().empty());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -259,4 +260,47 @@ TEST(JsonReader, RejectsNestingDeeperThanTheLimitWithoutOverflowingTheStack)
     const JsonReadResult r = parseJson(tooDeep);
     EXPECT_EQ(r.status, JsonReadResult::Status::SyntaxError);
     EXPECT_NE(r.error.find("Nesting"), std::string::npos) << r.error;
+}
+
+// A file's bytes are given back behind the parse of a large text: what is read and where an error
+// is found stay exactly as when the text is held whole.
+TEST(JsonReader, ReadingAFilesBytesGivesWhatReadingTheTextGives)
+{
+    // Rows of numbers on lines of their own, about 5 MB: twice the unit given back.
+    std::string rows;
+    for (int row = 0; row < 1100; ++row) {
+        rows += row ? ",\n  [" : "\n  [";
+        for (int i = 0; i < 400; ++i)
+            rows += (i ? ", " : "") + std::to_string(row * 1000 + i) + ".25";
+        rows += "]";
+    }
+    struct Row
+    {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Row> cases = {
+        { "valid", "{\"grid\": [" + rows + "],\n \"units\": \"cm\"}" },
+        { "error on the last line", "{\"grid\": [" + rows + "],\n \"units\": cm}" },
+        { "error in the last number", "[" + rows + ", [1, 2.]]" },
+        { "numbers then a text in the last array", "[" + rows + ", [1, 2, \"x\"]]" },
+        { "too deep at the end",
+            "[" + rows + ", " + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')
+                + "]" },
+    };
+    // Memory is given back while numbers go into columns, the mode a database is read in.
+    JsonReadOptions options;
+    options.numberArraysAsColumns = true;
+    for (const Row &row : cases) {
+        SCOPED_TRACE(row.name);
+        FileBytes bytes;
+        bytes.reserve(row.text.size());
+        std::copy(row.text.begin(), row.text.end(), bytes.data());
+        bytes.resize(row.text.size());
+        const JsonReadResult fromText = parseJson(row.text, options);
+        const JsonReadResult fromBytes = parseJson(std::move(bytes), options);
+        EXPECT_EQ(fromBytes.status, fromText.status);
+        EXPECT_EQ(fromBytes.error, fromText.error);
+        EXPECT_TRUE(fromBytes.value == fromText.value);
+    }
 }

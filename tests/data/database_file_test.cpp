@@ -10,6 +10,8 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
+const JsonReadOptions kColumns { true };
+
 // A program directory laid out by the test: the fixtures copied under the names each case needs,
 // plus what git cannot hold (a directory named like a file, a file without read permission).
 class DatabaseLoadTest : public ::testing::Test
@@ -255,6 +257,77 @@ TEST(ConvertListsTest, ArraysBecomeColumns)
         const JsonValue input = parsed(row.json);
         EXPECT_EQ(_convert_lists_to_arrays(input), row.expected);
         EXPECT_EQ(_convert_lists_to_arrays(JsonValue(input)), row.expected) << "in-place variant";
+        const JsonReadResult columns = parseJson(row.json, kColumns);
+        ASSERT_TRUE(columns.ok()) << columns.error;
+        EXPECT_EQ(columns.value, row.expected) << "read straight into columns";
+    }
+}
+
+// The reader's column mode gives what the conversion gives on the plain read, above all where an
+// array starts with numbers and then turns out to hold something else: those numbers must come
+// back with their exact kinds and values.
+TEST(ConvertListsTest, ReadingIntoColumnsEqualsConvertingTheRead)
+{
+    struct Case
+    {
+        const char *name;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        { "numbers then a text", R"([1, 2.0, 3e0, "x"])" },
+        { "numbers then null", "[1.5, -0.0, null]" },
+        { "numbers then an object", R"([1, 2, {"a": [3, 4]}, 5])" },
+        { "numbers then an array", "[1, 2.5, [3, 4], 5]" },
+        { "numbers then an empty array", "[7, []]" },
+        { "array of empty arrays", "[[], [[]], [[], [1]]]" },
+        { "deep nesting", "[[[[1]]], [[[2.5, \"b\"]]]]" },
+        { "exact integers kept in a mixed array",
+            "[9223372036854775807, -9223372036854775808, 99999999999999999999, "
+            "-99999999999999999999, 9007199254740993, true]" },
+        { "long and out-of-range numbers in a column",
+            "[9223372036854775808, -9223372036854775809, 9007199254740993, " + std::string(400, '7')
+                + ", 1e-400, 0." + std::string(400, '0') + "1]" },
+        { "integer column above 2^53", "[9007199254740993, 9223372036854775807]" },
+        { "blanks and line breaks between numbers",
+            "[ 1 ,\n\t2.5\r\n, -Infinity , Infinity\n, false ]" },
+        { "blanks and line breaks in a column", "[ 1 ,\n\t2.5\r\n, NaN , -Infinity\n]" },
+        { "a number array at the top", "[1, 2, 3]" },
+        { "scalars at the top", "2.5" },
+        { "a repeated member keeps its first position and its last value",
+            R"({"a": [1], "b": 2, "a": [1, "x"], "c": {"a": [], "a": [2.5]}})" },
+        { "database-like", R"({"chondrite": {"22Ne": {"radius": [5, 5, 10], "radius_units": "cm",
+            "elementalProductionRate": {"O": {"units": "ccSTP/g/Ma",
+            "productionRate": [1e-9, 2.5e-9, 3]}}}}, "iron": {"grid": [[1, 2], [3, 4]]}})" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const JsonReadResult columns = parseJson(row.json, kColumns);
+        ASSERT_TRUE(columns.ok()) << columns.error;
+        EXPECT_EQ(columns.value, _convert_lists_to_arrays(parsed(row.json)));
+        EXPECT_EQ(_convert_lists_to_arrays(columns.value), columns.value)
+            << "converting a converted value changes nothing";
+    }
+    // NaN never equals itself as a single value, so it is checked apart.
+    const JsonReadResult mixed = parseJson("[NaN, 1, {}]", kColumns);
+    ASSERT_TRUE(mixed.ok() && mixed.value.isArray());
+    EXPECT_TRUE(mixed.value.asArray()[0].isFloating());
+    EXPECT_TRUE(std::isnan(mixed.value.asArray()[0].asFloating()));
+    EXPECT_EQ(mixed.value.asArray()[1], JsonValue(1));
+}
+
+// Errors inside a numeric array are found and located as in the plain read.
+TEST(ConvertListsTest, ReadingIntoColumnsReportsTheSameErrors)
+{
+    const std::vector<std::string> texts = { "[1, 2,\n 3x]", "[1, 2.]", "[1, -NaN]",
+        "[1, 2\n, Inf]", "{\"a\": [1, 2}", "[1, [2, 3]", "[1 2]", "[\"\xC3\x28\", 1]",
+        std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']') };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const JsonReadResult plain = parseJson(text);
+        const JsonReadResult columns = parseJson(text, kColumns);
+        EXPECT_FALSE(plain.ok());
+        EXPECT_EQ(columns.status, plain.status);
+        EXPECT_EQ(columns.error, plain.error);
     }
 }
 

@@ -65,5 +65,21 @@ TEST(ExamplesTest, LoadAndCalculate)
     }
 }
 
+// The shipped files read straight into columns exactly as converting their plain read gives.
+TEST(ExamplesTest, ReadingIntoColumnsEqualsConvertingTheRead)
+{
+    const std::string examples = TALVERON_EXAMPLES_DIR;
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
+    for (const char *file :
+        { "noblegases_chondrite.json", "radionuclides_chondrite.json", "profiles.json" }) {
+        SCOPED_TRACE(file);
+        const std::optional<JsonValue> plain = load_json_file(file, examples);
+        const std::optional<JsonValue> direct = load_json_file(file, examples, columns);
+        ASSERT_TRUE(plain && direct);
+        EXPECT_EQ(*direct, _convert_lists_to_arrays(*plain));
+    }
+}
+
 } // namespace
 } // namespace talveron
