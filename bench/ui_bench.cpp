@@ -150,10 +150,7 @@ void BM_HandledChangeSteps(benchmark::State &state)
         step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
         step("2 recalculate", [&] { panel->recalculate(); });
         std::optional<AssembledResults> assembled;
-        step("3 assemble", [&] {
-            assembled = assembleResults(tirel_settings(), panel->profile_data, panel->database,
-                { panel->elemental_pr, panel->pr, panel->myPR });
-        });
+        step("3 assemble", [&] { assembled = panel->pipeline().assemble(tirel_settings()); });
         QStringList headers, formats;
         for (const auto &h : assembled->table.headers)
             headers << QString::fromStdString(h);

@@ -8,14 +8,12 @@
 #include "app/selected_rows_copy.h"
 #include "app/table_export.h"
 #include "core/diagnostics.h"
-#include "data/result_assembly.h"
 #include "settings/config.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/elemental_profile_table.h"
-#include "ui/settings_panel/initializing_guard.h"
 #include "ui/settings_panel/settings_panel.h"
 
 #include <QAction>
@@ -131,7 +129,8 @@ MainWindow::MainWindow(
     new SelectedRowsCopy(right_panel->table);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
-    if (!settings_panel->database && talveron::tirel_settings().text("databasePath").empty()) {
+    if (!settings_panel->pipeline().database()
+        && talveron::tirel_settings().text("databasePath").empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
         m_showingHint = true;
@@ -234,12 +233,7 @@ void MainWindow::open_example_data()
     settings.set("profilePath", paths->profiles.toStdString());
     settings.set("databasePath", paths->database.toStdString());
     // The same steps as choosing both files with Browse.
-    {
-        InitializingGuard muted(settings_panel->initializing);
-        settings_panel->load_profiles();
-        settings_panel->load_database_ui();
-    }
-    settings_panel->handle_settings_changed();
+    settings_panel->reload_inputs();
 }
 
 void MainWindow::show_messages()
@@ -296,9 +290,7 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const auto results = talveron::assembleResults(talveron::tirel_settings(),
-        settings_panel->profile_data, settings_panel->database,
-        { settings_panel->elemental_pr, settings_panel->pr, settings_panel->myPR });
+    const auto results = settings_panel->pipeline().assemble(talveron::tirel_settings());
     if (!results)
         return; // incomplete input: the view keeps what it shows
 

@@ -47,7 +47,7 @@ public:
 
     void onMyToolBarExitButtonClick(bool checked);
     void onMyToolBarViewAboutButtonClick(bool checked);
-    // Rebuilds the results table and plot from the panel's data and re-applies the filters.
+    // Rebuilds the results table and plot from the panel's pipeline and re-applies the filters.
     void handle_settings_change();
 
     // File > Export table...: asks for a file and which rows, then writes CSV or TSV.

@@ -24,6 +24,7 @@ class CalculationPipeline
 public:
     // `programDirectory` is the base of relative database paths.
     explicit CalculationPipeline(std::string programDirectory);
+    const std::string &programDirectory() const { return m_programDirectory; }
 
     // The repository named by `profilePath`. Only a successful read replaces the one held; a
     // missing file or a failed read keeps it (the failure has been printed).

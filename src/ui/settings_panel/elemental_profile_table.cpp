@@ -118,10 +118,8 @@ void ElementalProfileTable::handle_paste()
             cell->setText(cellText);
         else
             setItem(row, 1, new QTableWidgetItem(cellText));
-        // Looked up again: the cell check ran the change handler in between.
-        if (talveron::JsonObject *profile = settings_panel->_current_profile();
-            profile && static_cast<std::size_t>(row) < profile->size())
-            profile->members()[static_cast<std::size_t>(row)].second = talveron::JsonValue(*number);
+        // Looked up again by the panel: the cell check ran the change handler in between.
+        settings_panel->_store_abundance(row, *number);
     }
 
     if (settings_panel) {

@@ -100,7 +100,7 @@ QVariant powerOfTen(const std::string &key)
 
 SettingsPanel::SettingsPanel(Dialogs &dialogs, const QString &programDirectory, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs),
-      m_programDirectory(std8(
+      m_pipeline(std8(
           programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory))
 {
     InitializingGuard muted(initializing);
@@ -265,21 +265,18 @@ void SettingsPanel::disable_profile_ui()
 void SettingsPanel::load_database_ui()
 {
     auto &settings = tirel_settings();
-    // A load that fails must not leave an earlier database behind.
-    database.reset();
-    talveron::DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory);
-    if (loaded.stage == talveron::DatabaseLoadResult::Stage::NoType)
+    // Every load drops the database held before, so a failed one leaves none behind.
+    const talveron::DatabaseLoadResult::Stage stage = m_pipeline.loadDatabase(settings);
+    if (stage == talveron::DatabaseLoadResult::Stage::NoType)
         database_file_path_display->setText(qt(settings.text("databasePath")));
-    if (loaded.stage != talveron::DatabaseLoadResult::Stage::Loaded || !loaded.database) {
+    if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
         disable_database_ui();
         return;
     }
-    database = std::move(loaded.database);
     database_file_path_display->setText(qt(settings.text("databasePath")));
 
-    const QStringList units
-        = textList(talveron::unitsForDatabaseType(settings.text("databaseType")));
-    const QStringList isotopes = textList(loaded.isotopeNames);
+    const QStringList units = textList(m_pipeline.unitsList(settings));
+    const QStringList isotopes = textList(m_pipeline.isotopeNames());
     const bool ratiometric = settings.flag("flagRatiometric");
 
     fillFromSetting(dropdown_database_units, units, "tableUnits");
@@ -347,6 +344,7 @@ void SettingsPanel::browse_file_profile()
 
 void SettingsPanel::add_profile()
 {
+    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
     if (!profile_data)
         return;
     const std::optional<QString> name
@@ -366,6 +364,7 @@ void SettingsPanel::add_profile()
 void SettingsPanel::remove_profile()
 {
     const QString name = profile_selector->currentText();
+    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
     if (name.isEmpty() || name == QLatin1String("default") || !profile_data)
         return;
     if (!m_dialogs.askYesNo(this, tr("Confirm Removal"),
@@ -385,6 +384,7 @@ void SettingsPanel::remove_profile()
 void SettingsPanel::rename_profile()
 {
     const QString current = profile_selector->currentText();
+    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
     if (current.isEmpty() || current == QLatin1String("default") || !profile_data)
         return;
     const std::optional<QString> name
@@ -404,10 +404,8 @@ void SettingsPanel::rename_profile()
 
 void SettingsPanel::load_profiles()
 {
-    auto &settings = tirel_settings();
-    talveron::ProfileReadResult read
-        = talveron::readProfileRepository(settings.text("profilePath"));
-    switch (read.status) {
+    // Only a successful read replaces the repository held; a failed one keeps it.
+    switch (m_pipeline.loadProfiles(tirel_settings().text("profilePath"))) {
     case talveron::ProfileReadResult::Status::Missing:
         _show_profile_write_target();
         return;
@@ -418,24 +416,24 @@ void SettingsPanel::load_profiles()
     case talveron::ProfileReadResult::Status::Loaded:
         break;
     }
-    profile_data = std::move(read.profiles);
-    _list_profiles(read.normalisedPath);
+    _list_profiles(m_pipeline.profilesPath());
     _show_profile_write_target();
 }
 
 void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedPath)
 {
     auto &settings = tirel_settings();
+    const JsonObject &profile_data = *m_pipeline.profiles();
     // Emptying and refilling the selector reloads the table for each new current item.
     profile_selector->clear();
     QStringList listed;
-    for (const auto &member : *profile_data)
+    for (const auto &member : profile_data)
         if (!talveron::isDefaultLikeProfileName(member.first))
             listed.append(qt(member.first));
     for (const QString &name : listed)
         profile_selector->addItem(name);
 
-    if (profile_data->empty())
+    if (profile_data.empty())
         return;
     if (normalisedPath) {
         settings.set("profilePath", *normalisedPath);
@@ -451,23 +449,34 @@ void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedP
 void SettingsPanel::_show_profile_write_target()
 {
     // Without a repository in memory nothing can be written, and the display keeps its text.
-    if (profile_data)
+    if (m_pipeline.profiles())
         profile_file_path_display->setText(
             qt(talveron::normalisePath(tirel_settings().text("profilePath"))));
 }
 
 bool SettingsPanel::save_profiles() const
 {
-    return profile_data
-        && talveron::saveProfileRepository(*profile_data, tirel_settings().text("profilePath"));
+    return m_pipeline.saveProfiles(tirel_settings().text("profilePath"));
 }
 
-JsonObject *SettingsPanel::_current_profile()
+const JsonObject *SettingsPanel::_current_profile() const
 {
+    const std::optional<JsonObject> &profile_data = m_pipeline.profiles();
     if (!profile_data)
         return nullptr;
-    JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
+    const JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
     return profile && profile->isObject() ? &profile->asObject() : nullptr;
+}
+
+void SettingsPanel::_store_abundance(int row, double abundance)
+{
+    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    if (!profile_data || row < 0)
+        return;
+    JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
+    if (profile && profile->isObject()
+        && static_cast<std::size_t>(row) < profile->asObject().size())
+        profile->asObject().members()[static_cast<std::size_t>(row)].second = JsonValue(abundance);
 }
 
 void SettingsPanel::validate_table_input(int row, int col)
@@ -484,9 +493,7 @@ void SettingsPanel::validate_table_input(int row, int col)
         cell->setBackground(QBrush(Qt::red));
     } else {
         cell->setBackground(QBrush(Qt::white));
-        if (JsonObject *profile = _current_profile();
-            profile && row >= 0 && static_cast<std::size_t>(row) < profile->size())
-            profile->members()[static_cast<std::size_t>(row)].second = JsonValue(*abundance);
+        _store_abundance(row, *abundance);
         save_profiles();
         handle_settings_changed();
     }
@@ -508,6 +515,7 @@ void SettingsPanel::update_table_summary()
 void SettingsPanel::load_table_for_profile()
 {
     const QString name = profile_selector->currentText();
+    const std::optional<JsonObject> &profile_data = m_pipeline.profiles();
     const JsonValue *entry
         = profile_data && !name.isEmpty() ? profile_data->find(std8(name)) : nullptr;
     if (!entry) {
@@ -554,14 +562,24 @@ void SettingsPanel::_browse_and_reload(
     handle_settings_changed();
 }
 
+void SettingsPanel::reload_inputs()
+{
+    {
+        InitializingGuard muted(initializing);
+        load_profiles();
+        load_database_ui();
+    }
+    handle_settings_changed();
+}
+
 std::optional<JsonValue> SettingsPanel::load_json_file(const std::string &file_path) const
 {
-    return talveron::load_json_file(file_path, m_programDirectory);
+    return talveron::load_json_file(file_path, m_pipeline.programDirectory());
 }
 
 void SettingsPanel::handle_settings_changed()
 {
-    if (initializing || !database)
+    if (initializing || !m_pipeline.database())
         return;
     auto &settings = tirel_settings();
 
@@ -615,17 +633,14 @@ void SettingsPanel::handle_settings_changed()
 
 void SettingsPanel::recalculate()
 {
-    talveron::CalculationResults results
-        = talveron::recalculate(tirel_settings(), profile_data, database);
-    elemental_pr = std::move(results.elemental_pr);
-    pr = std::move(results.pr);
-    myPR = results.myPR;
+    m_pipeline.recalculate(tirel_settings());
 }
 
 std::optional<talveron::NumericColumn> SettingsPanel::calculate_production_rate(
     const std::string &profile, const std::string &isotope, const std::string &units) const
 {
-    return talveron::calculate_production_rate(profile_data, database, profile, isotope, units);
+    return talveron::calculate_production_rate(
+        m_pipeline.profiles(), m_pipeline.database(), profile, isotope, units);
 }
 
 std::optional<double> SettingsPanel::convert_units(

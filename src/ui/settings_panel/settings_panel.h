@@ -2,7 +2,7 @@
 
 #include "core/json_value.h"
 #include "core/numeric_column.h"
-#include "data/calculation.h"
+#include "pipeline/calculation_pipeline.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,9 +19,9 @@ class QPushButton;
 class Dialogs;
 class ElementalProfileTable;
 
-// The left-hand pane: every input of the calculation. It owns the loaded profile repository and
-// database and the rates calculated from them, keeps the settings record equal to its controls
-// and announces every handled change with settings_changed.
+// The left-hand pane: every input of the calculation. It holds the pipeline that owns the loaded
+// profile repository and database and the rates calculated from them, keeps the settings record
+// equal to its controls and announces every handled change with settings_changed.
 class SettingsPanel : public QWidget
 {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
 
     void handle_settings_changed();
 
-    // Fills elemental_pr, pr and myPR from the settings, profile_data and database.
+    // Recalculates the pipeline's rates from the settings, the repository and the database.
     void recalculate();
     std::optional<talveron::NumericColumn> calculate_production_rate(
         const std::string &profile, const std::string &isotope, const std::string &units) const;
@@ -70,17 +70,18 @@ public:
 
     // The profile named by the selector's current text, or null when the repository lacks it or
     // it is not an object. Shared by the cell check and the table's paste.
-    talveron::JsonObject *_current_profile();
+    const talveron::JsonObject *_current_profile() const;
+    // Stores an accepted abundance at `row` of the current profile in memory; a row the profile
+    // does not have is ignored. The caller saves.
+    void _store_abundance(int row, double abundance);
 
-    // While true the change handler returns at once: during construction and the reload inside
-    // either Browse action.
-    bool initializing = false;
+    // Both input files again from the paths in the settings, as after Browse: read muted, then
+    // one handled change.
+    void reload_inputs();
 
-    std::optional<talveron::JsonObject> profile_data;
-    std::optional<talveron::JsonValue> database;
-    talveron::IsotopeRates elemental_pr;
-    std::optional<talveron::NumericColumn> pr;
-    std::optional<double> myPR;
+    // The loaded repository and database and the last calculated rates, read-only: the window
+    // assembles its results from them.
+    const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
 
     QLineEdit *profile_file_path_display = nullptr;
     QPushButton *browse_profile_button = nullptr;
@@ -124,6 +125,10 @@ private:
     void _browse_and_reload(
         const char *pathKey, const QString &title, void (SettingsPanel::*reload)());
 
+    // While true the change handler returns at once: during construction and the reloads of the
+    // input files.
+    bool initializing = false;
+
     Dialogs &m_dialogs;
-    std::string m_programDirectory;
+    talveron::CalculationPipeline m_pipeline;
 };

@@ -174,9 +174,9 @@ talveron::JsonValue PanelTest::repositoryFile() const
 
 std::string PanelTest::profileText(const std::string &name) const
 {
-    if (!panel || !panel->profile_data)
+    if (!panel || !panel->pipeline().profiles())
         return "<no repository>";
-    const talveron::JsonValue *profile = panel->profile_data->find(name);
+    const talveron::JsonValue *profile = panel->pipeline().profiles()->find(name);
     if (!profile || !profile->isObject())
         return "<no profile>";
     std::string text;

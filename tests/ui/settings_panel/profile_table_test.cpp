@@ -80,8 +80,8 @@ TEST_F(PanelTest, CellEditsAreCheckedStoredAndWritten)
         EXPECT_EQ(p.table->item(row.row, 1)->text(), row.text);
         EXPECT_EQ(p.table->item(row.row, 1)->background().color(),
             accepted ? QColor(Qt::white) : QColor(Qt::red));
-        EXPECT_EQ(
-            repositoryFile(), accepted ? JsonValue(*p.profile_data) : parsed(kRepositoryJson));
+        EXPECT_EQ(repositoryFile(),
+            accepted ? JsonValue(*p.pipeline().profiles()) : parsed(kRepositoryJson));
         // The first check of a fresh cell sets its colour, which checks it once more.
         EXPECT_EQ(emitted(), accepted ? 2 : 0);
         EXPECT_EQ(settingsFileWritten(), accepted);
@@ -176,7 +176,7 @@ TEST_F(PanelTest, PasteFillsAbundancesFromTheFirstSelectedRow)
         EXPECT_EQ(emitted() > 0, row.runsHandler);
         EXPECT_EQ(QFile::exists(path("profiles.json")), row.runsHandler);
         if (row.runsHandler) {
-            EXPECT_EQ(repositoryFile(), JsonValue(*p.profile_data));
+            EXPECT_EQ(repositoryFile(), JsonValue(*p.pipeline().profiles()));
             EXPECT_TRUE(p.summary_label->text().startsWith("Total Abundance (%): "));
         } else {
             EXPECT_EQ(p.summary_label->text(), "stale");
@@ -309,7 +309,8 @@ TEST_F(PanelTest, RemoveProfile)
         EXPECT_EQ(p.profile_selector->currentText(), row.current);
         EXPECT_EQ(tirel_settings().text("profile"), row.profileAfter);
         EXPECT_EQ(p.table->rowCount(),
-            static_cast<int>(p.profile_data->find(row.current.toStdString())->asObject().size()));
+            static_cast<int>(
+                p.pipeline().profiles()->find(row.current.toStdString())->asObject().size()));
         const JsonValue file = repositoryFile();
         EXPECT_EQ(file.member("L-Chondrite") != nullptr, !row.confirm);
         EXPECT_NE(file.member("DEFAULT"), nullptr) << "hidden profiles are written back";
@@ -335,7 +336,7 @@ TEST_F(PanelTest, RemovingTheOnlyListedProfileLeavesAnEmptySelector)
     EXPECT_EQ(p.summary_label->text(), total);
     EXPECT_EQ(tirel_settings().text("profile"), "Solo");
     EXPECT_EQ(emitted(), 0);
-    EXPECT_TRUE(p.pr.has_value()) << "the last results stay";
+    EXPECT_TRUE(p.pipeline().referenceRates().has_value()) << "the last results stay";
     EXPECT_EQ(repositoryFile(), parsed(R"({"Default": {"O": 50.0}})"));
 
     dialogs.calls.clear();
@@ -373,7 +374,8 @@ TEST_F(PanelTest, RemoveWithAReadOnlyRepositoryKeepsEveryChangeInMemory)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     p.table->item(0, 1)->setText("36");
     const JsonValue caughtUp = repositoryFile();
-    EXPECT_EQ(caughtUp, JsonValue(*p.profile_data)) << "the next write catches the file up";
+    EXPECT_EQ(caughtUp, JsonValue(*p.pipeline().profiles()))
+        << "the next write catches the file up";
     EXPECT_NE(caughtUp.member("X1"), nullptr);
     EXPECT_EQ(caughtUp.member("L-Chondrite"), nullptr);
 }
@@ -423,7 +425,7 @@ TEST_F(PanelTest, RenameProfile)
             ASSERT_EQ(members.size(), 5u);
             EXPECT_EQ(members.back().first, "Renamed") << "renamed profiles move to the end";
             EXPECT_EQ(profileText("Renamed"), kHChondrite);
-            EXPECT_FALSE(p.profile_data->contains("H-Chondrite"));
+            EXPECT_FALSE(p.pipeline().profiles()->contains("H-Chondrite"));
         }
     }
 }

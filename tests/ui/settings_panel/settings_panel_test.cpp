@@ -79,7 +79,7 @@ TEST_F(PanelTest, EnabledAndVisibleStateFollowsDatabaseAndMode)
         setSetting("applyCorrectionFactor", row.correction);
         SettingsPanel &p = makePanel();
 
-        EXPECT_EQ(p.database.has_value(), row.database);
+        EXPECT_EQ(p.pipeline().database().has_value(), row.database);
         EXPECT_EQ(enabledPattern(p), row.pattern);
         EXPECT_EQ(p.checkbox_ratio->isChecked(), row.database && row.ratiometric);
         EXPECT_EQ(p.label_measured_units->isHidden(), row.unitsHidden);
@@ -183,7 +183,7 @@ TEST_F(PanelTest, DatabaseBrowseOutcomes)
         SCOPED_TRACE(row.name);
         useExampleSettings();
         SettingsPanel &p = makePanel();
-        ASSERT_TRUE(p.database.has_value());
+        ASSERT_TRUE(p.pipeline().database().has_value());
         resetCounts();
         dialogs.calls.clear();
         dialogs.fileAnswers
@@ -196,7 +196,7 @@ TEST_F(PanelTest, DatabaseBrowseOutcomes)
         EXPECT_EQ(dialogs.calls[0].text, "JSON Files (*.json)");
         EXPECT_EQ(dialogs.calls[0].directory, path("noblegases"));
         EXPECT_EQ(tirel_settings().text("databasePath"), path(row.storedPath).toStdString());
-        EXPECT_EQ(p.database.has_value(), row.loaded);
+        EXPECT_EQ(p.pipeline().database().has_value(), row.loaded);
         EXPECT_EQ(p.database_file_path_display->text(), path(row.display));
         EXPECT_EQ(enabledPattern(p), row.loaded ? "EEEEDEDEEE" : "DDDDDDDDDD");
         EXPECT_EQ(emitted(), row.emissions);
@@ -234,7 +234,8 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         SCOPED_TRACE(row.name);
         useExampleSettings();
         SettingsPanel &p = makePanel();
-        ASSERT_FALSE(p.pr.has_value()) << "the panel calculates nothing when built";
+        ASSERT_FALSE(p.pipeline().referenceRates().has_value())
+            << "the panel calculates nothing when built";
         EXPECT_TRUE(p.numerical_correction_factor->styleSheet().isEmpty()) << "as loaded";
         resetCounts();
 
@@ -256,10 +257,10 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         EXPECT_EQ(
             p.numerical_production_rate->styleSheet(), row.measuredMarked ? rejected : QString());
         EXPECT_TRUE(p.numerical_correction_factor->isEnabled());
-        EXPECT_EQ(p.elemental_pr.size(), 3u);
-        EXPECT_TRUE(p.pr.has_value());
-        EXPECT_TRUE(p.myPR.has_value());
-        EXPECT_TRUE(std::isfinite(*p.myPR));
+        EXPECT_EQ(p.pipeline().elementalRates().size(), 3u);
+        EXPECT_TRUE(p.pipeline().referenceRates().has_value());
+        EXPECT_TRUE(p.pipeline().measuredValue().has_value());
+        EXPECT_TRUE(std::isfinite(*p.pipeline().measuredValue()));
     }
 }
 
@@ -282,8 +283,8 @@ TEST_F(PanelTest, TickingRatiometricEndsInOneState)
     setSetting("myProductionRate_scaling", -9);
     SettingsPanel &p = makePanel();
     p.recalculate();
-    ASSERT_TRUE(p.pr.has_value());
-    const talveron::NumericColumn absolute = *p.pr;
+    ASSERT_TRUE(p.pipeline().referenceRates().has_value());
+    const talveron::NumericColumn absolute = *p.pipeline().referenceRates();
     resetCounts();
 
     p.checkbox_ratio->setChecked(true);
@@ -300,10 +301,10 @@ TEST_F(PanelTest, TickingRatiometricEndsInOneState)
     EXPECT_EQ(enabledPattern(p), "EDEEEEDEDD");
     EXPECT_TRUE(p.label_measured_units->isHidden());
     EXPECT_TRUE(p.dropdown_measured_units->isHidden());
-    ASSERT_TRUE(p.pr.has_value());
-    EXPECT_NE(*p.pr, absolute) << "the ratio 22Ne/21Ne replaced the rate";
-    ASSERT_TRUE(p.myPR.has_value());
-    EXPECT_EQ(*p.myPR, 2.0) << "a measured ratio is not converted";
+    ASSERT_TRUE(p.pipeline().referenceRates().has_value());
+    EXPECT_NE(*p.pipeline().referenceRates(), absolute) << "the ratio 22Ne/21Ne replaced the rate";
+    ASSERT_TRUE(p.pipeline().measuredValue().has_value());
+    EXPECT_EQ(*p.pipeline().measuredValue(), 2.0) << "a measured ratio is not converted";
 
     resetCounts();
     p.checkbox_ratio->setChecked(false);
@@ -331,14 +332,14 @@ TEST_F(PanelTest, ChoosingAProfileWithADatabaseStoresIt)
     EXPECT_EQ(emitted(), 1);
     EXPECT_EQ(settingText(settingsFile(), "profile"), "L-Chondrite");
     EXPECT_EQ(abundanceTexts(), QStringList({ "37.0", "15.0", "18.5", "21.0" }));
-    ASSERT_TRUE(p.pr.has_value());
+    ASSERT_TRUE(p.pipeline().referenceRates().has_value());
 }
 
 TEST_F(PanelTest, WithoutADatabaseNothingIsStoredOrAnnounced)
 {
     setSetting("databasePath", "");
     SettingsPanel &p = makePanel();
-    ASSERT_FALSE(p.database.has_value());
+    ASSERT_FALSE(p.pipeline().database().has_value());
 
     p.profile_selector->setCurrentText("L-Chondrite");
     p.table->item(0, 1)->setText("30");
@@ -347,8 +348,8 @@ TEST_F(PanelTest, WithoutADatabaseNothingIsStoredOrAnnounced)
     EXPECT_FALSE(settingsFileWritten());
     EXPECT_EQ(emitted(), 0);
     EXPECT_EQ(tirel_settings().text("profile"), "H-Chondrite");
-    EXPECT_TRUE(p.elemental_pr.empty());
-    EXPECT_FALSE(p.pr.has_value());
+    EXPECT_TRUE(p.pipeline().elementalRates().empty());
+    EXPECT_FALSE(p.pipeline().referenceRates().has_value());
     const JsonValue repository = repositoryFile();
     const JsonValue *stored = repository.member("L-Chondrite");
     ASSERT_NE(stored, nullptr);
