@@ -14,29 +14,29 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 // Text widths from per-character advances: exact enough to tell which text of a column is
-// widest, and far cheaper than laying out every cell text.
+// widest, and far cheaper than laying out every cell text. Cell texts are plain ASCII.
 class TextWidths
 {
 public:
-    explicit TextWidths(const QFontMetrics &metrics) : m_metrics(metrics)
+    explicit TextWidths(const QFontMetrics &metrics)
     {
         for (int c = 0; c < 128; ++c)
             m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
     }
-    int of(const QString &text) const
+    int of(const std::string &text) const
     {
         int width = 0;
-        for (const QChar ch : text)
-            width += ch.unicode() < 128 ? m_ascii[ch.unicode()] : m_metrics.horizontalAdvance(ch);
+        for (const char ch : text)
+            width += m_ascii[static_cast<unsigned char>(ch) & 0x7f];
         return width;
     }
 
 private:
-    const QFontMetrics &m_metrics;
     std::array<int, 128> m_ascii {};
 };
 
@@ -157,10 +157,10 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     if (rows.empty())
         return QTableView::sizeHintForColumn(column);
     const TextWidths widths(fontMetrics());
-    QString widestText;
+    std::string widestText;
     int widest = -1;
     for (const int row : rows) {
-        QString text = m_model->text(row, column);
+        std::string text = m_model->ascii_text(row, column);
         const int width = widths.of(text);
         if (width > widest) {
             widest = width;
@@ -171,7 +171,7 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     // item delegate would.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.text = widestText;
+    option.text = QString::fromLatin1(widestText);
     option.features |= QStyleOptionViewItem::HasDisplay;
     const int hint
         = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();

@@ -167,6 +167,11 @@ QString ProductionRateTableModel::text(int row, int column) const
     return cellText(value(row, column), m_formats[static_cast<std::size_t>(column)]);
 }
 
+std::string ProductionRateTableModel::ascii_text(int row, int column) const
+{
+    return talveron::formatNumber(value(row, column), m_formats[static_cast<std::size_t>(column)]);
+}
+
 double ProductionRateTableModel::shown_radius(int row) const
 {
     return m_shownRadius[_source(row)];

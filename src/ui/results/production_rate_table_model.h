@@ -36,6 +36,8 @@ public:
     // By display row.
     double value(int row, int column) const;
     QString text(int row, int column) const;
+    // The same text as plain ASCII, for measuring many cells without making strings of them.
+    std::string ascii_text(int row, int column) const;
     // The numbers the radius and percent cells show, read back from their texts; NaN where the
     // table has no such column.
     double shown_radius(int row) const;
