@@ -164,7 +164,9 @@ void BM_HandledChangeSteps(benchmark::State &state)
             results->graph->plot_lines(assembled->plot.lines, QStringLiteral("P"),
                 QStringLiteral("x"), QStringLiteral("y"));
         });
-        step("8 filters", [&] { results->apply_filters(); });
+        // The panel's filters are the table's and the plot's; the fields have not changed.
+        step("8a table filters", [&] { results->table->apply_filters(); });
+        step("8b plot filters", [&] { results->graph->apply_filters(); });
         step("9 paint", [] { QCoreApplication::processEvents(); });
     }
     for (const auto &[name, total] : totals)

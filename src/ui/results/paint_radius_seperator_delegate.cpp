@@ -1,10 +1,12 @@
 #include "ui/results/paint_radius_seperator_delegate.h"
 
+#include "ui/results/production_rate_table.h"
+
+#include <QHeaderView>
 #include <QPainter>
 #include <QPen>
-#include <QTableWidget>
 
-PaintRadiusSeperatorDelegate::PaintRadiusSeperatorDelegate(QTableWidget *table_widget)
+PaintRadiusSeperatorDelegate::PaintRadiusSeperatorDelegate(ProductionRateTable *table_widget)
     : QStyledItemDelegate(table_widget), table_widget(table_widget)
 { }
 
@@ -35,14 +37,21 @@ bool PaintRadiusSeperatorDelegate::_should_draw_bottom_border(int row) const
 
 QString PaintRadiusSeperatorDelegate::_get_radius_for_row(int row) const
 {
-    const QTableWidgetItem *cell = table_widget->item(row, 0);
-    return cell ? cell->text() : QString();
+    if (table_widget->columnCount() == 0)
+        return QString();
+    return table_widget->cell_text(row, 0);
 }
 
 int PaintRadiusSeperatorDelegate::_next_visible_row(int current_row) const
 {
-    for (int row = current_row + 1; row < table_widget->rowCount(); ++row)
-        if (!table_widget->isRowHidden(row))
-            return row;
-    return -1;
+    // Hidden rows take no height, so the row that starts where this one ends is the next shown
+    // one; the header finds it without walking through long runs of hidden rows.
+    const QHeaderView *rows = table_widget->verticalHeader();
+    if (current_row < 0 || current_row >= rows->count())
+        return -1;
+    const int end = rows->sectionPosition(current_row) + rows->sectionSize(current_row);
+    if (end >= rows->length())
+        return -1;
+    const int next = rows->logicalIndexAt(end - rows->offset());
+    return next > current_row ? next : -1;
 }

@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-class QTableWidget;
+class ProductionRateTable;
 
 // Paints the cells as usual, plus a thick black line under the last row of each group of equal
 // radius (hidden rows skipped) and a thin black line right of the percent-difference column.
@@ -10,7 +10,7 @@ class PaintRadiusSeperatorDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit PaintRadiusSeperatorDelegate(QTableWidget *table_widget);
+    explicit PaintRadiusSeperatorDelegate(ProductionRateTable *table_widget);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
@@ -20,9 +20,10 @@ public:
 
 private:
     bool _should_draw_bottom_border(int row) const;
+    // The radius as shown, from the model's numbers: groups are told apart by their texts.
     QString _get_radius_for_row(int row) const;
     // The first row after `current_row` that is not hidden; -1 when there is none.
     int _next_visible_row(int current_row) const;
 
-    QTableWidget *table_widget;
+    ProductionRateTable *table_widget;
 };

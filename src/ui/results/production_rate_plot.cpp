@@ -125,6 +125,12 @@ QList<QCPCurve *> ProductionRatePlot::curves() const
 
 void ProductionRatePlot::set_color_theme()
 {
+    _apply_color_theme();
+    canvas->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ProductionRatePlot::_apply_color_theme()
+{
     for (QCPAxis *axis : canvas->axes()->axes()) {
         axis->setBasePen(QPen(m_label_color));
         axis->setTickPen(QPen(m_label_color));
@@ -141,7 +147,6 @@ void ProductionRatePlot::set_color_theme()
     canvas->notice()->setColor(m_label_color);
     canvas->yFactorLabel()->setColor(m_label_color);
     _apply_legend_colors();
-    canvas->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ProductionRatePlot::_apply_legend_colors()
@@ -195,7 +200,9 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
             markerShapeFor(line.marker), color, std::max(markerSize, 0.0) * 4.0 / 3.0));
     }
 
-    set_color_theme();
+    // Themed without a queued redraw: the plot is redrawn at the end, and a queued redraw would
+    // draw every line a second time when the event loop next runs.
+    _apply_color_theme();
     canvas->setScientificY(-2, 2);
 
     m_title = title;
@@ -215,7 +222,10 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     canvas->setMarginFractions(0.1, 0.97, 0.95, 0.05);
     canvas->fitTight();
     toolbar->resetHistory();
-    update_ylim_to_visible_x();
+    if (_fit_vertical_range())
+        canvas->replot();
+    else
+        canvas->replot(QCustomPlot::rpQueuedReplot);
 }
 
 std::optional<double> ProductionRatePlot::_radius_of_label(const QString &label)

@@ -63,6 +63,8 @@ private:
     // The radius a line's label names, as the table shows it; absent for a line without one.
     static std::optional<double> _radius_of_label(const QString &label);
     void _apply_legend_colors();
+    // The theme's colours on every element, without redrawing.
+    void _apply_color_theme();
     // Fits the vertical range to the points inside the horizontal range and to the measured
     // value; returns whether the range was set.
     bool _fit_vertical_range();

@@ -1,9 +1,8 @@
 #include "ui/results/production_rate_table.h"
 
-#include "core/number_text.h"
 #include "settings/config.h"
-#include "ui/results/numeric_table_widget_item.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
+#include "ui/results/production_rate_table_model.h"
 #include "ui/results/wrapping_header_view.h"
 
 #include <QApplication>
@@ -11,54 +10,42 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <array>
-#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-constexpr int kRadiusColumn = 0;
-constexpr int kPercentColumn = 5;
-
-// The number a cell shows; NaN for a missing cell, which then fails no filter bound.
-double shownNumber(const QTableWidgetItem *cell)
-{
-    if (!cell)
-        return std::numeric_limits<double>::quiet_NaN();
-    return talveron::readNumber(cell->text().toStdString())
-        .value_or(std::numeric_limits<double>::quiet_NaN());
-}
-
 // Text widths from per-character advances: exact enough to tell which text of a column is
-// widest, and far cheaper than laying out every cell text.
+// widest, and far cheaper than laying out every cell text. Cell texts are plain ASCII.
 class TextWidths
 {
 public:
-    explicit TextWidths(const QFontMetrics &metrics) : m_metrics(metrics)
+    explicit TextWidths(const QFontMetrics &metrics)
     {
         for (int c = 0; c < 128; ++c)
             m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
     }
-    int of(const QString &text) const
+    int of(const std::string &text) const
     {
         int width = 0;
-        for (const QChar ch : text)
-            width += ch.unicode() < 128 ? m_ascii[ch.unicode()] : m_metrics.horizontalAdvance(ch);
+        for (const char ch : text)
+            width += m_ascii[static_cast<unsigned char>(ch) & 0x7f];
         return width;
     }
 
 private:
-    const QFontMetrics &m_metrics;
     std::array<int, 128> m_ascii {};
 };
 
 } // namespace
 
-ProductionRateTable::ProductionRateTable(QWidget *parent) : QTableWidget(0, 0, parent)
+ProductionRateTable::ProductionRateTable(QWidget *parent)
+    : QTableView(parent), m_model(new ProductionRateTableModel(this))
 {
+    setModel(m_model);
     // Long headers such as "22Ne Production rate [10^9*ccSTP/g/Ma]" take several lines, so that
     // the six result columns fit beside the plot.
     setHorizontalHeader(new WrappingHeaderView(this));
@@ -80,7 +67,7 @@ ProductionRateTable::ProductionRateTable(QWidget *parent) : QTableWidget(0, 0, p
 
     setAlternatingRowColors(true);
     setStyleSheet(
-        QStringLiteral("QTableWidget::item:selected { background-color: #3399FF; color: white; }"));
+        QStringLiteral("QTableView::item:selected { background-color: #3399FF; color: white; }"));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(
@@ -90,82 +77,101 @@ ProductionRateTable::ProductionRateTable(QWidget *parent) : QTableWidget(0, 0, p
 void ProductionRateTable::set_data(
     const talveron::NumericMatrix &data, const QStringList &headers, const QStringList &formatters)
 {
-    const int rows = static_cast<int>(data.rowCount());
     const int columns = static_cast<int>(data.columnCount());
     if (headers.size() != columns)
         throw std::invalid_argument("Number of headers must match number of columns in data.");
     if (!formatters.isEmpty() && formatters.size() != headers.size())
         throw std::invalid_argument("Number of formatters must match number of headers.");
 
+    std::vector<std::string> formats;
+    formats.reserve(static_cast<std::size_t>(formatters.size()));
+    for (const QString &format : formatters)
+        formats.push_back(format.toStdString());
+
     setSortingEnabled(false);
-    // A refresh of the same shape (the usual handled change) gives the existing cells their new
-    // numbers instead of deleting and creating thousands of them; what shows is the same.
-    const bool sameShape = rowCount() == rows && columnCount() == columns && _all_cells_numeric();
-    m_widest_texts.assign(static_cast<std::size_t>(columns), QString());
-    if (sameShape) {
-        selectionModel()->clear();
-    } else {
-        clear();
-        setRowCount(rows);
-        setColumnCount(columns);
-    }
-    setHorizontalHeaderLabels(headers);
-    std::vector<std::string> formats(static_cast<std::size_t>(columns));
-    for (int column = 0; column < formatters.size(); ++column)
-        formats[static_cast<std::size_t>(column)] = formatters[column].toStdString();
-    const TextWidths widths(fontMetrics());
-    std::vector<int> widest(static_cast<std::size_t>(columns), -1);
-    {
-        // One change notice per cell would make the view recompute a rectangle for each of
-        // thousands of cells; the view repaints as a whole after the refill anyway.
-        const QSignalBlocker quiet(model());
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const auto c = static_cast<std::size_t>(column);
-                const double value = data.at(static_cast<std::size_t>(row), c);
-                NumericTableWidgetItem *cell = nullptr;
-                if (sameShape) {
-                    cell = static_cast<NumericTableWidgetItem *>(item(row, column));
-                    cell->setNumber(value, formats[c]);
-                } else {
-                    cell = new NumericTableWidgetItem(value, formats[c]);
-                    setItem(row, column, cell);
-                }
-                const QString text = cell->text();
-                const int width = widths.of(text);
-                if (width > widest[c]) {
-                    widest[c] = width;
-                    m_widest_texts[c] = text;
-                }
-            }
-        }
-    }
-    viewport()->update();
+    selectionModel()->clear();
+    // Hidden flags stay on their row positions; sorting on again sorts the new rows by the
+    // header's indicator, and the flags with them.
+    m_model->set_table(data, headers, std::move(formats));
     setSortingEnabled(true);
 }
 
-bool ProductionRateTable::_all_cells_numeric() const
+int ProductionRateTable::rowCount() const
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int column = 0; column < columnCount(); ++column) {
-            const QTableWidgetItem *cell = item(row, column);
-            if (!cell || cell->type() != NumericTableWidgetItem::kType)
-                return false;
+    return m_model->rowCount();
+}
+
+int ProductionRateTable::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+QString ProductionRateTable::cell_text(int row, int column) const
+{
+    return m_model->text(row, column);
+}
+
+std::vector<int> ProductionRateTable::_rows_to_measure() const
+{
+    const QHeaderView *rows = verticalHeader();
+    const int limit = horizontalHeader()->resizeContentsPrecision();
+    const int last = rowCount() - 1;
+    std::vector<int> chosen;
+    if (last < 0)
+        return chosen;
+    const int top = std::max(0, rows->visualIndexAt(0));
+    int bottom = rows->visualIndexAt(viewport()->height());
+    if (!isVisible() || bottom == -1)
+        bottom = last;
+    // The rows in view first; then, alternately below and above them, until enough are found.
+    int below = top;
+    for (; below <= bottom && static_cast<int>(chosen.size()) != limit; ++below)
+        if (!isRowHidden(below))
+            chosen.push_back(below);
+    --below;
+    int above = top;
+    while (limit > 0 && static_cast<int>(chosen.size()) != limit && (above > 0 || below < last)) {
+        const bool upwards = (chosen.size() % 2 == 1 && above > 0) || below == last;
+        int row = -1;
+        if (upwards) {
+            while (above > 0 && row < 0)
+                if (!isRowHidden(--above))
+                    row = above;
+        } else {
+            while (below < last && row < 0)
+                if (!isRowHidden(++below))
+                    row = below;
         }
+        if (row >= 0)
+            chosen.push_back(row);
     }
-    return true;
+    return chosen;
 }
 
 int ProductionRateTable::sizeHintForColumn(int column) const
 {
-    const auto c = static_cast<std::size_t>(column);
-    if (c >= m_widest_texts.size() || m_widest_texts[c].isEmpty())
-        return QTableWidget::sizeHintForColumn(column);
+    if (column < 0 || column >= columnCount())
+        return QTableView::sizeHintForColumn(column);
+    ensurePolished();
+    const std::vector<int> rows = _rows_to_measure();
+    if (rows.empty())
+        return QTableView::sizeHintForColumn(column);
+    const TextWidths widths(fontMetrics());
+    std::string widestText;
+    int widest = -1;
+    for (const int row : rows) {
+        std::string text = m_model->ascii_text(row, column);
+        const int width = widths.of(text);
+        if (width > widest) {
+            widest = width;
+            widestText = std::move(text);
+        }
+    }
     // The cells carry nothing but their text, so the style sizes the widest one exactly as the
     // item delegate would.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.text = m_widest_texts[c];
+    option.text = QString::fromLatin1(widestText);
     option.features |= QStyleOptionViewItem::HasDisplay;
     const int hint
         = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
@@ -179,8 +185,8 @@ void ProductionRateTable::apply_filters()
     const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
     const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
     for (int row = 0; row < rowCount(); ++row) {
-        const double radius = shownNumber(item(row, kRadiusColumn));
-        const double percent = shownNumber(item(row, kPercentColumn));
+        const double radius = m_model->shown_radius(row);
+        const double percent = m_model->shown_percent(row);
         // Comparisons with NaN are false, so a NaN fails no bound.
         const bool hidden = (minRadius && radius < *minRadius) || (maxRadius && radius > *maxRadius)
             || (maxPercent && percent > *maxPercent);
@@ -192,7 +198,7 @@ void ProductionRateTable::apply_filters()
 void ProductionRateTable::draw_table_separator()
 {
     const int section = horizontalHeader()->sortIndicatorSection();
-    if (section == kRadiusColumn || section == columnCount())
+    if (section == 0 || section == columnCount())
         setItemDelegate(m_separator_delegate);
     else
         setItemDelegate(default_delegate);
@@ -222,41 +228,23 @@ void ProductionRateTable::copy_visible_table_to_clipboard()
 QString ProductionRateTable::_table_text(bool visibleOnly) const
 {
     QStringList lines;
-    QStringList cells;
-    for (int column = 0; column < columnCount(); ++column) {
-        const QTableWidgetItem *header = horizontalHeaderItem(column);
-        cells << (header ? header->text() : QString());
-    }
-    lines << cells.join(QLatin1Char('\t'));
-    for (int row = 0; row < rowCount(); ++row) {
-        if (visibleOnly && isRowHidden(row))
-            continue;
-        cells.clear();
-        for (int column = 0; column < columnCount(); ++column) {
-            const QTableWidgetItem *cell = item(row, column);
-            cells << (cell ? cell->text() : QString());
-        }
-        lines << cells.join(QLatin1Char('\t'));
-    }
+    lines << header_texts().join(QLatin1Char('\t'));
+    for (int row = 0; row < rowCount(); ++row)
+        if (!visibleOnly || !isRowHidden(row))
+            lines << row_texts(row).join(QLatin1Char('\t'));
     return lines.join(QLatin1Char('\n'));
 }
 
 QStringList ProductionRateTable::header_texts() const
 {
-    QStringList cells;
-    for (int column = 0; column < columnCount(); ++column) {
-        const QTableWidgetItem *header = horizontalHeaderItem(column);
-        cells << (header ? header->text() : QString());
-    }
-    return cells;
+    return m_model->headers();
 }
 
 QStringList ProductionRateTable::row_texts(int row) const
 {
     QStringList cells;
-    for (int column = 0; column < columnCount(); ++column) {
-        const QTableWidgetItem *cell = item(row, column);
-        cells << (cell ? cell->text() : QString());
-    }
+    cells.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column)
+        cells << m_model->text(row, column);
     return cells;
 }

@@ -3,17 +3,18 @@
 #include "core/numeric_matrix.h"
 
 #include <QStringList>
-#include <QTableWidget>
-
-#include <vector>
+#include <QTableView>
 
 class PaintRadiusSeperatorDelegate;
+class ProductionRateTableModel;
 class QStyledItemDelegate;
 
 // The read-only, sortable results table: radius in column 0, the absolute percent difference in
 // column 5. Rows are hidden by the result filters; radius groups are separated while the rows
-// are unsorted or sorted by radius; the table copies itself as tab-separated text.
-class ProductionRateTable : public QTableWidget
+// are unsorted or sorted by radius; the table copies itself as tab-separated text. The cells are
+// a model over the assembled columns, so only the cells painted, measured or copied are
+// formatted.
+class ProductionRateTable : public QTableView
 {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
     // Throws std::invalid_argument, leaving the table as it was, when the sizes disagree.
     void set_data(const talveron::NumericMatrix &data, const QStringList &headers,
         const QStringList &formatters);
-    // Shows or hides every row by the three filter settings, on the texts as shown.
+    // Shows or hides every row by the three filter settings, on the numbers as shown.
     void apply_filters();
     // Separators while unsorted or sorted by radius, plain cells otherwise.
     void draw_table_separator();
@@ -32,23 +33,29 @@ public:
     void copy_entire_table_to_clipboard();
     void copy_visible_table_to_clipboard();
     // The texts the copies are made of: the header texts, and one row's cell texts in column
-    // order (empty for a missing cell). Rows are numbered in display order.
+    // order. Rows are numbered in display order.
     QStringList header_texts() const;
     QStringList row_texts(int row) const;
+
+    int rowCount() const;
+    int columnCount() const;
+    // One cell's text, as painted and copied; rows in display order.
+    QString cell_text(int row, int column) const;
+    const ProductionRateTableModel &table_model() const { return *m_model; }
 
     QStyledItemDelegate *default_delegate;
 
 protected:
-    // The width Qt's own measure gives, found by asking the style only about the widest text of
-    // the column instead of about every cell, which dominated a refresh of a large table.
+    // The width Qt's own measure gives for the rows Qt would measure, found by asking the style
+    // only about the widest of their texts instead of about every cell.
     int sizeHintForColumn(int column) const override;
 
 private:
     QString _table_text(bool visibleOnly) const;
-    bool _all_cells_numeric() const;
+    // The display rows Qt's own column measure looks at: those in the viewport, then others
+    // around them, at most the header's resize precision of rows that are not hidden.
+    std::vector<int> _rows_to_measure() const;
 
+    ProductionRateTableModel *m_model;
     PaintRadiusSeperatorDelegate *m_separator_delegate;
-    // Per column, the widest cell text of the last set_data; a text, not a cell, so that it
-    // can never outlive what it describes.
-    std::vector<QString> m_widest_texts;
 };

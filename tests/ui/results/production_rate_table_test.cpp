@@ -1,8 +1,8 @@
 #include "results_test_support.h"
 
-#include "ui/results/numeric_table_widget_item.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/production_rate_table_model.h"
 #include "ui/results/wrapping_header_view.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -71,8 +72,7 @@ protected:
     {
         std::vector<int> ids;
         for (int row = 0; row < table.rowCount(); ++row)
-            ids.push_back(static_cast<int>(std::lround(
-                static_cast<const NumericTableWidgetItem *>(table.item(row, 1))->value())));
+            ids.push_back(static_cast<int>(std::lround(table.table_model().value(row, 1))));
         return ids;
     }
 
@@ -129,10 +129,12 @@ TEST_F(TableTest, CellsShowTheirColumnFormatAndCannotBeEdited)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 8; ++column) {
             SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
-            EXPECT_EQ(table.item(row, column)->text(), expected[row][column]);
-            EXPECT_EQ(table.item(row, column)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            const QModelIndex index = table.model()->index(row, column);
+            EXPECT_EQ(index.data().toString(), expected[row][column]);
+            EXPECT_EQ(table.cell_text(row, column), expected[row][column]);
+            EXPECT_EQ(table.model()->flags(index), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         }
-    EXPECT_EQ(table.horizontalHeaderItem(4)->text(), kExampleHeaders[4]);
+    EXPECT_EQ(table.model()->headerData(4, Qt::Horizontal).toString(), kExampleHeaders[4]);
     EXPECT_TRUE(table.horizontalHeader()->font().bold());
     EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -140,8 +142,8 @@ TEST_F(TableTest, CellsShowTheirColumnFormatAndCannotBeEdited)
 TEST_F(TableTest, WithoutFormatsCellsShowTheShortestText)
 {
     table.set_data(matrixFromRows({ { 5, 0.1 } }, 2), { "a", "b" }, {});
-    EXPECT_EQ(table.item(0, 0)->text(), "5.0");
-    EXPECT_EQ(table.item(0, 1)->text(), "0.1");
+    EXPECT_EQ(table.cell_text(0, 0), "5.0");
+    EXPECT_EQ(table.cell_text(0, 1), "0.1");
 }
 
 TEST_F(TableTest, SetDataRejectsSizesThatDoNotFitAndKeepsTheTable)
@@ -178,8 +180,8 @@ TEST_F(TableTest, SetDataRejectsSizesThatDoNotFitAndKeepsTheTable)
             EXPECT_STREQ(error.what(), c.message);
         }
         EXPECT_EQ(table.rowCount(), 3);
-        EXPECT_EQ(table.horizontalHeaderItem(0)->text(), kExampleHeaders[0]);
-        EXPECT_EQ(table.item(2, 0)->text(), "10.0");
+        EXPECT_EQ(table.header_texts(), kExampleHeaders);
+        EXPECT_EQ(table.cell_text(2, 0), "10.0");
     }
 }
 
@@ -259,7 +261,7 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
     table.resizeColumnsToContents();
 
     EXPECT_EQ(order(), (std::vector<int> { 2, 0, 1 }));
-    EXPECT_EQ(table.item(2, 3)->text(), QStringLiteral("-1.2346e+05"));
+    EXPECT_EQ(table.cell_text(2, 3), QStringLiteral("-1.2346e+05"));
     EXPECT_GT(table.columnWidth(3), narrow) << "the wider text widens its column";
     EXPECT_EQ(clipboardAfter(&ProductionRateTable::copy_entire_table_to_clipboard),
         QStringLiteral("h0\th1\th2\th3\th4\th5\n"
@@ -268,19 +270,48 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
                        "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
 }
 
-TEST_F(TableTest, ColumnsFitTheirWidestTextAsQtWouldMeasureEveryCell)
+// The measure is Qt's own for the rows Qt would look at: every row of a short table; of a long
+// one, the rows in view and others up to the header's resize precision, hidden rows skipped.
+TEST_F(TableTest, ColumnsFitTheirWidestTextAsQtWouldMeasureThem)
 {
-    fill({ { 5, 1.5e-9, 7 }, { 120, -123456.75, 10.004 }, { 10, kNaN, kInf } }, 1);
-    QTableWidget plain(table.rowCount(), table.columnCount());
-    plain.setStyleSheet(table.styleSheet());
-    for (int row = 0; row < table.rowCount(); ++row)
-        for (int column = 0; column < table.columnCount(); ++column)
-            plain.setItem(row, column, new QTableWidgetItem(table.item(row, column)->text()));
+    struct Case
+    {
+        const char *name;
+        std::vector<Row> rows;
+        std::vector<int> hidden;
+    };
+    std::vector<Row> longTable(1500, Row { 5, 1.5, 7 });
+    longTable[900] = { 120, -123456.75, 10.004 }; // measured
+    longTable[1300] = { 12345678, -1.5e-300, 1e9 }; // beyond the precision: not measured
+    std::vector<Row> hiddenWide(1200, Row { 5, 1.5, 7 });
+    hiddenWide[10] = { 120, -123456.75, 10.004 }; // hidden: not measured
+    hiddenWide[1000] = { 10, -1.25e-9, 1.5 }; // measured only because a hidden row is skipped
+    const Case cases[] = {
+        { "short table, every cell",
+            { { 5, 1.5e-9, 7 }, { 120, -123456.75, 10.004 }, { 10, kNaN, kInf } }, {} },
+        { "long table, the first rows up to the precision", longTable, {} },
+        { "hidden rows skipped", hiddenWide, { 10 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.rows, 1);
+        for (const int row : c.hidden)
+            table.setRowHidden(row, true);
+        QTableWidget plain(table.rowCount(), table.columnCount());
+        plain.setStyleSheet(table.styleSheet());
+        for (int row = 0; row < table.rowCount(); ++row)
+            for (int column = 0; column < table.columnCount(); ++column)
+                plain.setItem(row, column, new QTableWidgetItem(table.cell_text(row, column)));
+        for (const int row : c.hidden)
+            plain.setRowHidden(row, true);
 
-    for (int column = 0; column < table.columnCount(); ++column) {
-        SCOPED_TRACE(column);
-        EXPECT_EQ(static_cast<QAbstractItemView &>(table).sizeHintForColumn(column),
-            static_cast<QAbstractItemView &>(plain).sizeHintForColumn(column));
+        for (int column = 0; column < table.columnCount(); ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(static_cast<QAbstractItemView &>(table).sizeHintForColumn(column),
+                static_cast<QAbstractItemView &>(plain).sizeHintForColumn(column));
+        }
+        for (int row = 0; row < table.rowCount(); ++row)
+            table.setRowHidden(row, false);
     }
 }
 
@@ -336,24 +367,51 @@ TEST_F(TableTest, LongHeadersWrapSoColumnsFitTheirNumbers)
     }
 }
 
-TEST(NumericTableWidgetItemTest, OrdersNaNAfterEveryNumberConsistently)
+TEST(ProductionRateTableModelTest, OrdersNaNAfterEveryNumberConsistently)
 {
-    const NumericTableWidgetItem nan(kNaN, ".5g");
-    const NumericTableWidgetItem otherNan(-kNaN, ".5g");
-    const NumericTableWidgetItem big(kInf, ".5g");
-    const NumericTableWidgetItem small(-1.0, ".5g");
-    EXPECT_TRUE(small < big);
-    EXPECT_TRUE(big < nan);
-    EXPECT_FALSE(nan < big);
-    EXPECT_FALSE(nan < otherNan);
-    EXPECT_FALSE(otherNan < nan);
-    EXPECT_EQ(nan.text(), "nan");
-    EXPECT_EQ(otherNan.text(), "nan");
+    using Model = ProductionRateTableModel;
+    EXPECT_TRUE(Model::less(-1.0, kInf));
+    EXPECT_TRUE(Model::less(kInf, kNaN));
+    EXPECT_TRUE(Model::less(-kInf, -kNaN));
+    EXPECT_FALSE(Model::less(kNaN, kInf));
+    EXPECT_FALSE(Model::less(kNaN, -kNaN));
+    EXPECT_FALSE(Model::less(-kNaN, kNaN));
+    EXPECT_FALSE(Model::less(2.0, 2.0));
 
-    // Against a plain cell, Qt's text comparison.
-    const QTableWidgetItem text(QStringLiteral("b"));
-    const NumericTableWidgetItem a(1.0, "");
-    EXPECT_EQ(a < text, QStringLiteral("1.0") < QStringLiteral("b"));
+    ProductionRateTableModel model;
+    model.set_table(matrixFromRows({ { kNaN, -kNaN } }, 2), { "a", "b" }, { ".5g", ".1f" });
+    EXPECT_EQ(model.text(0, 0), "nan");
+    EXPECT_EQ(model.text(0, 1), "nan");
+}
+
+// Hidden flags are the view's; a sort moves them with their rows, in either direction.
+TEST_F(TableTest, HiddenRowsFollowTheirRowsThroughSorts)
+{
+    fill({ { 10, 3, 0 }, { 5, 1, 50 }, { 20, 2, 0 }, { 5, 4, 50 } });
+    setFilters({}, {}, 10.0);
+    table.apply_filters();
+    show();
+
+    struct Step
+    {
+        const char *name;
+        int column;
+        std::vector<int> order;
+    };
+    const Step steps[] = {
+        { "value ascending", 3, { 1, 2, 0, 3 } },
+        { "value descending", 3, { 3, 0, 2, 1 } },
+        { "radius ascending, equal radii keep their order", 0, { 3, 1, 0, 2 } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        clickHeader(step.column);
+        ASSERT_EQ(order(), step.order);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const int id = step.order[static_cast<std::size_t>(row)];
+            EXPECT_EQ(table.isRowHidden(row), id == 1 || id == 3) << "row id " << id;
+        }
+    }
 }
 
 TEST_F(TableTest, FiltersCompareTheShownTextsWithInclusiveBounds)

@@ -1,0 +1,183 @@
+#include "ui/results/production_rate_table_model.h"
+
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr int kRadiusColumn = 0;
+constexpr int kPercentColumn = 5;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString cellText(double value, const std::string &format)
+{
+    // Formatted numbers are plain ASCII.
+    return QString::fromLatin1(talveron::formatNumber(value, format));
+}
+
+// The number a column's cells show, by matrix row; NaN for a column the table does not have.
+std::vector<double> shownNumbers(const talveron::NumericMatrix &data,
+    const std::vector<std::string> &formats, std::size_t column)
+{
+    std::vector<double> shown(data.rowCount(), kNaN);
+    if (column >= data.columnCount())
+        return shown;
+    const std::vector<double> &values = data.column(column);
+    for (std::size_t row = 0; row < values.size(); ++row)
+        shown[row] = talveron::readNumber(talveron::formatNumber(values[row], formats[column]))
+                         .value_or(kNaN);
+    return shown;
+}
+
+} // namespace
+
+ProductionRateTableModel::ProductionRateTableModel(QObject *parent)
+    : QAbstractTableModel(parent) { }
+
+void ProductionRateTableModel::set_table(
+    talveron::NumericMatrix data, QStringList headers, std::vector<std::string> formats)
+{
+    const int rows = static_cast<int>(data.rowCount());
+    const int columns = static_cast<int>(data.columnCount());
+    formats.resize(static_cast<std::size_t>(columns));
+    m_shownRadius = shownNumbers(data, formats, kRadiusColumn);
+    m_shownPercent = shownNumbers(data, formats, kPercentColumn);
+    m_data = std::move(data);
+    m_headers = std::move(headers);
+    m_formats = std::move(formats);
+    m_order.resize(static_cast<std::size_t>(rows));
+    std::iota(m_order.begin(), m_order.end(), 0);
+
+    // The row count first, then the column count, each changed at the end.
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    if (columns > m_columns) {
+        beginInsertColumns(QModelIndex(), m_columns, columns - 1);
+        m_columns = columns;
+        endInsertColumns();
+    } else if (columns < m_columns) {
+        beginRemoveColumns(QModelIndex(), columns, m_columns - 1);
+        m_columns = columns;
+        endRemoveColumns();
+    }
+    if (m_rows > 0 && m_columns > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+int ProductionRateTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ProductionRateTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ProductionRateTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    if (index.row() >= static_cast<int>(m_data.rowCount())
+        || index.column() >= static_cast<int>(m_data.columnCount()))
+        return QVariant();
+    return text(index.row(), index.column());
+}
+
+QVariant ProductionRateTableModel::headerData(
+    int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_headers.size()) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_headers[section];
+        return QVariant();
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ProductionRateTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+bool ProductionRateTableModel::less(double a, double b)
+{
+    // A total order: a stable sort needs a strict weak ordering, which NaN would break.
+    if (std::isnan(a))
+        return false;
+    if (std::isnan(b))
+        return true;
+    return a < b;
+}
+
+void ProductionRateTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    const std::vector<double> &key = m_data.column(static_cast<std::size_t>(column));
+    std::vector<int> next = m_order;
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(next.begin(), next.end(), [&key](int a, int b) {
+            return less(key[static_cast<std::size_t>(a)], key[static_cast<std::size_t>(b)]);
+        });
+    else
+        std::stable_sort(next.begin(), next.end(), [&key](int a, int b) {
+            return less(key[static_cast<std::size_t>(b)], key[static_cast<std::size_t>(a)]);
+        });
+    if (next == m_order)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Hidden rows and the selection are persistent indexes: they follow their rows.
+    std::vector<int> newRowOfSource(next.size());
+    for (std::size_t row = 0; row < next.size(); ++row)
+        newRowOfSource[static_cast<std::size_t>(next[row])] = static_cast<int>(row);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &old : from)
+        to << index(newRowOfSource[_source(old.row())], old.column());
+    m_order = std::move(next);
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+double ProductionRateTableModel::value(int row, int column) const
+{
+    return m_data.at(_source(row), static_cast<std::size_t>(column));
+}
+
+QString ProductionRateTableModel::text(int row, int column) const
+{
+    return cellText(value(row, column), m_formats[static_cast<std::size_t>(column)]);
+}
+
+std::string ProductionRateTableModel::ascii_text(int row, int column) const
+{
+    return talveron::formatNumber(value(row, column), m_formats[static_cast<std::size_t>(column)]);
+}
+
+double ProductionRateTableModel::shown_radius(int row) const
+{
+    return m_shownRadius[_source(row)];
+}
+
+double ProductionRateTableModel::shown_percent(int row) const
+{
+    return m_shownPercent[_source(row)];
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/numeric_matrix.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The results table's cells: the assembled columns as numbers, each cell's text made only when
+// it is painted, measured or copied. Rows are shown through a permutation of the matrix rows,
+// which the sort rearranges; the matrix itself is never reordered.
+class ProductionRateTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ProductionRateTableModel(QObject *parent = nullptr);
+
+    // Replaces the content, rows in matrix order. The rows and columns that are added or removed
+    // are announced at the end, as a table of cells announces a new row or column count, so that
+    // a view keeps its hidden rows and moves its sort indicator by the same rules.
+    void set_table(
+        talveron::NumericMatrix data, QStringList headers, std::vector<std::string> formats);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Stable, by number: NaN after every number ascending, before every number descending;
+    // rows of equal keys keep their display order. A column out of range leaves the order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // By display row.
+    double value(int row, int column) const;
+    QString text(int row, int column) const;
+    // The same text as plain ASCII, for measuring many cells without making strings of them.
+    std::string ascii_text(int row, int column) const;
+    // The numbers the radius and percent cells show, read back from their texts; NaN where the
+    // table has no such column.
+    double shown_radius(int row) const;
+    double shown_percent(int row) const;
+    const QStringList &headers() const { return m_headers; }
+
+    // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
+    static bool less(double a, double b);
+
+private:
+    std::size_t _source(int row) const { return static_cast<std::size_t>(m_order[row]); }
+
+    talveron::NumericMatrix m_data;
+    QStringList m_headers;
+    std::vector<std::string> m_formats;
+    // Display row -> matrix row.
+    std::vector<int> m_order;
+    // By matrix row, cached at set_table: the filters run on every keystroke.
+    std::vector<double> m_shownRadius;
+    std::vector<double> m_shownPercent;
+    // What the views have been told; differs from the matrix only while set_table announces it.
+    int m_rows = 0;
+    int m_columns = 0;
+};
