@@ -17,6 +17,17 @@ struct ResultTableData
     NumericMatrix data; // n rows x (6 + k) columns
     std::vector<std::string> headers;
     std::vector<std::string> formatters;
+    // Column of "|Δ|/σ" while an uncertainty is given: the sigma filter and the row tints use it.
+    std::optional<std::size_t> sigmaDistanceColumn;
+};
+
+// The measured value's ±1σ range, drawn as a shaded band behind the "Measured" line.
+struct MeasuredBand
+{
+    double xStart = 0.0;
+    double xStop = 0.0;
+    double low = 0.0;
+    double high = 0.0;
 };
 
 struct ResultPlotData
@@ -25,6 +36,7 @@ struct ResultPlotData
     std::string title;
     std::string xlabel;
     std::string ylabel;
+    std::optional<MeasuredBand> measuredBand; // present only while a measured σ is given
 };
 
 struct AssembledResults
