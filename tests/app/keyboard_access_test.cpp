@@ -9,6 +9,7 @@
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/settings_panel/elemental_profile_table.h"
+#include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/settings_panel.h"
 #include "worked_example.h"
 
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -130,10 +132,16 @@ TEST_F(KeyboardAccessTest, EveryControlHasAUniqueAccessibleNameFromItsLabel)
         { "Measured production rate", panel->numerical_production_rate },
         { "Measured production rate *10^", panel->dropdown_production_scaling },
         { "Units", panel->dropdown_measured_units },
+        { "Exposure age and uncertainty", panel->exposure_group->button_fold },
+        { "Measured 1σ", panel->exposure_group->numerical_measured_sigma },
+        { "Model uncertainty (%)", panel->exposure_group->numerical_model_uncertainty },
+        { "Age isotope", panel->exposure_group->dropdown_age_isotope },
+        { "Concentration units", panel->exposure_group->dropdown_concentration_units },
         { "Results", results->table },
         { "Minimum Radius (cm)", results->minRadius_input },
         { "Maximum Radius (cm)", results->maxRadius_input },
         { "Maximum Percent Difference", results->maxPercent_input },
+        { "Maximum |Δ|/σ", results->maxSigma_input },
         { "Clear Filters", results->clear_button },
         { "Colormap", results->graph->colormap_dropdown },
         { "Invert", results->graph->colormap_invert },

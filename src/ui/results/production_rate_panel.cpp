@@ -4,6 +4,8 @@
 #include "settings/config.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/production_rate_table_model.h"
+#include "ui/results/sigma_tints.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -23,12 +25,21 @@ namespace {
 constexpr const char *kMinRadius = "filter_minimumRadius";
 constexpr const char *kMaxRadius = "filter_maximumRadius";
 constexpr const char *kMaxPercent = "filter_maximumPercent";
+constexpr const char *kMaxSigma = "filter_maximumSigma";
 const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
 
 QString settingText(const char *key)
 {
     const talveron::JsonValue &value = talveron::tirel_settings()[key];
     return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
+}
+
+QLabel *swatch(const QString &text, const QColor &tint, const QColor &textColor, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background-color: %1; color: %2; padding: 1px 6px;")
+                             .arg(tint.name(), textColor.name()));
+    return label;
 }
 
 } // namespace
@@ -52,6 +63,27 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
     filterBar->addWidget(maxRadius_input);
     filterBar->addWidget(new QLabel(QStringLiteral("Maximum Percent Difference:"), left));
     filterBar->addWidget(maxPercent_input);
+
+    sigma_filter = new QWidget(left);
+    auto *sigmaLayout = new QHBoxLayout(sigma_filter);
+    sigmaLayout->setContentsMargins(0, 0, 0, 0);
+    maxSigma_input = new QLineEdit(settingText(kMaxSigma), sigma_filter);
+    maxSigma_input->setToolTip(
+        tr("Hide the rows whose |Δ|/σ, the distance to the measured value in standard "
+           "deviations, is above this number"));
+    sigmaLayout->addWidget(new QLabel(tr("Maximum |Δ|/σ:"), sigma_filter));
+    sigmaLayout->addWidget(maxSigma_input);
+    const SigmaTints tints = SigmaTints::forPalette(palette());
+    const QColor textColor = palette().color(QPalette::Text);
+    within_one_sigma_swatch = swatch(tr("≤ 1σ"), tints.withinOne, textColor, sigma_filter);
+    within_one_sigma_swatch->setToolTip(tr("Tint of the rows within 1σ of the measured value"));
+    within_two_sigma_swatch = swatch(tr("≤ 2σ"), tints.withinTwo, textColor, sigma_filter);
+    within_two_sigma_swatch->setToolTip(
+        tr("Tint of the rows between 1σ and 2σ of the measured value"));
+    sigmaLayout->addWidget(within_one_sigma_swatch);
+    sigmaLayout->addWidget(within_two_sigma_swatch);
+    sigma_filter->hide();
+    filterBar->addWidget(sigma_filter);
     filterBar->addWidget(clear_button);
 
     // The filter values are read with a point as the decimal separator, so the validator
@@ -61,10 +93,12 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
     QLocale pointLocale = QLocale::c();
     pointLocale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
     m_validator->setLocale(pointLocale);
-    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input }) {
+    for (QLineEdit *field :
+        { minRadius_input, maxRadius_input, maxPercent_input, maxSigma_input }) {
         field->setValidator(m_validator);
         connect(field, &QLineEdit::textChanged, this, &ProductionRatePanel::validate_and_filter);
     }
+    connect(maxSigma_input, &QLineEdit::textEdited, this, [this] { m_sigmaTyped = true; });
     connect(clear_button, &QPushButton::clicked, this, &ProductionRatePanel::clear_filters);
 
     leftLayout->addWidget(table);
@@ -83,7 +117,8 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
 void ProductionRatePanel::validate_and_filter()
 {
     bool valid = true;
-    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input }) {
+    for (QLineEdit *field :
+        { minRadius_input, maxRadius_input, maxPercent_input, maxSigma_input }) {
         QString text = field->text();
         int position = 0;
         if (text.isEmpty() || m_validator->validate(text, position) == QValidator::Acceptable) {
@@ -114,6 +149,14 @@ void ProductionRatePanel::apply_filters()
         if (value && std::isfinite(*value))
             settings.set(key, talveron::JsonValue(*value));
     }
+    if (m_sigmaTyped || settings.fields().contains(kMaxSigma)) {
+        const QString text = maxSigma_input->text();
+        const std::optional<double> value = talveron::readNumber(text.toStdString());
+        if (text.isEmpty())
+            settings.set(kMaxSigma, talveron::JsonValue());
+        else if (value && std::isfinite(*value))
+            settings.set(kMaxSigma, talveron::JsonValue(*value));
+    }
     table->apply_filters();
     graph->apply_filters();
 }
@@ -126,8 +169,17 @@ void ProductionRatePanel::clear_filters()
     talveron::tirel_settings().set(kMaxRadius, talveron::JsonValue());
     maxPercent_input->clear();
     talveron::tirel_settings().set(kMaxPercent, talveron::JsonValue());
+    maxSigma_input->clear();
+    if (m_sigmaTyped || talveron::tirel_settings().fields().contains(kMaxSigma))
+        talveron::tirel_settings().set(kMaxSigma, talveron::JsonValue());
     for (int row = 0; row < table->rowCount(); ++row)
         table->setRowHidden(row, false);
-    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input })
+    for (QLineEdit *field : { minRadius_input, maxRadius_input, maxPercent_input, maxSigma_input })
         field->setStyleSheet(QString());
+}
+
+void ProductionRatePanel::set_sigma_column(std::optional<int> column)
+{
+    table->set_sigma_column(column);
+    sigma_filter->setVisible(table->table_model().sigma_column().has_value());
 }

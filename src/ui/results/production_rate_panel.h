@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class ProductionRatePlot;
 class ProductionRateTable;
 class QDoubleValidator;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -23,15 +26,26 @@ public:
     // Fields into the settings, then the table's and the plot's filters.
     void apply_filters();
     void clear_filters();
+    // Hands the table its |Δ|/σ column after set_data; the sigma filter and the legend of the
+    // row tints show only while there is one.
+    void set_sigma_column(std::optional<int> column);
 
     ProductionRateTable *table;
     QLineEdit *minRadius_input;
     QLineEdit *maxRadius_input;
     QLineEdit *maxPercent_input;
     QPushButton *clear_button;
+    // The "Maximum |Δ|/σ" filter and the legend of the two row tints, beside the percent filter.
+    QWidget *sigma_filter;
+    QLineEdit *maxSigma_input;
+    QLabel *within_one_sigma_swatch;
+    QLabel *within_two_sigma_swatch;
     ProductionRatePlot *graph;
     QSplitter *splitter;
 
 private:
     QDoubleValidator *m_validator;
+    // The sigma filter's setting is written once the user has typed in its field, so that a
+    // settings file without it keeps its bytes.
+    bool m_sigmaTyped = false;
 };

@@ -4,6 +4,7 @@
 #include "settings/config.h"
 #include "ui/results/plot/axis_factor_label.h"
 #include "ui/results/plot/color_map.h"
+#include "ui/results/plot/measured_band_item.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/plot/plot_canvas.h"
 
@@ -330,4 +331,18 @@ void ProductionRatePlot::on_colormap_changed()
     const std::vector<talveron::PlotLine> lines = *m_lines;
     plot_lines(lines, m_title, m_xlabel, m_ylabel);
     apply_filters();
+}
+
+void ProductionRatePlot::show_measured_band(const std::optional<talveron::MeasuredBand> &band)
+{
+    if (!band && !m_band)
+        return;
+    if (!m_band)
+        m_band.emplace(canvas);
+    m_band->show(band);
+}
+
+const QCPItemRect *ProductionRatePlot::measured_band() const
+{
+    return m_band ? m_band->shown() : nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/plot_line.h"
+#include "data/result_assembly.h"
+#include "ui/results/plot/measured_band_item.h"
 
 #include <QColor>
 #include <QString>
@@ -14,6 +16,7 @@ class PlotCanvas;
 class QCheckBox;
 class QComboBox;
 class QCPCurve;
+class QCPItemRect;
 class QLabel;
 
 // The calculated rate against depth: one stepped line per radius in colour-map colours and the
@@ -49,6 +52,11 @@ public:
     QColor grid_color() const { return m_grid_color; }
     // The drawn lines, in drawing order.
     QList<QCPCurve *> curves() const;
+    // The measured value's ±1σ band behind the lines, kept until the next call; absent hides it.
+    // Redrawn with the next redraw.
+    void show_measured_band(const std::optional<talveron::MeasuredBand> &band);
+    // The band's rectangle while one is shown, else null.
+    const QCPItemRect *measured_band() const;
 
     PlotCanvas *canvas;
     NavigationToolbar *toolbar;
@@ -77,4 +85,5 @@ private:
     QColor m_axes_background;
     QColor m_label_color;
     QColor m_grid_color;
+    std::optional<MeasuredBandItem> m_band; // made with the first band
 };

@@ -184,15 +184,22 @@ void ProductionRateTable::apply_filters()
     const std::optional<double> minRadius = settings.number("filter_minimumRadius");
     const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
     const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
+    const std::optional<double> maxSigma = settings.number("filter_maximumSigma");
     for (int row = 0; row < rowCount(); ++row) {
         const double radius = m_model->shown_radius(row);
         const double percent = m_model->shown_percent(row);
         // Comparisons with NaN are false, so a NaN fails no bound.
         const bool hidden = (minRadius && radius < *minRadius) || (maxRadius && radius > *maxRadius)
-            || (maxPercent && percent > *maxPercent);
+            || (maxPercent && percent > *maxPercent)
+            || (maxSigma && m_model->shown_sigma(row) > *maxSigma);
         if (isRowHidden(row) != hidden)
             setRowHidden(row, hidden);
     }
+}
+
+void ProductionRateTable::set_sigma_column(std::optional<int> column)
+{
+    m_model->set_sigma_column(column);
 }
 
 void ProductionRateTable::draw_table_separator()

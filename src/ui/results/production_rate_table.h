@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <optional>
+
 class PaintRadiusSeperatorDelegate;
 class ProductionRateTableModel;
 class QStyledItemDelegate;
@@ -24,7 +26,9 @@ public:
     // Throws std::invalid_argument, leaving the table as it was, when the sizes disagree.
     void set_data(const talveron::NumericMatrix &data, const QStringList &headers,
         const QStringList &formatters);
-    // Shows or hides every row by the three filter settings, on the numbers as shown.
+    // The column of |Δ|/σ after set_data, or none: the sigma filter and the row tints use it.
+    void set_sigma_column(std::optional<int> column);
+    // Shows or hides every row by the filter settings, on the numbers as shown.
     void apply_filters();
     // Separators while unsorted or sorted by radius, plain cells otherwise.
     void draw_table_separator();

@@ -1,6 +1,11 @@
 #include "ui/results/production_rate_table_model.h"
 
 #include "core/number_text.h"
+#include "ui/results/sigma_tints.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +51,8 @@ void ProductionRateTableModel::set_table(
     formats.resize(static_cast<std::size_t>(columns));
     m_shownRadius = shownNumbers(data, formats, kRadiusColumn);
     m_shownPercent = shownNumbers(data, formats, kPercentColumn);
+    m_sigmaColumn.reset();
+    m_shownSigma.clear();
     m_data = std::move(data);
     m_headers = std::move(headers);
     m_formats = std::move(formats);
@@ -89,6 +96,12 @@ int ProductionRateTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant ProductionRateTableModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::BackgroundRole && index.isValid() && !m_shownSigma.empty()
+        && index.row() < static_cast<int>(m_data.rowCount())) {
+        const QColor tint = SigmaTints::forPalette(QGuiApplication::palette())
+                                .forDistance(shown_sigma(index.row()));
+        return tint.isValid() ? QVariant(QBrush(tint)) : QVariant();
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     if (index.row() >= static_cast<int>(m_data.rowCount())
@@ -180,4 +193,20 @@ double ProductionRateTableModel::shown_radius(int row) const
 double ProductionRateTableModel::shown_percent(int row) const
 {
     return m_shownPercent[_source(row)];
+}
+
+void ProductionRateTableModel::set_sigma_column(std::optional<int> column)
+{
+    if (column && (*column < 0 || *column >= static_cast<int>(m_data.columnCount())))
+        column.reset();
+    m_sigmaColumn = column;
+    m_shownSigma = column ? shownNumbers(m_data, m_formats, static_cast<std::size_t>(*column))
+                          : std::vector<double>();
+    if (m_rows > 0 && m_columns > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), { Qt::BackgroundRole });
+}
+
+double ProductionRateTableModel::shown_sigma(int row) const
+{
+    return m_shownSigma.empty() ? kNaN : m_shownSigma[_source(row)];
 }

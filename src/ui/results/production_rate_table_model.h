@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
     double shown_percent(int row) const;
     const QStringList &headers() const { return m_headers; }
 
+    // The column of |Δ|/σ, or none; each set_table starts without one. Rows within 1σ and within
+    // 2σ, by the numbers the column shows, get a background tint.
+    void set_sigma_column(std::optional<int> column);
+    std::optional<int> sigma_column() const { return m_sigmaColumn; }
+    // The number the |Δ|/σ cell shows; NaN without the column.
+    double shown_sigma(int row) const;
+
     // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
     static bool less(double a, double b);
 
@@ -58,6 +66,8 @@ private:
     // By matrix row, cached at set_table: the filters run on every keystroke.
     std::vector<double> m_shownRadius;
     std::vector<double> m_shownPercent;
+    std::optional<int> m_sigmaColumn;
+    std::vector<double> m_shownSigma; // empty without the column
     // What the views have been told; differs from the matrix only while set_table announces it.
     int m_rows = 0;
     int m_columns = 0;

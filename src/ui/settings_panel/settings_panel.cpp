@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/elemental_profile_table.h"
+#include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/initializing_guard.h"
 
 #include <QCheckBox>
@@ -224,6 +225,10 @@ void SettingsPanel::init_ui()
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
+    exposure_group = new ExposureGroup(this);
+    layout->addWidget(exposure_group);
+    connect(exposure_group, &ExposureGroup::changed, this, &SettingsPanel::handle_settings_changed);
+
     for (QComboBox *selector : { dropdown_database_units, dropdown_table_scaling, dropdown_isotopeA,
              dropdown_isotopeB, dropdown_production_scaling, dropdown_measured_units })
         connect(selector, &QComboBox::currentIndexChanged, this,
@@ -271,6 +276,7 @@ void SettingsPanel::load_database_ui()
         database_file_path_display->setText(qt(settings.text("databasePath")));
     if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
         disable_database_ui();
+        exposure_group->follow_database({}, QString());
         return;
     }
     database_file_path_display->setText(qt(settings.text("databasePath")));
@@ -320,6 +326,8 @@ void SettingsPanel::load_database_ui()
     label_measured_units->setVisible(!ratiometric);
     dropdown_measured_units->setVisible(!ratiometric);
     dropdown_measured_units->setEnabled(!ratiometric);
+
+    exposure_group->follow_database(isotopes, qt(settings.text("databaseType")));
 }
 
 void SettingsPanel::disable_database_ui()

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class Dialogs;
 class ElementalProfileTable;
+class ExposureGroup;
 
 // The left-hand pane: every input of the calculation. It holds the pipeline that owns the loaded
 // profile repository and database and the rates calculated from them, keeps the settings record
@@ -104,6 +105,8 @@ public:
     QComboBox *dropdown_production_scaling = nullptr;
     QLabel *label_measured_units = nullptr;
     QComboBox *dropdown_measured_units = nullptr;
+    // Optional inputs of exposure ages and uncertainties, below the specified controls.
+    ExposureGroup *exposure_group = nullptr;
 
 signals:
     void settings_changed();

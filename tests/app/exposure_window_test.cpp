@@ -1,0 +1,103 @@
+// Exposure ages and uncertainties through the window: off until the user sets an input, so the
+// default view and the settings file stay exactly as they were; on, the table, the filter bar and
+// the plot show them.
+#include "app/main_window.h"
+#include "recording_dialogs.h"
+#include "settings/config.h"
+#include "support/read_file.h"
+#include "ui/results/production_rate_panel.h"
+#include "ui/results/production_rate_plot.h"
+#include "ui/results/production_rate_table.h"
+#include "ui/results/production_rate_table_model.h"
+#include "ui/settings_panel/exposure_group.h"
+#include "ui/settings_panel/settings_panel.h"
+#include "worked_example.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ExposureWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        worked_example::choose();
+        // As every file the window has written holds it: the field's text read as a number.
+        talveron::tirel_settings().set("myProductionRate_value", 2.0);
+        talveron::tirel_settings().save(talveron::SETTINGS_FILE);
+        window = std::make_unique<MainWindow>(&dialogs);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        std::filesystem::remove(talveron::SETTINGS_FILE);
+    }
+
+    // Runs the event loop with `action` queued as its first work; gives the loop's exit status,
+    // or -1 when nothing ended it within a few seconds.
+    static int runEventLoop(const std::function<void()> &action)
+    {
+        QTimer::singleShot(0, qApp, action);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+        watchdog.start(5000);
+        return QApplication::exec();
+    }
+
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    RecordingDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ExposureWindowTest, DefaultViewAndSettingsFileStayAsTheyWere)
+{
+    const std::string before = readFile(talveron::SETTINGS_FILE);
+    ProductionRatePanel *results = window->right_panel;
+    EXPECT_EQ(results->table->columnCount(), 8);
+    EXPECT_EQ(results->table->header_texts().join(QLatin1Char('\t')),
+        QStringLiteral("Radius (cm)\tDepth start (cm)\tDepth stop (cm)\t"
+                       "22Ne Production rate [10^9*ccSTP/g/Ma]\t"
+                       "Δ(meas-calc) [10^9*ccSTP/g/Ma]\t|% difference|\t"
+                       "22Ne [10^9*ccSTP/g/Ma]\t21Ne [10^9*ccSTP/g/Ma]"));
+    EXPECT_FALSE(results->table->table_model().sigma_column());
+    EXPECT_FALSE(results->sigma_filter->isVisible());
+    EXPECT_FALSE(results->table->model()
+                     ->data(results->table->model()->index(0, 0), Qt::BackgroundRole)
+                     .isValid());
+    EXPECT_EQ(results->graph->measured_band(), nullptr);
+    EXPECT_TRUE(window->settings_panel->exposure_group->is_folded());
+
+    // Two handled changes that end where they began, a look into the group, then Exit.
+    window->settings_panel->checkbox_correction_factor->click();
+    window->settings_panel->checkbox_correction_factor->click();
+    window->settings_panel->exposure_group->button_fold->click();
+    QTest::mouseClick(results->clear_button, Qt::LeftButton);
+    MainWindow *w = window.get();
+    EXPECT_EQ(runEventLoop([w] { w->button_exit->trigger(); }), 0);
+    EXPECT_EQ(readFile(talveron::SETTINGS_FILE), before);
+}
+
+} // namespace
