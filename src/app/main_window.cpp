@@ -306,9 +306,9 @@ void MainWindow::handle_settings_change()
     const std::optional<std::size_t> sigmaColumn = results->table.sigmaDistanceColumn;
     right_panel->set_sigma_column(
         sigmaColumn ? std::optional<int>(static_cast<int>(*sigmaColumn)) : std::nullopt);
+    right_panel->graph->show_measured_band(results->plot.measuredBand);
     right_panel->table->resizeColumnsToContents();
     right_panel->table->draw_table_separator();
-    right_panel->graph->show_measured_band(results->plot.measuredBand);
     right_panel->graph->plot_lines(results->plot.lines, QString::fromStdString(results->plot.title),
         QString::fromStdString(results->plot.xlabel), QString::fromStdString(results->plot.ylabel));
     right_panel->apply_filters();

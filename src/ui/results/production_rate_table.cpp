@@ -183,8 +183,8 @@ void ProductionRateTable::apply_filters()
     const talveron::Settings &settings = talveron::tirel_settings();
     const std::optional<double> minRadius = settings.number("filter_minimumRadius");
     const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
-    const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
     const std::optional<double> maxSigma = settings.number("filter_maximumSigma");
+    const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
     for (int row = 0; row < rowCount(); ++row) {
         const double radius = m_model->shown_radius(row);
         const double percent = m_model->shown_percent(row);

@@ -2,10 +2,10 @@
 
 #include "core/numeric_matrix.h"
 
+#include <optional>
+
 #include <QStringList>
 #include <QTableView>
-
-#include <optional>
 
 class PaintRadiusSeperatorDelegate;
 class ProductionRateTableModel;

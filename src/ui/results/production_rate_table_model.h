@@ -34,6 +34,13 @@ public:
     // rows of equal keys keep their display order. A column out of range leaves the order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // The column of |Δ|/σ, or none; each set_table starts without one. Rows within 1σ and within
+    // 2σ, by the numbers the column shows, get a background tint.
+    void set_sigma_column(std::optional<int> column);
+    std::optional<int> sigma_column() const { return m_sigmaColumn; }
+    // The number the |Δ|/σ cell shows; NaN without the column.
+    double shown_sigma(int row) const;
+
     // By display row.
     double value(int row, int column) const;
     QString text(int row, int column) const;
@@ -44,13 +51,6 @@ public:
     double shown_radius(int row) const;
     double shown_percent(int row) const;
     const QStringList &headers() const { return m_headers; }
-
-    // The column of |Δ|/σ, or none; each set_table starts without one. Rows within 1σ and within
-    // 2σ, by the numbers the column shows, get a background tint.
-    void set_sigma_column(std::optional<int> column);
-    std::optional<int> sigma_column() const { return m_sigmaColumn; }
-    // The number the |Δ|/σ cell shows; NaN without the column.
-    double shown_sigma(int row) const;
 
     // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
     static bool less(double a, double b);

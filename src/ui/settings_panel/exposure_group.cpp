@@ -97,6 +97,8 @@ ExposureGroup::ExposureGroup(QWidget *parent) : QWidget(parent)
     button_fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button_fold->setCheckable(true);
     button_fold->setAutoRaise(true);
+    // A heading that opens and closes, not a button that stays pressed in.
+    button_fold->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     button_fold->setAccessibleName(button_fold->text());
     button_fold->setToolTip(tr("Show or hide the optional inputs of exposure ages and of the "
                                "uncertainties of the measured value and of the model"));
