@@ -24,6 +24,8 @@ struct BatchOptions
     std::optional<int> tableScaling;
     std::optional<double> correctionFactor; // given: the factor is applied
     std::optional<double> maxPercent;
+    std::optional<double> modelUncertainty; // % for samples without their own
+    std::optional<double> maxSigma; // rows within this |Δ|/σ count as fitting
     bool allRows = false;
     bool noHeader = false;
     bool strict = false;

@@ -10,6 +10,7 @@
 #include "core/file_io.h"
 #include "core/json_reader.h"
 #include "core/number_text.h"
+#include "data/exposure_inputs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,8 @@ namespace {
 
 // Without --max-percent or a percent filter in the settings, rows within 10 % count as fitting.
 constexpr double kDefaultMaxPercent = 10.0;
+// Without --max-sigma, rows within 2 σ count as fitting.
+constexpr double kDefaultMaxSigma = 2.0;
 
 std::string provenanceLine(const std::string &key, const std::string &value)
 {
@@ -86,6 +89,16 @@ int BatchRun::loadSettings(Settings &settings)
         settings.set("applyCorrectionFactor", JsonValue(true));
         settings.set("correctionFactor", JsonValue(*m_options.correctionFactor));
     }
+    // The uncertainties and ages of a window's measurement do not belong to the samples: they come
+    // from the samples file and the options alone.
+    using namespace exposure_keys;
+    for (const char *key : { kMeasuredSigma, kMeasuredSigmaIsPercent, kModelUncertaintyPercent,
+             kAgeIsotope, kConcentrationValue, kConcentrationScaling, kConcentrationUnits,
+             kConcentrationSigma, kConcentrationSigmaIsPercent })
+        if (!settings[key].isNull())
+            settings.set(key, JsonValue());
+    if (m_options.modelUncertainty)
+        settings.set(kModelUncertaintyPercent, JsonValue(*m_options.modelUncertainty));
     return kExitOk;
 }
 
@@ -174,6 +187,11 @@ std::string BatchRun::provenance(const Settings &settings, const CalculationPipe
             settings.flag("applyCorrectionFactor") && correction ? numberText(*correction)
                                                                  : std::string("off"))
         + provenanceLine("max percent", numberText(maxPercent))
+        + (m_options.modelUncertainty ? provenanceLine(
+               "model uncertainty percent", numberText(*m_options.modelUncertainty))
+                                      : std::string())
+        + (m_options.maxSigma ? provenanceLine("max sigma", numberText(*m_options.maxSigma))
+                              : std::string())
         + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
 }
 
@@ -194,6 +212,7 @@ int BatchRun::run()
     vocabulary.isotopes = pipeline.isotopeNames();
     vocabulary.elements = pipeline.elementNames(settings);
     vocabulary.units = pipeline.unitsList(settings);
+    vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
     if (pipeline.profiles()) {
         vocabulary.hasRepository = true;
         for (const auto &member : *pipeline.profiles())
@@ -225,10 +244,14 @@ int BatchRun::run()
         output += provenance(settings, pipeline, samplesName, databaseFile, *digest, maxPercent);
 
     SampleEvaluator evaluator(pipeline, settings, m_options.allRows);
-    const SummaryWriter summary(maxPercent);
+    // The summary gains its uncertainty and age fields only in a run that has such inputs.
+    const bool exposure = read.exposureColumns || m_options.modelUncertainty || m_options.maxSigma;
+    const SummaryWriter summary(maxPercent,
+        exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
+                 : std::nullopt);
     AllRowsWriter allRows;
     if (!m_options.allRows)
-        output += SummaryWriter::header();
+        output += summary.header();
     ProgressReporter progress(m_messages, m_messagesToTerminal, read.samples.size());
     for (std::size_t i = 0; i < read.samples.size(); ++i) {
         const Sample &sample = read.samples[i];

@@ -46,12 +46,21 @@ Samples file: CSV with a header row naming its columns, one sample per line:
   units      units of an absolute value (default: the table units)
   profile    a profile of the repository, or instead
   Mg,Si,...  one column per element of the database: abundance in weight %
+Optional uncertainty and exposure-age columns (blank: not given):
+  sigma, sigma_percent   1σ of the value (its units and power of ten, or %)
+  model_uncertainty_percent      uncertainty of the calculated rates, %
+  age_isotope, concentration     measured concentration of a noble gas
+  concentration_power    its power of ten (default 0)
+  concentration_units    ccSTP/g (default) or atoms/g
+  concentration_sigma, concentration_sigma_percent   its 1σ
 Blank lines and lines starting with # are skipped.
 
 Output: a provenance header of # lines, then one line per sample with the
 best-fitting row (smallest |% difference|), the number of rows within
 --max-percent and the radii and depths they span; with --all-rows every row of
-every sample, as the window's "Copy entire table" gives it.
+every sample, as the window's "Copy entire table" gives it. With uncertainty
+or age inputs the summary adds the rows within --max-sigma and the range of
+exposure ages T = C / P (Ma) over the rows that fit.
 
 Exit status: 0 success, 1 a file could not be read or written, 2 bad input
 (a bad sample line is reported as FILE:LINE:COLUMN and skipped; see --strict).)";
@@ -92,6 +101,14 @@ int main(int argc, char **argv)
     app.add_option("--max-percent", options.maxPercent,
            "rows within this |% difference| count as fitting (default 10)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--model-uncertainty", options.modelUncertainty,
+           "model uncertainty of the calculated rates in %, for samples without their own")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("PERCENT");
+    app.add_option("--max-sigma", options.maxSigma,
+           "rows within this |Δ|/σ count as fitting when a σ is known (default 2)")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("K");
     app.add_flag("--all-rows", options.allRows, "write every row of every sample");
     app.add_flag("--no-header", options.noHeader, "leave out the provenance header");
     app.add_flag("--strict", options.strict, "stop at the first bad sample line");

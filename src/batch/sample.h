@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace talveron::batch {
@@ -20,6 +21,17 @@ struct Sample
     double value = 0.0;
     std::int64_t power = 0; // power of ten of `value`
     std::string units; // of an absolute value; empty means the table units
+
+    // Optional uncertainty and exposure-age inputs, each absent unless the line gives it.
+    std::optional<double> sigma; // 1σ of `value`, in its units and power of ten
+    std::optional<double> sigmaPercent; // or in % of `value`
+    std::optional<double> modelUncertaintyPercent;
+    std::string ageIsotope; // empty: no age
+    std::optional<double> concentration; // measured concentration of `ageIsotope` (mantissa)
+    std::int64_t concentrationPower = 0;
+    std::string concentrationUnits; // "ccSTP/g" or "atoms/g"; empty means ccSTP/g
+    std::optional<double> concentrationSigma; // in the concentration's units and power of ten
+    std::optional<double> concentrationSigmaPercent; // or in % of the concentration
 
     bool ratiometric() const { return !isotopeB.empty(); }
     // As written in the input: "21Ne" or "22Ne/21Ne".

@@ -1,5 +1,7 @@
 #include "batch/sample_evaluator.h"
 
+#include "data/exposure_inputs.h"
+
 namespace talveron::batch {
 
 SampleEvaluator::SampleEvaluator(
@@ -25,6 +27,31 @@ Settings SampleEvaluator::settingsFor(const Sample &sample) const
     }
     settings.set("myProductionRate_units",
         JsonValue(sample.units.empty() ? settings.text("tableUnits") : sample.units));
+
+    using namespace exposure_keys;
+    // Keys are set only for what the line gives, so that a sample without these inputs is
+    // calculated exactly as before.
+    if (sample.sigma || sample.sigmaPercent) {
+        settings.set(
+            kMeasuredSigma, JsonValue(sample.sigma ? *sample.sigma : *sample.sigmaPercent));
+        settings.set(kMeasuredSigmaIsPercent, JsonValue(!sample.sigma));
+    }
+    if (sample.modelUncertaintyPercent)
+        settings.set(kModelUncertaintyPercent, JsonValue(*sample.modelUncertaintyPercent));
+    if (sample.concentration) {
+        settings.set(kAgeIsotope, JsonValue(sample.ageIsotope));
+        settings.set(kConcentrationValue, JsonValue(*sample.concentration));
+        settings.set(kConcentrationScaling, JsonValue(sample.concentrationPower));
+        settings.set(kConcentrationUnits,
+            JsonValue(sample.concentrationUnits.empty() ? std::string(kConcentrationCcStp)
+                                                        : sample.concentrationUnits));
+        if (sample.concentrationSigma || sample.concentrationSigmaPercent) {
+            settings.set(kConcentrationSigma,
+                JsonValue(sample.concentrationSigma ? *sample.concentrationSigma
+                                                    : *sample.concentrationSigmaPercent));
+            settings.set(kConcentrationSigmaIsPercent, JsonValue(!sample.concentrationSigma));
+        }
+    }
     return settings;
 }
 
@@ -32,12 +59,16 @@ CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample, const Se
 {
     if (m_allIsotopes)
         return m_pipeline;
-    const std::string key = sample.quantity();
+    // The age's isotope is calculated too; it may be neither of the measured ones.
+    const std::string key
+        = sample.quantity() + (sample.concentration ? " " + sample.ageIsotope : "");
     auto found = m_restricted.find(key);
     if (found == m_restricted.end()) {
         std::vector<std::string> isotopes { sample.isotopeA };
         if (sample.ratiometric())
             isotopes.push_back(sample.isotopeB);
+        if (sample.concentration)
+            isotopes.push_back(sample.ageIsotope);
         found = m_restricted.emplace(key, m_pipeline.restrictedTo(settings, isotopes)).first;
     }
     return found->second;

@@ -16,8 +16,8 @@ namespace talveron::batch {
 class SampleEvaluator
 {
 public:
-    // With `allIsotopes` false only the measured quantity's isotopes are calculated, which is all
-    // that the table's first six columns need; the other isotope columns are then missing.
+    // With `allIsotopes` false only the measured quantity's isotopes (and the age's) are
+    // calculated, which is all that the summary needs; the other isotope columns are then missing.
     SampleEvaluator(CalculationPipeline &pipeline, Settings runSettings, bool allIsotopes);
 
     // The settings the window would hold for this sample; a ratio forces both powers of ten to 0.
@@ -30,7 +30,7 @@ private:
     CalculationPipeline &m_pipeline;
     Settings m_runSettings;
     bool m_allIsotopes;
-    std::map<std::string, CalculationPipeline> m_restricted; // by measured quantity
+    std::map<std::string, CalculationPipeline> m_restricted; // by the isotopes it keeps
 };
 
 } // namespace talveron::batch

@@ -123,6 +123,15 @@ bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_
         { "power", Role::Power },
         { "units", Role::Units },
         { "profile", Role::Profile },
+        { "sigma", Role::Sigma },
+        { "sigma_percent", Role::SigmaPercent },
+        { "model_uncertainty_percent", Role::ModelUncertainty },
+        { "age_isotope", Role::AgeIsotope },
+        { "concentration", Role::Concentration },
+        { "concentration_power", Role::ConcentrationPower },
+        { "concentration_units", Role::ConcentrationUnits },
+        { "concentration_sigma", Role::ConcentrationSigma },
+        { "concentration_sigma_percent", Role::ConcentrationSigmaPercent },
     };
     const std::size_t errorsBefore = result.errors.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -145,6 +154,8 @@ bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_
             continue;
         }
         columns.push_back(Column { *role, name });
+        if (*role >= Role::Sigma)
+            result.exposureColumns = true;
     }
     for (const auto &[known, role] : kKnown) {
         if (role != Role::Sample && role != Role::Quantity && role != Role::Value)
@@ -242,6 +253,11 @@ std::optional<InputError> SampleReader::readSample(const std::vector<Column> &co
                 firstElementColumn = at;
             break;
         }
+        default:
+            if (std::optional<InputError> rejected
+                = readExposureField(column.role, text, line, at, sample))
+                return rejected;
+            break;
         }
     }
     // The 1-based field of the first column of a role (the header guarantees one where used).
@@ -260,6 +276,98 @@ std::optional<InputError> SampleReader::readSample(const std::vector<Column> &co
             return c.role == Role::Profile || c.role == Role::Element;
         }),
             "neither a profile nor any abundance given");
+    return checkExposureFields(columns, line, sample);
+}
+
+std::optional<InputError> SampleReader::readExposureField(
+    Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const
+{
+    if (text.empty())
+        return std::nullopt;
+    const bool ageField = role == Role::AgeIsotope || role == Role::Concentration
+        || role == Role::ConcentrationPower || role == Role::ConcentrationUnits
+        || role == Role::ConcentrationSigma || role == Role::ConcentrationSigmaPercent;
+    if (ageField && !m_vocabulary.exposureAges)
+        return error(line, at, "no exposure age from a radionuclide database");
+    std::optional<InputError> rejected;
+    // A finite number of at least 0, named `what` in its error.
+    const auto nonNegative = [&](const char *what) -> std::optional<double> {
+        const std::optional<double> number = readNumber(text);
+        if (!number || !std::isfinite(*number))
+            rejected = error(line, at, "bad number '" + text + "' for the " + what);
+        else if (*number < 0.0)
+            rejected = error(line, at, std::string("negative ") + what + " '" + text + "'");
+        else
+            return number;
+        return std::nullopt;
+    };
+    switch (role) {
+    case Role::Sigma:
+        sample.sigma = nonNegative("sigma");
+        break;
+    case Role::SigmaPercent:
+        sample.sigmaPercent = nonNegative("sigma in percent");
+        break;
+    case Role::ModelUncertainty:
+        sample.modelUncertaintyPercent = nonNegative("model uncertainty");
+        break;
+    case Role::AgeIsotope:
+        if (!contains(m_vocabulary.isotopes, text))
+            return error(line, at, "unknown isotope '" + text + "'");
+        sample.ageIsotope = text;
+        break;
+    case Role::Concentration:
+        sample.concentration = nonNegative("concentration");
+        break;
+    case Role::ConcentrationPower: {
+        const std::optional<double> power = readNumber(text);
+        if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
+            return error(line, at, "bad power of ten '" + text + "' (a whole number)");
+        sample.concentrationPower = static_cast<std::int64_t>(*power);
+        break;
+    }
+    case Role::ConcentrationUnits:
+        if (text != "ccSTP/g" && text != "atoms/g")
+            return error(
+                line, at, "unknown concentration units '" + text + "' (ccSTP/g or atoms/g)");
+        sample.concentrationUnits = text;
+        break;
+    case Role::ConcentrationSigma:
+        sample.concentrationSigma = nonNegative("concentration sigma");
+        break;
+    case Role::ConcentrationSigmaPercent:
+        sample.concentrationSigmaPercent = nonNegative("concentration sigma in percent");
+        break;
+    default:
+        break;
+    }
+    return rejected;
+}
+
+std::optional<InputError> SampleReader::checkExposureFields(
+    const std::vector<Column> &columns, std::size_t line, const Sample &sample) const
+{
+    const auto fieldOf = [&columns](Role role) {
+        return static_cast<std::size_t>(std::find_if(columns.begin(), columns.end(),
+                                            [role](const Column &c) { return c.role == role; })
+                   - columns.begin())
+            + 1;
+    };
+    if (sample.sigma && sample.sigmaPercent)
+        return error(line, fieldOf(Role::SigmaPercent), "both sigma and sigma_percent given");
+    if (sample.concentrationSigma && sample.concentrationSigmaPercent)
+        return error(line, fieldOf(Role::ConcentrationSigmaPercent),
+            "both concentration_sigma and concentration_sigma_percent given");
+    if (sample.concentration && sample.ageIsotope.empty())
+        return error(line, fieldOf(Role::Concentration), "a concentration needs its age_isotope");
+    if (!sample.ageIsotope.empty() && !sample.concentration)
+        return error(line, fieldOf(Role::AgeIsotope),
+            "age_isotope '" + sample.ageIsotope + "' needs a concentration");
+    if ((sample.concentrationSigma || sample.concentrationSigmaPercent) && !sample.concentration)
+        return error(line,
+            fieldOf(sample.concentrationSigma ? Role::ConcentrationSigma
+                                              : Role::ConcentrationSigmaPercent),
+            "a concentration sigma without a concentration");
     return std::nullopt;
 }
 

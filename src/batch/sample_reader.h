@@ -3,6 +3,8 @@
 #include "batch/input_error.h"
 #include "batch/sample.h"
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@ struct SampleVocabulary
     std::vector<std::string> units; // of the database's type
     std::vector<std::string> profiles; // of the repository (empty without one)
     bool hasRepository = false;
+    bool exposureAges = true; // false for a radionuclide database, whose rates give no age
 };
 
 // Reads a samples file: a header row naming the columns, then one sample per line.
@@ -27,6 +30,16 @@ struct SampleVocabulary
 //   units     units of an absolute value; blank or missing means the table units
 //   profile   a profile of the repository
 //   any element of the database (Mg, Si, Fe, ...): the abundance in weight %, 0 to 100
+// Optional uncertainty and exposure-age columns (blank means not given):
+//   sigma                        1σ of the value, in its units and power of ten
+//   sigma_percent                or 1σ in % of the value
+//   model_uncertainty_percent    uncertainty of the calculated rates, %
+//   age_isotope                  the isotope whose concentration is measured (noble gases only)
+//   concentration                its measured concentration (needs age_isotope)
+//   concentration_power          its power of ten, a whole number; blank means 0
+//   concentration_units          ccSTP/g or atoms/g; blank means ccSTP/g
+//   concentration_sigma          1σ of the concentration, in its units and power of ten
+//   concentration_sigma_percent  or 1σ in % of the concentration
 // A line gives either a profile or abundances. The known column names are matched in any letter
 // case, element names exactly. Blank lines and lines starting with '#' are skipped.
 class SampleReader
@@ -37,6 +50,7 @@ public:
         std::vector<Sample> samples; // the lines that passed, in file order
         std::vector<InputError> errors; // one per rejected line, in file order
         bool headerRejected = false; // no sample line was read at all
+        bool exposureColumns = false; // the header names an uncertainty or exposure-age column
     };
 
     SampleReader(std::string fileName, SampleVocabulary vocabulary);
@@ -45,7 +59,24 @@ public:
     Result read(std::string_view text, bool stopAtFirstError) const;
 
 private:
-    enum class Role { Sample, Quantity, Value, Power, Units, Profile, Element };
+    enum class Role {
+        Sample,
+        Quantity,
+        Value,
+        Power,
+        Units,
+        Profile,
+        Element,
+        Sigma,
+        SigmaPercent,
+        ModelUncertainty,
+        AgeIsotope,
+        Concentration,
+        ConcentrationPower,
+        ConcentrationUnits,
+        ConcentrationSigma,
+        ConcentrationSigmaPercent,
+    };
     struct Column
     {
         Role role;
@@ -57,6 +88,12 @@ private:
     // Fills `sample` from one line's fields, or gives the error that rejects the line.
     std::optional<InputError> readSample(const std::vector<Column> &columns,
         const std::vector<std::string> &fields, std::size_t line, Sample &sample) const;
+    // The uncertainty and exposure-age fields; the error that rejects the line, if any.
+    std::optional<InputError> readExposureField(
+        Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const;
+    // The rules between those fields, once the whole line is read.
+    std::optional<InputError> checkExposureFields(
+        const std::vector<Column> &columns, std::size_t line, const Sample &sample) const;
     InputError error(std::size_t line, std::size_t column, std::string message) const;
 
     std::string m_fileName;

@@ -32,15 +32,53 @@ struct Range
     }
 };
 
+// Whether a row's shown value lies within `maximum`, as the window's filters judge it: by the
+// rounded text of the cell.
+bool shownWithin(const ResultTableData &table, std::size_t row, std::size_t column, double maximum)
+{
+    const std::optional<double> shown
+        = readNumber(formatNumber(table.data.at(row, column), table.formatters[column]));
+    return shown && !std::isnan(*shown) && *shown <= maximum;
+}
+
 } // namespace
 
-SummaryWriter::SummaryWriter(double maxPercent) : m_maxPercent(maxPercent) { }
+SummaryWriter::SummaryWriter(double maxPercent, std::optional<double> maxSigma)
+    : m_maxPercent(maxPercent), m_maxSigma(maxSigma)
+{ }
 
-std::string SummaryWriter::header()
+std::string SummaryWriter::header() const
 {
-    return csvLine({ "sample", "quantity", "units", "measured", "radius", "depth_start",
-        "depth_stop", "calculated", "difference", "percent_difference", "rows_within", "radius_min",
-        "radius_max", "depth_min", "depth_max", "radius_units", "depth_units" });
+    std::vector<std::string> names { "sample", "quantity", "units", "measured", "radius",
+        "depth_start", "depth_stop", "calculated", "difference", "percent_difference",
+        "rows_within", "radius_min", "radius_max", "depth_min", "depth_max", "radius_units",
+        "depth_units" };
+    if (m_maxSigma)
+        names.insert(
+            names.end(), { "rows_within_sigma", "age_isotope", "age_min", "age_max", "age_units" });
+    return csvLine(names);
+}
+
+void SummaryWriter::appendExposureFields(
+    const Sample &sample, const ResultTableData &table, std::vector<std::string> &fields) const
+{
+    const std::optional<std::size_t> sigmaColumn = table.sigmaDistanceColumn;
+    std::size_t withinSigma = 0;
+    Range ages;
+    for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
+        const bool inSigma = sigmaColumn && shownWithin(table, row, *sigmaColumn, *m_maxSigma);
+        withinSigma += inSigma ? 1 : 0;
+        // A row fits within K σ once a σ is known, otherwise within the percent limit.
+        const bool fits = sigmaColumn ? inSigma : shownWithin(table, row, kPercent, m_maxPercent);
+        if (fits && table.ageColumn && !std::isnan(table.data.at(row, *table.ageColumn)))
+            ages.include(table.data.at(row, *table.ageColumn));
+    }
+    fields.push_back(sigmaColumn ? std::to_string(withinSigma) : std::string());
+    fields.push_back(table.ageColumn ? sample.ageIsotope : std::string());
+    for (double age : { ages.low, ages.high })
+        fields.push_back(std::isnan(age) ? std::string()
+                                         : formatNumber(age, table.formatters[*table.ageColumn]));
+    fields.push_back(table.ageColumn ? std::string("Ma") : std::string());
 }
 
 std::string SummaryWriter::line(const Sample &sample, const Settings &settings,
@@ -97,6 +135,8 @@ std::string SummaryWriter::line(const Sample &sample, const Settings &settings,
         fields.push_back(fixed(value));
     fields.push_back(gridUnits.radius);
     fields.push_back(gridUnits.depth);
+    if (m_maxSigma)
+        appendExposureFields(sample, table, fields);
     return csvLine(fields);
 }
 

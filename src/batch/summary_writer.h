@@ -4,19 +4,23 @@
 #include "data/result_assembly.h"
 #include "settings/settings.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace talveron::batch {
 
 // One line per sample: the best-fitting row (smallest |% difference|), how many rows lie within
-// the maximum percent difference, and the radii and depths those rows span. Numbers are written
-// as the window's table shows them.
+// the maximum percent difference, and the radii and depths those rows span. With `maxSigma` given
+// (a run with uncertainty or age inputs) four more fields follow: the rows within that many σ and
+// the range of exposure ages over the rows that fit. Numbers are written as the window's table
+// shows them.
 class SummaryWriter
 {
 public:
-    explicit SummaryWriter(double maxPercent);
+    explicit SummaryWriter(double maxPercent, std::optional<double> maxSigma = std::nullopt);
 
-    static std::string header();
+    std::string header() const;
     struct GridUnits
     {
         std::string radius;
@@ -28,7 +32,12 @@ public:
         const AssembledResults &results, const GridUnits &gridUnits) const;
 
 private:
+    // The fields that follow the plain summary while `m_maxSigma` is given.
+    void appendExposureFields(
+        const Sample &sample, const ResultTableData &table, std::vector<std::string> &fields) const;
+
     double m_maxPercent;
+    std::optional<double> m_maxSigma;
 };
 
 } // namespace talveron::batch

@@ -2,6 +2,8 @@
 
 #include "core/number_text.h"
 #include "data/database_file.h"
+#include "data/exposure_columns.h"
+#include "data/exposure_inputs.h"
 
 #include <cmath>
 #include <cstdint>
@@ -153,7 +155,7 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
     const double myPR = results.myPR.value_or(kNaN);
 
     std::vector<std::vector<double>> columns;
-    columns.reserve(6 + results.elemental_pr.size());
+    columns.reserve(9 + results.elemental_pr.size());
     columns.push_back(grid->radius->values());
     columns.push_back(grid->depthstart->values());
     columns.push_back(grid->depthstop->values());
@@ -178,6 +180,21 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
         "|% difference|",
     };
     table.formatters = { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" };
+    // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
+    const ExposureInputs exposure = ExposureInputs::fromSettings(settings, results.myPR);
+    ExposureColumns extra = ExposureColumns::build(exposure, settings, results, rows);
+    if (extra.sigmaDistance)
+        table.sigmaDistanceColumn = columns.size();
+    if (extra.age)
+        table.ageColumn = columns.size() + (extra.sigmaDistance ? 1 : 0);
+    for (std::optional<ExtraColumn> *column :
+        { &extra.sigmaDistance, &extra.age, &extra.ageSigma }) {
+        if (!*column)
+            continue;
+        columns.push_back(std::move((*column)->values));
+        table.headers.push_back(std::move((*column)->header));
+        table.formatters.push_back(std::move((*column)->format));
+    }
     for (const auto &[isotope, rates] : results.elemental_pr) {
         // Rates that do not fit the reference grid (absent, or another row count) cannot be
         // placed beside it: the column shows nan rather than hiding the whole result.
@@ -203,6 +220,11 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
         measured.marker = "";
         measured.markersize = 2;
         plot.lines.push_back(std::move(measured));
+        if (exposure.measuredSigma) {
+            const double sigma = *exposure.measuredSigma;
+            plot.measuredBand
+                = MeasuredBand { 0.0, largestRadius(*grid->radius), myPR - sigma, myPR + sigma };
+        }
     }
     plot.title = profile;
     plot.xlabel = "Depth (" + grid->depthstartUnits + ")";

@@ -14,11 +14,13 @@ namespace talveron {
 
 struct ResultTableData
 {
-    NumericMatrix data; // n rows x (6 + k) columns
+    NumericMatrix data; // n rows x (6 + k) columns, more while uncertainties or ages are shown
     std::vector<std::string> headers;
     std::vector<std::string> formatters;
     // Column of "|Δ|/σ" while an uncertainty is given: the sigma filter and the row tints use it.
     std::optional<std::size_t> sigmaDistanceColumn;
+    // Column of the exposure age "T({isotope}) (Ma)" while one is shown.
+    std::optional<std::size_t> ageColumn;
 };
 
 // The measured value's ±1σ range, drawn as a shaded band behind the "Measured" line.

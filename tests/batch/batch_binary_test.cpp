@@ -90,6 +90,71 @@ TEST_F(BatchBinaryTest, ProcessesTheExampleSuite)
         8 * 103);
 }
 
+TEST_F(BatchBinaryTest, UncertaintyAndAgeFieldsOnlyWhenAsked)
+{
+    const std::vector<std::string> inputs = { "--database", kNobleGases, "--profiles", kProfiles };
+    auto with = [&inputs](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        return arguments;
+    };
+    const ToolRun plain = run(with({ kExamples + "/samples.csv" }));
+    ASSERT_EQ(plain.exitCode, 0);
+    for (const char *word : { "sigma", "model uncertainty", "age_" })
+        EXPECT_EQ(plain.out.find(word), std::string::npos) << word;
+
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> options;
+        std::vector<std::string> provenance; // the lines that a plain run lacks
+    };
+    const Case cases[] = {
+        { "model uncertainty", { "--model-uncertainty", "5" },
+            { "# model uncertainty percent: 5.0" } },
+        { "max sigma", { "--max-sigma", "1.5" }, { "# max sigma: 1.5" } },
+    };
+    const std::vector<std::string> plainRows = dataLines(plain.out);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments { kExamples + "/samples.csv" };
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const ToolRun result = run(with(arguments));
+        EXPECT_EQ(result.exitCode, 0);
+        std::vector<std::string> added;
+        for (const std::string &line : linesOf(result.out))
+            if (line.rfind('#', 0) == 0 && plain.out.find(line + "\n") == std::string::npos
+                && line.rfind("# compiled on", 0) != 0)
+                added.push_back(line);
+        EXPECT_EQ(added, row.provenance);
+        // Every plain field stays; the new ones follow.
+        const std::vector<std::string> rows = dataLines(result.out);
+        ASSERT_EQ(rows.size(), plainRows.size());
+        EXPECT_EQ(
+            rows[0], plainRows[0] + ",rows_within_sigma,age_isotope,age_min,age_max,age_units");
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].rfind(plainRows[i] + ",", 0), 0u) << rows[i];
+    }
+
+    // The exposure example: every sample has a σ and a concentration, so each line gives the rows
+    // within 2 σ and the range of its 21Ne ages.
+    const ToolRun ages = run(with({ kExamples + "/samples_exposure.csv", "--no-header" }));
+    EXPECT_EQ(ages.exitCode, 0);
+    EXPECT_EQ(ages.err, "");
+    const std::vector<std::string> rows = dataLines(ages.out);
+    ASSERT_EQ(rows.size(), 6u) << "a header and five samples";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::vector<std::string> fields;
+        std::istringstream in(rows[i]);
+        for (std::string field; std::getline(in, field, ',');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 22u) << rows[i];
+        EXPECT_NE(fields[17], "") << rows[i];
+        EXPECT_EQ(fields[18], "21Ne");
+        EXPECT_LE(std::stod(fields[19]), std::stod(fields[20])) << rows[i];
+        EXPECT_EQ(fields[21], "Ma");
+    }
+}
+
 TEST_F(BatchBinaryTest, ExitCodesAndStreams)
 {
     const std::string good = "sample,quantity,value,power,units,profile\n"
@@ -202,8 +267,9 @@ TEST_F(BatchBinaryTest, HelpAndVersionInTheUsualForm)
     const ToolRun help = run({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Production rates of cosmogenic isotopes", 0), 0u);
-    for (const char *option : { "--all-rows", "--max-percent", "--settings", "--strict",
-             "--no-header", "-o,--output", "Exit status" })
+    for (const char *option :
+        { "--all-rows", "--max-percent", "--settings", "--strict", "--no-header", "-o,--output",
+            "--model-uncertainty", "--max-sigma", "concentration_sigma_percent", "Exit status" })
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/data_test_support.h"
 
+#include <functional>
 #include <sstream>
 
 namespace talveron::batch {
@@ -90,6 +91,95 @@ TEST_F(WorkedExample, SummaryGivesTheBestRowAndTheRowsWithinTheMaximum)
                       .line(measured, evaluator.settingsFor(measured), *results, { "cm", "cm" }),
             row.line);
     }
+}
+
+TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Sample &)> inputs;
+        double maxPercent;
+        double maxSigma;
+        const char *fields; // after the plain summary's
+    };
+    // 22Ne measured as 2e-9: |Δ| is 0, 0.5 and 1 (x 1e-9); 21Ne's rates 1.8, 1.2 and 2.5 (x 1e-9)
+    // give the ages 11.11, 16.67 and 8 Ma for a concentration of 2e-8 ccSTP/g.
+    const auto sigmaAndAge = [](double sigma) {
+        return [sigma](Sample &s) {
+            s.sigma = sigma;
+            s.ageIsotope = "21Ne";
+            s.concentration = 2.0;
+            s.concentrationPower = -8;
+        };
+    };
+    const Case cases[] = {
+        { "within 3 σ: two rows and their ages", sigmaAndAge(0.2), 10, 3, "2,21Ne,11.11,16.67,Ma" },
+        { "within 2 σ: one row", sigmaAndAge(0.2), 10, 2, "1,21Ne,11.11,11.11,Ma" },
+        { "the σ bound is inclusive", sigmaAndAge(0.2), 10, 2.5, "2,21Ne,11.11,16.67,Ma" },
+        { "no row within: no age range",
+            [&sigmaAndAge](Sample &s) {
+                sigmaAndAge(0.01)(s);
+                s.value = 2.2;
+            },
+            100, 2, "0,21Ne,,,Ma" },
+        { "no σ: the ages of the rows within the percent limit",
+            [](Sample &s) {
+                s.ageIsotope = "21Ne";
+                s.concentration = 2.0;
+                s.concentrationPower = -8;
+            },
+            30, 2, ",21Ne,11.11,16.67,Ma" },
+        { "model uncertainty alone: no age", [](Sample &s) { s.modelUncertaintyPercent = 50; }, 10,
+            2, "3,,,," },
+        { "σ in percent of the measured value", [](Sample &s) { s.sigmaPercent = 10; }, 10, 3,
+            "2,,,," },
+        { "no inputs: empty fields", [](Sample &) {}, 10, 2, ",,,," },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        SampleEvaluator evaluator(pipeline, settings, false);
+        Sample measured = sample("22Ne", 2, -9);
+        row.inputs(measured);
+        const std::optional<AssembledResults> results = evaluator.evaluate(measured);
+        ASSERT_TRUE(results);
+        const Settings sampleSettings = evaluator.settingsFor(measured);
+        std::string plain = SummaryWriter(row.maxPercent)
+                                .line(measured, sampleSettings, *results, { "cm", "cm" });
+        plain.pop_back();
+        EXPECT_EQ(SummaryWriter(row.maxPercent, row.maxSigma)
+                      .line(measured, sampleSettings, *results, { "cm", "cm" }),
+            plain + "," + row.fields + "\n");
+    }
+
+    EXPECT_EQ(SummaryWriter(10).header(),
+        "sample,quantity,units,measured,radius,depth_start,depth_stop,calculated,difference,"
+        "percent_difference,rows_within,radius_min,radius_max,depth_min,depth_max,radius_units,"
+        "depth_units\n");
+    EXPECT_EQ(SummaryWriter(10, 2).header(),
+        "sample,quantity,units,measured,radius,depth_start,depth_stop,calculated,difference,"
+        "percent_difference,rows_within,radius_min,radius_max,depth_min,depth_max,radius_units,"
+        "depth_units,rows_within_sigma,age_isotope,age_min,age_max,age_units\n");
+}
+
+TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
+{
+    SampleEvaluator evaluator(pipeline, settings, true);
+    Sample measured = sample("22Ne", 2, -9);
+    measured.sigma = 0.2;
+    measured.ageIsotope = "21Ne";
+    measured.concentration = 2.0;
+    measured.concentrationPower = -8;
+    measured.concentrationSigmaPercent = 10;
+    const std::optional<AssembledResults> results = evaluator.evaluate(measured);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(AllRowsWriter().lines(measured, *results),
+        "Sample,Radius (cm),Depth start (cm),Depth stop (cm),"
+        "22Ne Production rate [10^9*ccSTP/g/Ma],Δ(meas-calc) [10^9*ccSTP/g/Ma],|% difference|,"
+        "|Δ|/σ,T(21Ne) (Ma),σT (Ma),22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma]\n"
+        "S,5.0,0.0,2.0,2,0,0.00,0.00,11.11,1.1,2,1.8\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,2.50,16.67,1.7,1.5,1.2\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,5.00,8,0.8,3,2.5\n");
 }
 
 TEST_F(WorkedExample, AllRowsRepeatTheTableCopyWithTheSampleInFront)

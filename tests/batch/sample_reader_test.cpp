@@ -181,6 +181,140 @@ TEST(SampleReaderTest, RejectsHeadersItCannotMap)
     }
 }
 
+const char *const kExposureHeader
+    = "sample,quantity,value,profile,sigma,sigma_percent,model_uncertainty_percent,age_isotope,"
+      "concentration,concentration_power,concentration_units,concentration_sigma,"
+      "concentration_sigma_percent\n";
+
+TEST(SampleReaderTest, ReadsUncertaintyAndAgeColumns)
+{
+    const std::string text = std::string(kHeader) + "Plain,21Ne,2,-9,,L-Chondrite,,,\n";
+    const SampleReader::Result plain = reader().read(text, false);
+    ASSERT_EQ(plain.samples.size(), 1u);
+    EXPECT_FALSE(plain.exposureColumns);
+    const Sample &none = plain.samples[0];
+    EXPECT_FALSE(none.sigma || none.sigmaPercent || none.modelUncertaintyPercent
+        || none.concentration || none.concentrationSigma || none.concentrationSigmaPercent);
+    EXPECT_EQ(none.ageIsotope, "");
+
+    const std::string exposure = std::string(kExposureHeader)
+        + "A,21Ne,2,L-Chondrite, 0.1 ,,15,21Ne,2.2,-8,atoms/g,0.1,\n"
+        + "B,22Ne/21Ne,1.1,L-Chondrite,,2,,,,,,,\n"
+        + "C,22Ne/21Ne,1.1,L-Chondrite,,,,22Ne,3,,,,4\n";
+    const SampleReader::Result result = reader().read(exposure, false);
+    EXPECT_TRUE(result.errors.empty()) << errorTexts(result).front();
+    EXPECT_TRUE(result.exposureColumns);
+    ASSERT_EQ(result.samples.size(), 3u);
+
+    const Sample &a = result.samples[0];
+    EXPECT_EQ(a.sigma, 0.1);
+    EXPECT_FALSE(a.sigmaPercent);
+    EXPECT_EQ(a.modelUncertaintyPercent, 15.0);
+    EXPECT_EQ(a.ageIsotope, "21Ne");
+    EXPECT_EQ(a.concentration, 2.2);
+    EXPECT_EQ(a.concentrationPower, -8);
+    EXPECT_EQ(a.concentrationUnits, "atoms/g");
+    EXPECT_EQ(a.concentrationSigma, 0.1);
+    EXPECT_FALSE(a.concentrationSigmaPercent);
+
+    const Sample &b = result.samples[1];
+    EXPECT_FALSE(b.sigma);
+    EXPECT_EQ(b.sigmaPercent, 2.0);
+    EXPECT_FALSE(b.modelUncertaintyPercent);
+    EXPECT_FALSE(b.concentration);
+
+    const Sample &c = result.samples[2];
+    EXPECT_EQ(c.ageIsotope, "22Ne");
+    EXPECT_EQ(c.concentration, 3.0);
+    EXPECT_EQ(c.concentrationPower, 0);
+    EXPECT_EQ(c.concentrationUnits, "") << "blank: ccSTP/g";
+    EXPECT_EQ(c.concentrationSigmaPercent, 4.0);
+
+    // The column names, like the others, in any letter case.
+    const SampleReader::Result upper
+        = reader().read("SAMPLE,Quantity,value,profile,Sigma,Age_Isotope,Concentration\n"
+                        "A,21Ne,2,L-Chondrite,0.1,21Ne,2.2\n",
+            false);
+    EXPECT_TRUE(upper.errors.empty());
+    ASSERT_EQ(upper.samples.size(), 1u);
+    EXPECT_EQ(upper.samples[0].concentration, 2.2);
+}
+
+TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedUncertaintyOrAge)
+{
+    struct Case
+    {
+        const char *name;
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        { "sigma not a number", "S,21Ne,2,L-Chondrite,x,,,,,,,,",
+            "s.csv:2:5: bad number 'x' for the sigma" },
+        { "negative sigma", "S,21Ne,2,L-Chondrite,-0.1,,,,,,,,",
+            "s.csv:2:5: negative sigma '-0.1'" },
+        { "nan sigma in percent", "S,21Ne,2,L-Chondrite,,nan,,,,,,,",
+            "s.csv:2:6: bad number 'nan' for the sigma in percent" },
+        { "both sigmas", "S,21Ne,2,L-Chondrite,0.1,5,,,,,,,",
+            "s.csv:2:6: both sigma and sigma_percent given" },
+        { "model uncertainty not a number", "S,21Ne,2,L-Chondrite,,,abc,,,,,,",
+            "s.csv:2:7: bad number 'abc' for the model uncertainty" },
+        { "negative model uncertainty", "S,21Ne,2,L-Chondrite,,,-15,,,,,,",
+            "s.csv:2:7: negative model uncertainty '-15'" },
+        { "unknown age isotope", "S,21Ne,2,L-Chondrite,,,,20Ne,2,,,,",
+            "s.csv:2:8: unknown isotope '20Ne'" },
+        { "age isotope without a concentration", "S,21Ne,2,L-Chondrite,,,,21Ne,,,,,",
+            "s.csv:2:8: age_isotope '21Ne' needs a concentration" },
+        { "concentration without its isotope", "S,21Ne,2,L-Chondrite,,,,,2,,,,",
+            "s.csv:2:9: a concentration needs its age_isotope" },
+        { "negative concentration", "S,21Ne,2,L-Chondrite,,,,21Ne,-2,,,,",
+            "s.csv:2:9: negative concentration '-2'" },
+        { "infinite concentration", "S,21Ne,2,L-Chondrite,,,,21Ne,inf,,,,",
+            "s.csv:2:9: bad number 'inf' for the concentration" },
+        { "fractional concentration power", "S,21Ne,2,L-Chondrite,,,,21Ne,2,1.5,,,",
+            "s.csv:2:10: bad power of ten '1.5' (a whole number)" },
+        { "unknown concentration units", "S,21Ne,2,L-Chondrite,,,,21Ne,2,,mol/g,,",
+            "s.csv:2:11: unknown concentration units 'mol/g' (ccSTP/g or atoms/g)" },
+        { "rate units as concentration units", "S,21Ne,2,L-Chondrite,,,,21Ne,2,,ccSTP/g/Ma,,",
+            "s.csv:2:11: unknown concentration units 'ccSTP/g/Ma' (ccSTP/g or atoms/g)" },
+        { "concentration sigma not a number", "S,21Ne,2,L-Chondrite,,,,21Ne,2,,,0.1x,",
+            "s.csv:2:12: bad number '0.1x' for the concentration sigma" },
+        { "concentration sigma without a concentration", "S,21Ne,2,L-Chondrite,,,,,,,,0.1,",
+            "s.csv:2:12: a concentration sigma without a concentration" },
+        { "concentration sigma in percent without a concentration",
+            "S,21Ne,2,L-Chondrite,,,,,,,,,5",
+            "s.csv:2:13: a concentration sigma without a concentration" },
+        { "both concentration sigmas", "S,21Ne,2,L-Chondrite,,,,21Ne,2,,,0.1,5",
+            "s.csv:2:13: both concentration_sigma and concentration_sigma_percent given" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const SampleReader::Result result
+            = reader().read(std::string(kExposureHeader) + row.line + "\n", false);
+        EXPECT_TRUE(result.samples.empty());
+        EXPECT_EQ(errorTexts(result), std::vector<std::string> { row.error });
+    }
+
+    // Radionuclide rates (dpm/kg) give no age; a model uncertainty still applies.
+    SampleVocabulary radionuclides;
+    radionuclides.isotopes = { "10Be", "26Al" };
+    radionuclides.units = { "dpm/kg" };
+    radionuclides.profiles = { "L-Chondrite" };
+    radionuclides.hasRepository = true;
+    radionuclides.exposureAges = false;
+    const SampleReader::Result result
+        = SampleReader("r.csv", radionuclides)
+              .read(std::string(kExposureHeader) + "R,10Be,18,L-Chondrite,1,,15,,,,,,\n"
+                      + "Q,10Be,18,L-Chondrite,,,,10Be,2,,,,\n"
+                      + "P,10Be,18,L-Chondrite,,,,,,-8,,,\n",
+                  false);
+    ASSERT_EQ(result.samples.size(), 1u);
+    EXPECT_EQ(result.samples[0].name, "R");
+    EXPECT_EQ(errorTexts(result),
+        (std::vector<std::string> { "r.csv:3:8: no exposure age from a radionuclide database",
+            "r.csv:4:10: no exposure age from a radionuclide database" }));
+}
+
 TEST(SampleReaderTest, SkipsBadLinesOrStopsAtTheFirstWhenStrict)
 {
     const std::string text = std::string(kHeader) + "A,21Ne,2,-9,,L-Chondrite,,,\n"

@@ -1,0 +1,101 @@
+#include "data/exposure_columns.h"
+
+#include <cmath>
+#include <limits>
+
+namespace talveron {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kYearsPerMa = 1e6;
+
+const NumericColumn *isotopeRates(const CalculationResults &results, const std::string &isotope)
+{
+    for (const auto &[name, rates] : results.elemental_pr)
+        if (name == isotope)
+            return rates ? &*rates : nullptr;
+    return nullptr;
+}
+
+bool isSectionIsotope(const CalculationResults &results, const std::string &isotope)
+{
+    for (const auto &entry : results.elemental_pr)
+        if (entry.first == isotope)
+            return true;
+    return false;
+}
+
+} // namespace
+
+double sigmaDistance(double measured, double calculated, double measuredSigma, double model)
+{
+    // Without a model uncertainty its term is absent, also for an infinite rate (0·inf is nan).
+    const double modelSigma = model == 0.0 ? 0.0 : model * calculated;
+    const double sigma = std::sqrt(measuredSigma * measuredSigma + modelSigma * modelSigma);
+    return std::fabs(measured - calculated) / sigma;
+}
+
+ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
+    const std::string &tableUnits, double model)
+{
+    const bool ccStp = concentration.units == kConcentrationCcStp;
+    const std::optional<double> factor
+        = convert_units(tableUnits, ccStp ? "ccSTP/g/Ma" : "atoms/g/yr");
+    if (!factor)
+        return { kNaN, kNaN };
+    // P in C's units per Ma; the atoms rates are per year.
+    const double converted = rate * *factor;
+    const double age
+        = ccStp ? concentration.value / converted : concentration.value / converted / kYearsPerMa;
+    const double perMa = ccStp ? converted : converted * kYearsPerMa;
+    // Relative errors in quadrature, written so that C = 0 still gives σC / P.
+    const double fromConcentration = concentration.sigma.value_or(0.0) / perMa;
+    const double fromModel = model == 0.0 ? 0.0 : age * model;
+    return { age, std::sqrt(fromConcentration * fromConcentration + fromModel * fromModel) };
+}
+
+ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Settings &settings,
+    const CalculationResults &results, std::size_t rows)
+{
+    ExposureColumns columns;
+    const double model = inputs.modelUncertainty.value_or(0.0);
+
+    if (inputs.showsSigmaDistance()) {
+        const double measured = results.myPR.value_or(kNaN);
+        const double measuredSigma = inputs.measuredSigma.value_or(0.0);
+        std::vector<double> values(rows, kNaN);
+        if (results.pr && results.pr->size() == rows)
+            for (std::size_t i = 0; i < rows; ++i)
+                values[i]
+                    = talveron::sigmaDistance(measured, (*results.pr)[i], measuredSigma, model);
+        columns.sigmaDistance = ExtraColumn { "|Δ|/σ", ".2f", std::move(values) };
+    }
+
+    const std::optional<MeasuredConcentration> &concentration = inputs.concentration;
+    if (!concentration || !isSectionIsotope(results, concentration->isotope))
+        return columns;
+
+    // The correction factor corrects exactly the reference rate of an absolute measurement, so
+    // the age of that isotope uses the corrected rate.
+    const bool ratiometric = settings.flag("flagRatiometric");
+    const NumericColumn *rates = !ratiometric && concentration->isotope == settings.text("isotopeA")
+        ? (results.pr ? &*results.pr : nullptr)
+        : isotopeRates(results, concentration->isotope);
+    const std::string tableUnits = settings.text("tableUnits");
+    std::vector<double> ages(rows, kNaN);
+    std::vector<double> sigmas(rows, kNaN);
+    if (rates && rates->size() == rows) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            const ExposureAge at = exposureAge(*concentration, (*rates)[i], tableUnits, model);
+            ages[i] = at.age;
+            sigmas[i] = at.sigma;
+        }
+    }
+    columns.age = ExtraColumn { "T(" + concentration->isotope + ") (Ma)", ".4g", std::move(ages) };
+    if (inputs.showsAgeSigma())
+        columns.ageSigma = ExtraColumn { "σT (Ma)", ".2g", std::move(sigmas) };
+    return columns;
+}
+
+} // namespace talveron

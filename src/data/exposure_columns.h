@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/calculation.h"
+#include "data/exposure_inputs.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talveron {
+
+// One table column that is not multiplied by the table's power of ten.
+struct ExtraColumn
+{
+    std::string header;
+    std::string format;
+    std::vector<double> values;
+};
+
+// The uncertainty and age columns that follow the percent difference, each present only while
+// its inputs are given: "|Δ|/σ", "T({isotope}) (Ma)", "σT (Ma)", in this order.
+struct ExposureColumns
+{
+    std::optional<ExtraColumn> sigmaDistance;
+    std::optional<ExtraColumn> age;
+    std::optional<ExtraColumn> ageSigma;
+
+    // `rows` is the grid's row count; rates of another length give a column of nan.
+    static ExposureColumns build(const ExposureInputs &inputs, const Settings &settings,
+        const CalculationResults &results, std::size_t rows);
+};
+
+// |myPR - pr| / σ with σ = √(σ_meas² + (u·pr)²); IEEE rules: 0/0 gives nan, x/0 inf.
+double sigmaDistance(double measured, double calculated, double measuredSigma, double model);
+
+struct ExposureAge
+{
+    double age; // Ma
+    double sigma; // Ma
+};
+// T = C / P and its 1σ from the concentration's σ and the model uncertainty `model` (a fraction)
+// in quadrature. `rate` P is in `tableUnits`; C and its σ in `concentration.units`. Units without
+// a factor give nan.
+ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
+    const std::string &tableUnits, double model);
+
+} // namespace talveron
