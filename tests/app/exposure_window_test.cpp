@@ -100,4 +100,48 @@ TEST_F(ExposureWindowTest, DefaultViewAndSettingsFileStayAsTheyWere)
     EXPECT_EQ(readFile(talveron::SETTINGS_FILE), before);
 }
 
+TEST_F(ExposureWindowTest, AMeasuredSigmaShowsTheColumnFilterTintsAndBand)
+{
+    ExposureGroup *group = window->settings_panel->exposure_group;
+    group->set_folded(false);
+    // The measured 2e-9 with 1σ = 0.6e-9: the rows 2, 1.5 and 3 (×1e-9) lie 0, 0.83 and 1.67σ
+    // away.
+    type(group->numerical_measured_sigma, "0.6");
+
+    ProductionRatePanel *results = window->right_panel;
+    const ProductionRateTable *table = results->table;
+    ASSERT_TRUE(table->table_model().sigma_column());
+    const int column = *table->table_model().sigma_column();
+    EXPECT_EQ(table->header_texts().at(column), QStringLiteral("|Δ|/σ"));
+    EXPECT_EQ(table->cell_text(0, column), QStringLiteral("0.00"));
+    EXPECT_EQ(table->cell_text(1, column), QStringLiteral("0.83"));
+    EXPECT_EQ(table->cell_text(2, column), QStringLiteral("1.67"));
+    EXPECT_TRUE(results->sigma_filter->isVisible());
+
+    const QAbstractItemModel *model = table->model();
+    const auto tint = [model](int row) {
+        return model->data(model->index(row, 0), Qt::BackgroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(tint(0), tint(1)) << "both within 1σ";
+    EXPECT_NE(tint(1), tint(2)) << "within 2σ";
+
+    type(results->maxSigma_input, "1");
+    EXPECT_FALSE(table->isRowHidden(0));
+    EXPECT_FALSE(table->isRowHidden(1));
+    EXPECT_TRUE(table->isRowHidden(2));
+
+    const QCPItemRect *band = results->graph->measured_band();
+    ASSERT_NE(band, nullptr);
+    EXPECT_DOUBLE_EQ(band->bottomRight->coords().y(), 1.4e-9);
+    EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 2.6e-9);
+    EXPECT_DOUBLE_EQ(band->bottomRight->coords().x(), 10.0);
+
+    // Emptied again: everything as by default, the stored null aside.
+    type(group->numerical_measured_sigma, "");
+    EXPECT_FALSE(table->table_model().sigma_column());
+    EXPECT_EQ(table->columnCount(), 8);
+    EXPECT_FALSE(results->sigma_filter->isVisible());
+    EXPECT_EQ(results->graph->measured_band(), nullptr);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/results/production_rate_panel.h"
 
 #include "core/number_text.h"
+#include "data/exposure_inputs.h"
 #include "settings/config.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char *kMinRadius = "filter_minimumRadius";
 constexpr const char *kMaxRadius = "filter_maximumRadius";
 constexpr const char *kMaxPercent = "filter_maximumPercent";
-constexpr const char *kMaxSigma = "filter_maximumSigma";
+constexpr const char *kMaxSigma = talveron::exposure_keys::kMaximumSigma;
 const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
 
 QString settingText(const char *key)

@@ -1,6 +1,7 @@
 #include "ui/settings_panel/exposure_group.h"
 
 #include "core/number_text.h"
+#include "data/exposure_inputs.h"
 #include "settings/config.h"
 
 #include <QComboBox>
@@ -23,15 +24,7 @@ using talveron::tirel_settings;
 
 namespace {
 
-constexpr const char *kMeasuredSigma = "myProductionRate_sigma";
-constexpr const char *kMeasuredSigmaIsPercent = "myProductionRate_sigmaIsPercent";
-constexpr const char *kModelUncertainty = "modelUncertaintyPercent";
-constexpr const char *kAgeIsotope = "exposureAge_isotope";
-constexpr const char *kConcentration = "exposureAge_concentration_value";
-constexpr const char *kConcentrationScaling = "exposureAge_concentration_scaling";
-constexpr const char *kConcentrationUnits = "exposureAge_concentration_units";
-constexpr const char *kConcentrationSigma = "exposureAge_concentration_sigma";
-constexpr const char *kConcentrationSigmaIsPercent = "exposureAge_concentration_sigmaIsPercent";
+using namespace talveron::exposure_keys;
 
 constexpr std::array<int, 9> kPowersOfTen = { -12, -9, -6, -3, 0, 3, 6, 9, 12 };
 const QString kRejectedTextStyle = QStringLiteral("border: 1px solid red;");
@@ -82,8 +75,8 @@ QHBoxLayout *row(QWidget *parent, const QString &caption, std::initializer_list<
 const std::array<const char *, 9> &ExposureGroup::keys()
 {
     static const std::array<const char *, 9> all = { kMeasuredSigma, kMeasuredSigmaIsPercent,
-        kModelUncertainty, kAgeIsotope, kConcentration, kConcentrationScaling, kConcentrationUnits,
-        kConcentrationSigma, kConcentrationSigmaIsPercent };
+        kModelUncertaintyPercent, kAgeIsotope, kConcentrationValue, kConcentrationScaling,
+        kConcentrationUnits, kConcentrationSigma, kConcentrationSigmaIsPercent };
     return all;
 }
 
@@ -114,7 +107,7 @@ ExposureGroup::ExposureGroup(QWidget *parent) : QWidget(parent)
     dropdown_measured_sigma_kind = _kind_selector(kMeasuredSigmaIsPercent,
         tr("Whether the measured value's 1σ is in its own units and power of ten (absolute) or "
            "in % of the value"));
-    numerical_model_uncertainty = _number_field(kModelUncertainty, 1000.0, 6,
+    numerical_model_uncertainty = _number_field(kModelUncertaintyPercent, 1000.0, 6,
         tr("Model uncertainty of the production rates, in % (published rate sets differ by "
            "10-20 %); empty: none"));
 
@@ -122,7 +115,7 @@ ExposureGroup::ExposureGroup(QWidget *parent) : QWidget(parent)
     connect(dropdown_age_isotope, &QComboBox::activated, this, [this](int index) {
         _store(kAgeIsotope, index > 0 ? dropdown_age_isotope->itemText(index) : QString());
     });
-    numerical_concentration = _number_field(kConcentration, 1e30, 12,
+    numerical_concentration = _number_field(kConcentrationValue, 1e30, 12,
         tr("Measured cosmogenic concentration C of the age's isotope (mantissa), in the units "
            "chosen below; the age is T = C / P in Ma"));
     dropdown_concentration_scaling = new QComboBox(body);
@@ -250,8 +243,8 @@ void ExposureGroup::_show_stored_values()
         return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
     };
     numerical_measured_sigma->setText(numberOf(kMeasuredSigma));
-    numerical_model_uncertainty->setText(numberOf(kModelUncertainty));
-    numerical_concentration->setText(numberOf(kConcentration));
+    numerical_model_uncertainty->setText(numberOf(kModelUncertaintyPercent));
+    numerical_concentration->setText(numberOf(kConcentrationValue));
     numerical_concentration_sigma->setText(numberOf(kConcentrationSigma));
     dropdown_measured_sigma_kind->setCurrentIndex(settings.flag(kMeasuredSigmaIsPercent) ? 1 : 0);
     dropdown_concentration_sigma_kind->setCurrentIndex(
