@@ -32,7 +32,8 @@ public:
             << bench::syntheticDatabaseJson(kIsotopes, kElements, kRows);
         std::ofstream(profiles(), std::ios::binary)
             << writeJson(JsonValue(bench::syntheticProfiles(kElements)), 2);
-        std::ofstream(samples(), std::ios::binary) << samplesText();
+        std::ofstream(samples(), std::ios::binary) << samplesText(false);
+        std::ofstream(samplesWithAges(), std::ios::binary) << samplesText(true);
     }
     ~BatchFiles()
     {
@@ -43,16 +44,21 @@ public:
     std::string database() const { return (m_dir / "noblegases_synthetic.json").string(); }
     std::string profiles() const { return (m_dir / "profiles.json").string(); }
     std::string samples() const { return (m_dir / "samples.csv").string(); }
+    std::string samplesWithAges() const { return (m_dir / "samples_ages.csv").string(); }
 
 private:
     // A realistic mix: half the samples name the repository's profile, half give their own
-    // abundances; absolute rates of several isotopes and ratios.
-    static std::string samplesText()
+    // abundances; absolute rates of several isotopes and ratios. With `ages` every sample also
+    // gives a σ and the concentration of a third isotope, for its exposure ages.
+    static std::string samplesText(bool ages)
     {
         std::ostringstream text;
         text << "sample,quantity,value,power,units,profile";
         for (int element = 0; element < kElements; ++element)
             text << ",E" << element;
+        if (ages)
+            text << ",sigma,age_isotope,concentration,concentration_power,"
+                    "concentration_sigma_percent";
         text << '\n';
         for (int i = 0; i < kSamples; ++i) {
             const int isotope = i % 7;
@@ -68,6 +74,8 @@ private:
                 for (int element = 0; element < kElements; ++element)
                     text << "," << 1.0 + (i + element) % 17;
             }
+            if (ages)
+                text << ",0.05,I" << (isotope + 2) % 7 << "," << 2.0 + 0.01 * i << ",-8,5";
             text << '\n';
         }
         return text.str();
@@ -78,10 +86,10 @@ private:
 
 BatchFiles files;
 
-void runBatch(benchmark::State &state, bool allRows)
+void runBatch(benchmark::State &state, bool allRows, bool ages = false)
 {
     batch::BatchOptions options;
-    options.samplesPath = files.samples();
+    options.samplesPath = ages ? files.samplesWithAges() : files.samples();
     options.databasePath = files.database();
     options.profilesPath = files.profiles();
     options.allRows = allRows;
@@ -102,6 +110,12 @@ void BM_BatchSummary(benchmark::State &state)
     runBatch(state, false);
 }
 
+// The same samples with a σ and a concentration each: rows within 2 σ and the age range.
+void BM_BatchSummaryWithAges(benchmark::State &state)
+{
+    runBatch(state, false, true);
+}
+
 // Every row of every sample: 500,000 lines of 46 formatted cells.
 void BM_BatchAllRows(benchmark::State &state)
 {
@@ -111,6 +125,7 @@ void BM_BatchAllRows(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BatchSummary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchSummaryWithAges)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchAllRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

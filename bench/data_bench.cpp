@@ -131,9 +131,19 @@ void BM_Recalculate(benchmark::State &state)
     }
 }
 
+// The second argument 1 adds a measured σ, a model uncertainty and a concentration: three more
+// columns and the measured band.
 void BM_AssembleResults(benchmark::State &state)
 {
     Settings settings = benchSettings(files.path(static_cast<int>(state.range(0))));
+    if (state.range(1) != 0) {
+        settings.set("myProductionRate_sigma", JsonValue(0.1));
+        settings.set("modelUncertaintyPercent", JsonValue(15));
+        settings.set("exposureAge_isotope", JsonValue("I1"));
+        settings.set("exposureAge_concentration_value", JsonValue(2.5));
+        settings.set("exposureAge_concentration_scaling", JsonValue(-8));
+        settings.set("exposureAge_concentration_sigma", JsonValue(0.2));
+    }
     const std::optional<JsonValue> database = loadDatabase(settings, "/").database;
     const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
     const CalculationResults results = recalculate(settings, profiles, database);
@@ -182,7 +192,10 @@ BENCHMARK(BM_Recalculate)
     ->Args({ 500, 1 })
     ->Args({ 5000, 0 })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssembleResults)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleResults)
+    ->ArgsProduct({ { 500, 5000 }, { 0, 1 } })
+    ->ArgNames({ "rows", "ages" })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseWideObject)
     ->Arg(80000)
     ->Arg(160000)

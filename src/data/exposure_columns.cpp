@@ -26,6 +26,40 @@ bool isSectionIsotope(const CalculationResults &results, const std::string &isot
     return false;
 }
 
+// T and σT at one row, with the unit factor looked up once for all rows.
+class AgeArithmetic
+{
+public:
+    AgeArithmetic(
+        const MeasuredConcentration &concentration, const std::string &tableUnits, double model)
+        : m_concentration(concentration.value), m_sigma(concentration.sigma.value_or(0.0)),
+          m_ccStp(concentration.units == kConcentrationCcStp),
+          m_factor(convert_units(tableUnits, m_ccStp ? "ccSTP/g/Ma" : "atoms/g/yr")), m_model(model)
+    { }
+
+    ExposureAge at(double rate) const
+    {
+        if (!m_factor)
+            return { kNaN, kNaN };
+        // P in C's units per Ma; the atoms rates are per year.
+        const double converted = rate * *m_factor;
+        const double age
+            = m_ccStp ? m_concentration / converted : m_concentration / converted / kYearsPerMa;
+        const double perMa = m_ccStp ? converted : converted * kYearsPerMa;
+        // Relative errors in quadrature, written so that C = 0 still gives σC / P.
+        const double fromConcentration = m_sigma / perMa;
+        const double fromModel = m_model == 0.0 ? 0.0 : age * m_model;
+        return { age, std::sqrt(fromConcentration * fromConcentration + fromModel * fromModel) };
+    }
+
+private:
+    double m_concentration;
+    double m_sigma;
+    bool m_ccStp;
+    std::optional<double> m_factor;
+    double m_model;
+};
+
 } // namespace
 
 double sigmaDistance(double measured, double calculated, double measuredSigma, double model)
@@ -39,20 +73,7 @@ double sigmaDistance(double measured, double calculated, double measuredSigma, d
 ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
     const std::string &tableUnits, double model)
 {
-    const bool ccStp = concentration.units == kConcentrationCcStp;
-    const std::optional<double> factor
-        = convert_units(tableUnits, ccStp ? "ccSTP/g/Ma" : "atoms/g/yr");
-    if (!factor)
-        return { kNaN, kNaN };
-    // P in C's units per Ma; the atoms rates are per year.
-    const double converted = rate * *factor;
-    const double age
-        = ccStp ? concentration.value / converted : concentration.value / converted / kYearsPerMa;
-    const double perMa = ccStp ? converted : converted * kYearsPerMa;
-    // Relative errors in quadrature, written so that C = 0 still gives σC / P.
-    const double fromConcentration = concentration.sigma.value_or(0.0) / perMa;
-    const double fromModel = model == 0.0 ? 0.0 : age * model;
-    return { age, std::sqrt(fromConcentration * fromConcentration + fromModel * fromModel) };
+    return AgeArithmetic(concentration, tableUnits, model).at(rate);
 }
 
 ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Settings &settings,
@@ -82,12 +103,12 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Setti
     const NumericColumn *rates = !ratiometric && concentration->isotope == settings.text("isotopeA")
         ? (results.pr ? &*results.pr : nullptr)
         : isotopeRates(results, concentration->isotope);
-    const std::string tableUnits = settings.text("tableUnits");
+    const AgeArithmetic arithmetic(*concentration, settings.text("tableUnits"), model);
     std::vector<double> ages(rows, kNaN);
     std::vector<double> sigmas(rows, kNaN);
     if (rates && rates->size() == rows) {
         for (std::size_t i = 0; i < rows; ++i) {
-            const ExposureAge at = exposureAge(*concentration, (*rates)[i], tableUnits, model);
+            const ExposureAge at = arithmetic.at((*rates)[i]);
             ages[i] = at.age;
             sigmas[i] = at.sigma;
         }

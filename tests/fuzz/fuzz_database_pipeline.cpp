@@ -70,10 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         settings.set("filter_minimumRadius", 10.0);
         settings.set("tableScaling", "nine");
     }
+    if (mode & 256) {
+        // The optional uncertainty and age inputs: extra columns and the measured band.
+        settings.set("myProductionRate_sigma", 0.1);
+        settings.set("myProductionRate_sigmaIsPercent", (mode & 512) != 0);
+        settings.set("modelUncertaintyPercent", 15);
+        if (!loaded.isotopeNames.empty())
+            settings.set("exposureAge_isotope", loaded.isotopeNames.back());
+        settings.set("exposureAge_concentration_value", (mode & 1024) ? 0.0 : 2.5);
+        settings.set("exposureAge_concentration_scaling", -8);
+        settings.set("exposureAge_concentration_units", (mode & 2048) ? "atoms/g" : "ccSTP/g");
+        settings.set("exposureAge_concentration_sigma", 0.2);
+    }
 
     const CalculationResults results = recalculate(settings, profile_data, loaded.database);
     const auto assembled = assembleResults(settings, profile_data, loaded.database, results);
-    if (assembled && assembled->table.headers.size() != assembled->table.data.columnCount())
-        fuzz::fail("headers and columns differ in number");
+    if (assembled
+        && (assembled->table.headers.size() != assembled->table.data.columnCount()
+            || assembled->table.formatters.size() != assembled->table.data.columnCount()))
+        fuzz::fail("headers, formats and columns differ in number");
     return 0;
 }
