@@ -94,14 +94,15 @@ void SettingsSaver::run()
             m_pending.reset();
             m_busy = true;
         }
-        const std::optional<std::string> error = writeIfNewest(job);
+        // A failure is handed over before the write counts as done, so that whoever waits for
+        // it finds the report already posted.
+        if (const std::optional<std::string> error = writeIfNewest(job))
+            m_post([line = "Failed to save settings: " + *error] { printDiagnostic(line); });
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_busy = false;
         }
         m_idle.notify_all();
-        if (error)
-            m_post([line = "Failed to save settings: " + *error] { printDiagnostic(line); });
     }
 }
 
