@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "core/json_writer.h"
 #include "settings/config.h"
+#include "settings/settings_saver.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -26,8 +27,10 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -95,6 +98,10 @@ struct ShownWindow
     QTemporaryDir directory;
     QString previous;
     SilentDialogs dialogs;
+    // As the program runs: changes are saved off the window's thread.
+    SettingsSaver saver { [](std::function<void()> task) {
+        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+    } };
     std::optional<MainWindow> window;
 };
 
@@ -147,7 +154,7 @@ void BM_HandledChangeSteps(benchmark::State &state)
     SettingsPanel *panel = window.settings_panel;
     ProductionRatePanel *results = window.right_panel;
     for (auto _ : state) {
-        step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
+        step("1 save", [] { tirel_settings().saveSoon(SETTINGS_FILE); });
         step("2 recalculate", [&] { panel->recalculate(); });
         std::optional<AssembledResults> assembled;
         step("3 assemble", [&] { assembled = panel->pipeline().assemble(tirel_settings()); });
@@ -160,6 +167,9 @@ void BM_HandledChangeSteps(benchmark::State &state)
             [&] { results->table->set_data(assembled->table.data, headers, formats); });
         step("5 resize", [&] { results->table->resizeColumnsToContents(); });
         step("6 separator", [&] { results->table->draw_table_separator(); });
+        // As the handler does: the plot is drawn once, after its filters.
+        std::optional<ProductionRatePlot::RedrawGuard> oneRedraw;
+        oneRedraw.emplace(*results->graph);
         step("7 plot_lines", [&] {
             results->graph->plot_lines(assembled->plot.lines, QStringLiteral("P"),
                 QStringLiteral("x"), QStringLiteral("y"));
@@ -167,12 +177,13 @@ void BM_HandledChangeSteps(benchmark::State &state)
         // The panel's filters are the table's and the plot's; the fields have not changed.
         step("8a table filters", [&] { results->table->apply_filters(); });
         step("8b plot filters", [&] { results->graph->apply_filters(); });
+        step("8c plot redraw", [&] { oneRedraw.reset(); });
         step("9 paint", [] { QCoreApplication::processEvents(); });
     }
     for (const auto &[name, total] : totals)
         state.counters[name] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HandledChangeSteps)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandledChangeSteps)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -309,6 +309,8 @@ void MainWindow::handle_settings_change()
     right_panel->graph->show_measured_band(results->plot.measuredBand);
     right_panel->table->resizeColumnsToContents();
     right_panel->table->draw_table_separator();
+    // The new lines and then the filters on them, drawn once.
+    const ProductionRatePlot::RedrawGuard oneRedraw(*right_panel->graph);
     right_panel->graph->plot_lines(results->plot.lines, QString::fromStdString(results->plot.title),
         QString::fromStdString(results->plot.xlabel), QString::fromStdString(results->plot.ylabel));
     right_panel->apply_filters();

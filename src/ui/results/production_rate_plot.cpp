@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -127,7 +128,7 @@ QList<QCPCurve *> ProductionRatePlot::curves() const
 void ProductionRatePlot::set_color_theme()
 {
     _apply_color_theme();
-    canvas->replot(QCustomPlot::rpQueuedReplot);
+    _redraw(false);
 }
 
 void ProductionRatePlot::_apply_color_theme()
@@ -223,10 +224,7 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     canvas->setMarginFractions(0.1, 0.97, 0.95, 0.05);
     canvas->fitTight();
     toolbar->resetHistory();
-    if (_fit_vertical_range())
-        canvas->replot();
-    else
-        canvas->replot(QCustomPlot::rpQueuedReplot);
+    _redraw(_fit_vertical_range());
 }
 
 std::optional<double> ProductionRatePlot::_radius_of_label(const QString &label)
@@ -284,13 +282,39 @@ void ProductionRatePlot::apply_filters()
     toolbar->resetHistory();
     // Redrawn whether or not the vertical range changed: lines, legend and depth axis did.
     _fit_vertical_range();
-    canvas->replot();
+    _redraw(true);
 }
 
 void ProductionRatePlot::update_ylim_to_visible_x()
 {
     if (_fit_vertical_range())
-        canvas->replot();
+        _redraw(true);
+}
+
+ProductionRatePlot::RedrawGuard::RedrawGuard(ProductionRatePlot &plot) : m_plot(plot)
+{
+    ++m_plot.m_redraw_holds;
+}
+
+ProductionRatePlot::RedrawGuard::~RedrawGuard()
+{
+    if (--m_plot.m_redraw_holds > 0)
+        return;
+    const HeldRedraw held = std::exchange(m_plot.m_held_redraw, HeldRedraw::None);
+    if (held != HeldRedraw::None)
+        m_plot._redraw(held == HeldRedraw::Immediate);
+}
+
+void ProductionRatePlot::_redraw(bool immediate)
+{
+    if (m_redraw_holds > 0) {
+        if (immediate)
+            m_held_redraw = HeldRedraw::Immediate;
+        else if (m_held_redraw == HeldRedraw::None)
+            m_held_redraw = HeldRedraw::Deferred;
+        return;
+    }
+    canvas->replot(immediate ? QCustomPlot::rpRefreshHint : QCustomPlot::rpQueuedReplot);
 }
 
 bool ProductionRatePlot::_fit_vertical_range()
@@ -329,6 +353,7 @@ void ProductionRatePlot::on_colormap_changed()
     if (!m_lines)
         return;
     const std::vector<talveron::PlotLine> lines = *m_lines;
+    const RedrawGuard oneRedraw(*this);
     plot_lines(lines, m_title, m_xlabel, m_ylabel);
     apply_filters();
 }

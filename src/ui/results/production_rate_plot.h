@@ -28,6 +28,20 @@ class ProductionRatePlot : public QWidget
 public:
     explicit ProductionRatePlot(QWidget *parent = nullptr);
 
+    // While one lives, the plot's redraws are held back and made once when the last one ends:
+    // a rebuild followed by the filters is drawn once, with what is finally shown.
+    class RedrawGuard
+    {
+    public:
+        explicit RedrawGuard(ProductionRatePlot &plot);
+        ~RedrawGuard();
+        RedrawGuard(const RedrawGuard &) = delete;
+        RedrawGuard &operator=(const RedrawGuard &) = delete;
+
+    private:
+        ProductionRatePlot &m_plot;
+    };
+
     // Rebuilds the plot from `lines`; the last line is the measured value, drawn black.
     void plot_lines(const std::vector<talveron::PlotLine> &lines, const QString &title = QString(),
         const QString &xlabel = QString(), const QString &ylabel = QString());
@@ -76,6 +90,12 @@ private:
     // Fits the vertical range to the points inside the horizontal range and to the measured
     // value; returns whether the range was set.
     bool _fit_vertical_range();
+    // An immediate redraw, or a deferred one, unless a RedrawGuard holds them back.
+    void _redraw(bool immediate);
+
+    enum class HeldRedraw { None, Deferred, Immediate };
+    int m_redraw_holds = 0;
+    HeldRedraw m_held_redraw = HeldRedraw::None;
 
     std::optional<std::vector<talveron::PlotLine>> m_lines;
     QString m_title;

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,29 @@ public:
 
 private:
     std::array<int, 128> m_ascii {};
+};
+
+// Holds a header's updates back while it lives; the view it belongs to is repainted at the end.
+class HeaderUpdatesHeld
+{
+public:
+    explicit HeaderUpdatesHeld(QHeaderView *header)
+        : m_header(header), m_enabled(header->updatesEnabled())
+    {
+        m_header->setUpdatesEnabled(false);
+    }
+    ~HeaderUpdatesHeld()
+    {
+        m_header->setUpdatesEnabled(m_enabled);
+        if (QWidget *view = m_header->parentWidget())
+            view->update();
+    }
+    HeaderUpdatesHeld(const HeaderUpdatesHeld &) = delete;
+    HeaderUpdatesHeld &operator=(const HeaderUpdatesHeld &) = delete;
+
+private:
+    QHeaderView *m_header;
+    bool m_enabled;
 };
 
 } // namespace
@@ -156,6 +180,26 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     const std::vector<int> rows = _rows_to_measure();
     if (rows.empty())
         return QTableView::sizeHintForColumn(column);
+
+    ColumnMeasure measure;
+    measure.format = m_model->format(column);
+    measure.values.reserve(rows.size());
+    for (const int row : rows)
+        measure.values.push_back(m_model->value(row, column));
+    measure.fontKey = font().key();
+    measure.style = style();
+    if (m_measures.size() != static_cast<std::size_t>(columnCount()))
+        m_measures.resize(static_cast<std::size_t>(columnCount()));
+    ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
+    // Compared bit for bit, so that NaN counts as the same number.
+    const bool unchanged = last.style == measure.style && last.fontKey == measure.fontKey
+        && last.format == measure.format && last.values.size() == measure.values.size()
+        && std::memcmp(
+               last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
+            == 0;
+    if (unchanged)
+        return showGrid() ? last.hint + 1 : last.hint;
+
     const TextWidths widths(fontMetrics());
     std::string widestText;
     int widest = -1;
@@ -173,9 +217,10 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     initViewItemOption(&option);
     option.text = QString::fromLatin1(widestText);
     option.features |= QStyleOptionViewItem::HasDisplay;
-    const int hint
+    measure.hint
         = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
-    return showGrid() ? hint + 1 : hint;
+    last = std::move(measure);
+    return showGrid() ? last.hint + 1 : last.hint;
 }
 
 void ProductionRateTable::apply_filters()
@@ -185,6 +230,9 @@ void ProductionRateTable::apply_filters()
     const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
     const std::optional<double> maxSigma = settings.number("filter_maximumSigma");
     const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
+    // Thousands of rows may change at one keystroke: the header skips its repaint bookkeeping
+    // for each of them, and the view is repainted once.
+    const HeaderUpdatesHeld held(verticalHeader());
     for (int row = 0; row < rowCount(); ++row) {
         const double radius = m_model->shown_radius(row);
         const double percent = m_model->shown_percent(row);

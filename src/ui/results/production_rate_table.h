@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <string>
+#include <vector>
+
 class PaintRadiusSeperatorDelegate;
 class ProductionRateTableModel;
 class QStyledItemDelegate;
@@ -59,6 +62,18 @@ private:
     // The display rows Qt's own column measure looks at: those in the viewport, then others
     // around them, at most the header's resize precision of rows that are not hidden.
     std::vector<int> _rows_to_measure() const;
+
+    // A column's last measure: it holds while the numbers measured, their format and the font
+    // stay the same, as most columns do from one refresh to the next.
+    struct ColumnMeasure
+    {
+        std::string format;
+        std::vector<double> values;
+        QString fontKey;
+        const QStyle *style = nullptr;
+        int hint = 0;
+    };
+    mutable std::vector<ColumnMeasure> m_measures;
 
     ProductionRateTableModel *m_model;
     PaintRadiusSeperatorDelegate *m_separator_delegate;

@@ -51,6 +51,10 @@ public:
     double shown_radius(int row) const;
     double shown_percent(int row) const;
     const QStringList &headers() const { return m_headers; }
+    const std::string &format(int column) const
+    {
+        return m_formats[static_cast<std::size_t>(column)];
+    }
 
     // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
     static bool less(double a, double b);

@@ -86,17 +86,25 @@ void WrappingHeaderView::initStyleOptionForIndex(QStyleOptionHeader *option, int
 
 QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
 {
-    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (!model())
-        return size;
+    if (!model() || logicalIndex < 0)
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString text = model()->headerData(logicalIndex, orientation()).toString();
+    const QString fontKey = font().key();
+    if (m_sizes.size() <= static_cast<std::size_t>(logicalIndex))
+        m_sizes.resize(static_cast<std::size_t>(logicalIndex) + 1);
+    SectionSize &last = m_sizes[static_cast<std::size_t>(logicalIndex)];
+    if (last.style == style() && last.fontKey == fontKey && last.text == text)
+        return last.size;
+
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     const QFontMetrics metrics(font());
     const int oneLine = metrics.horizontalAdvance(text);
     const Wrapped wrapped = wrap(text, metrics, kMaxLines);
-    if (wrapped.lines < 2 || wrapped.width >= oneLine)
-        return size;
-    // A little slack: the style's text layout may measure a line a pixel wider than we do.
-    size.setWidth(size.width() - oneLine + wrapped.width + 2);
-    size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
+    if (wrapped.lines >= 2 && wrapped.width < oneLine) {
+        // A little slack: the style's text layout may measure a line a pixel wider than we do.
+        size.setWidth(size.width() - oneLine + wrapped.width + 2);
+        size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
+    }
+    last = SectionSize { text, fontKey, style(), size };
     return size;
 }

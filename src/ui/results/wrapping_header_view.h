@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include <vector>
+
 class QFontMetrics;
 
 // A horizontal header whose long texts wrap at their blanks onto up to three lines, so that a
@@ -31,4 +33,16 @@ protected:
     // The text is painted with our own line breaks: the style's word wrap would also break
     // inside a unit such as "ccSTP/g/Ma".
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+
+private:
+    // A section's last size: it holds while its text, the font and the style stay the same,
+    // as they do across refreshes of the results.
+    struct SectionSize
+    {
+        QString text;
+        QString fontKey;
+        const QStyle *style = nullptr;
+        QSize size;
+    };
+    mutable std::vector<SectionSize> m_sizes;
 };

@@ -634,7 +634,7 @@ void SettingsPanel::handle_settings_changed()
     dropdown_measured_units->setVisible(!ratiometric);
     dropdown_measured_units->setEnabled(!ratiometric);
 
-    settings.save(talveron::settingsFile());
+    settings.saveSoon(talveron::settingsFile());
     recalculate();
     emit settings_changed();
 }

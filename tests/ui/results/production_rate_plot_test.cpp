@@ -243,6 +243,30 @@ TEST_F(PlotTest, AFilterThatLeavesNoRadiusIsDrawnAndSaidSo)
     EXPECT_FALSE(plot->canvas->notice()->visible()) << "a new plot starts without the notice";
 }
 
+// A rebuild is followed by the filters; the plot is drawn once, with both applied.
+TEST_F(PlotTest, ARedrawGuardDrawsOnceWhenItEnds)
+{
+    QSignalSpy redrawn(plot->canvas, &QCustomPlot::afterReplot);
+    {
+        const ProductionRatePlot::RedrawGuard outer(*plot);
+        {
+            const ProductionRatePlot::RedrawGuard inner(*plot);
+            plot->plot_lines(threeRadii());
+        }
+        setFilters(20.0, {});
+        plot->apply_filters();
+        EXPECT_EQ(redrawn.count(), 0) << "nothing drawn while a guard lives";
+    }
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(visibleNames(), QStringList({ "r = 50 cm", "r = 100 cm", "Measured" }));
+
+    redrawn.clear();
+    {
+        const ProductionRatePlot::RedrawGuard guard(*plot);
+    }
+    EXPECT_EQ(redrawn.count(), 0) << "no redraw asked, none made";
+}
+
 TEST_F(PlotTest, ManyRadiiMoveTheLegendBelowTheAxesInColumns)
 {
     struct Case

@@ -268,6 +268,18 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
                        "20.0\t2.0\t1.0\tnan\t0\t0.00\n"
                        "10.0\t0.0\t1.0\t30\t0\t0.00\n"
                        "5.0\t1.0\t1.0\t-1.2346e+05\t0\t0.00"));
+
+    fill({ { 10, 1, 0 }, { 5, 2, 0 }, { 20, 3, 0 } });
+    table.resizeColumnsToContents();
+    EXPECT_EQ(table.columnWidth(3), narrow) << "the narrower texts again, the narrower column";
+    fill(next);
+    table.resizeColumnsToContents();
+    const int wide = table.columnWidth(3);
+    QFont larger = table.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table.setFont(larger);
+    table.resizeColumnsToContents();
+    EXPECT_GT(table.columnWidth(3), wide) << "the same texts in a larger font";
 }
 
 // The measure is Qt's own for the rows Qt would look at: every row of a short table; of a long

@@ -17,6 +17,13 @@ bool crosses(const QLineF &segment, const QRectF &box)
 {
     if (box.contains(segment.p1()) || box.contains(segment.p2()))
         return true;
+    // Both ends beyond the same side: no edge can be crossed. Most segments end here.
+    const QPointF a = segment.p1();
+    const QPointF b = segment.p2();
+    if ((a.x() < box.left() && b.x() < box.left()) || (a.x() > box.right() && b.x() > box.right())
+        || (a.y() < box.top() && b.y() < box.top())
+        || (a.y() > box.bottom() && b.y() > box.bottom()))
+        return false;
     const std::array<QLineF, 4> edges = { QLineF(box.topLeft(), box.topRight()),
         QLineF(box.topRight(), box.bottomRight()), QLineF(box.bottomRight(), box.bottomLeft()),
         QLineF(box.bottomLeft(), box.topLeft()) };
