@@ -7,7 +7,6 @@
 #include "app/main_window.h"
 #include "core/json_writer.h"
 #include "settings/config.h"
-#include "settings/settings_saver.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -27,10 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -98,10 +95,6 @@ struct ShownWindow
     QTemporaryDir directory;
     QString previous;
     SilentDialogs dialogs;
-    // As the program runs: changes are saved off the window's thread.
-    SettingsSaver saver { [](std::function<void()> task) {
-        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-    } };
     std::optional<MainWindow> window;
 };
 
@@ -154,7 +147,7 @@ void BM_HandledChangeSteps(benchmark::State &state)
     SettingsPanel *panel = window.settings_panel;
     ProductionRatePanel *results = window.right_panel;
     for (auto _ : state) {
-        step("1 save", [] { tirel_settings().saveSoon(SETTINGS_FILE); });
+        step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
         step("2 recalculate", [&] { panel->recalculate(); });
         std::optional<AssembledResults> assembled;
         step("3 assemble", [&] { assembled = panel->pipeline().assemble(tirel_settings()); });

@@ -2,15 +2,12 @@
 #include "app/main_window.h"
 #include "app/message_log.h"
 #include "settings/config.h"
-#include "settings/settings_saver.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include <functional>
 #include <iostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 int main(int argc, char *argv[])
@@ -51,10 +48,6 @@ int main(int argc, char *argv[])
     for (const std::string &unknown : CommandLine::unknownArguments(left))
         std::cerr << "talveron: ignoring unknown argument '" << unknown << "'\n";
 
-    // Changes are saved off the window's thread; a failure is printed back on it.
-    talveron::SettingsSaver saver([](std::function<void()> task) {
-        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-    });
     MainWindow window(nullptr, QString(), &messages);
     window.show();
     return app.exec();

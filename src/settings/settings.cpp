@@ -5,7 +5,6 @@
 #include "core/json_reader.h"
 #include "core/json_writer.h"
 #include "core/number_text.h"
-#include "settings/settings_saver.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -180,38 +179,19 @@ std::string Settings::toJsonText() const
 
 void Settings::save(const std::string &filepath) const
 {
-    if (SettingsSaver *saver = SettingsSaver::active()) {
-        saver->saveNow(*this, filepath);
-        return;
-    }
-    try {
-        if (const auto error = writeText(filepath, toJsonText()))
-            printDiagnostic("Failed to save settings: " + *error);
-    } catch (const std::exception &e) {
-        printDiagnostic(std::string("Failed to save settings: ") + e.what());
-    }
-}
-
-void Settings::saveSoon(const std::string &filepath) const
-{
-    if (SettingsSaver *saver = SettingsSaver::active())
-        saver->saveSoon(*this, filepath);
-    else
-        save(filepath);
-}
-
-std::optional<std::string> Settings::writeText(const std::string &filepath, const std::string &text)
-{
     try {
         // A file the user protected is left alone rather than replaced behind its back; the
         // refusal names its real cause (a read-only file system is no permission problem).
         if (pathExists(filepath)) {
-            if (const int error = writeAccessError(filepath))
-                return describeError(error, filepath);
+            if (const int error = writeAccessError(filepath)) {
+                printDiagnostic("Failed to save settings: " + describeError(error, filepath));
+                return;
+            }
         }
-        return writeFileReplacing(filepath, text);
+        if (const auto error = writeFileReplacing(filepath, toJsonText()))
+            printDiagnostic("Failed to save settings: " + *error);
     } catch (const std::exception &e) {
-        return std::string(e.what());
+        printDiagnostic(std::string("Failed to save settings: ") + e.what());
     }
 }
 

@@ -30,12 +30,6 @@ public:
     // Writes the whole record; prints "Failed to save settings: {error}" on failure and
     // never throws. A read-only file keeps its content.
     void save(const std::string &filepath) const;
-    // The same after a change while the window runs: the file is written off the window's
-    // thread when a SettingsSaver is in use, at once otherwise.
-    void saveSoon(const std::string &filepath) const;
-    // Replaces the file with `text` unless it is protected; the error description on failure.
-    static std::optional<std::string> writeText(
-        const std::string &filepath, const std::string &text);
     // Reads the record, migrating old layouts; a missing or unreadable file gives the defaults,
     // written at once. A file that exists but cannot be used is first copied to "{file}.bak"
     // (one that cannot even be read is moved there), or to "{file}.bak.1", ".bak.2", ... when

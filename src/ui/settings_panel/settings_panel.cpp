@@ -634,7 +634,7 @@ void SettingsPanel::handle_settings_changed()
     dropdown_measured_units->setVisible(!ratiometric);
     dropdown_measured_units->setEnabled(!ratiometric);
 
-    settings.saveSoon(talveron::settingsFile());
+    settings.save(talveron::settingsFile());
     recalculate();
     emit settings_changed();
 }
