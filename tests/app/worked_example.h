@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/worked_example_database.h"
 #include "settings/config.h"
 #include "settings/settings.h"
 
@@ -11,15 +12,6 @@
 // The profile of abundance 1.0 makes each isotope's calculated rate its Fe rate exactly.
 namespace worked_example {
 
-inline const char *const kDatabase = R"({"chondrite": {
-  "22Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [2.0e-9, 1.5e-9, 3.0e-9]}}},
-  "21Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [1.8e-9, 1.2e-9, 2.5e-9]}}}}})";
 inline const char *const kProfiles = R"({"Example": {"Fe": 1.0}})";
 
 // Writes both files under the working directory and makes them the record's choice.

@@ -6,6 +6,7 @@
 #include "batch/summary_writer.h"
 
 #include "data/data_test_support.h"
+#include "data/worked_example_database.h"
 
 #include <functional>
 #include <sstream>
@@ -15,24 +16,12 @@ namespace {
 
 using namespace testing_support;
 
-// The worked example of the results table: a one-element profile makes each isotope's rate its Fe
-// rate, so the table's cells are known by heart.
-const char *const kDatabase = R"({"chondrite": {
-  "22Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [2.0e-9, 1.5e-9, 3.0e-9]}}},
-  "21Ne": {"radius": [5, 5, 10], "depthstart": [0, 2, 0], "depthstop": [2, 5, 4],
-           "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
-           "elementalProductionRate": {"Fe": {"units": "ccSTP/g/Ma",
-                                              "productionRate": [1.8e-9, 1.2e-9, 2.5e-9]}}}}})";
-
 class WorkedExample : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        writeBytes(dir.file("noblegases.json"), kDatabase);
+        writeBytes(dir.file("noblegases.json"), worked_example::kDatabase);
         settings.set("databasePath", JsonValue(dir.file("noblegases.json")));
         ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
     }
