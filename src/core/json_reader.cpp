@@ -20,18 +20,21 @@ namespace talveron {
 namespace {
 
 // Length of the valid UTF-8 prefix of `text` (the whole text when it is valid). Overlong forms,
-// surrogates and code points above U+10FFFF are invalid.
-std::size_t validUtf8Prefix(std::string_view text)
+// surrogates and code points above U+10FFFF are invalid. `firstNul` is set to the offset of the
+// first NUL byte in that prefix (npos for none), found in the same pass.
+std::size_t validUtf8Prefix(std::string_view text, std::size_t &firstNul)
 {
+    firstNul = std::string_view::npos;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // Plain ASCII, the bulk of any database, is passed eight bytes at a time.
+        // Plain ASCII without NUL, the bulk of any database, is passed eight bytes at a time.
         std::uint64_t word = 0;
         while (i + sizeof word <= n) {
             std::memcpy(&word, bytes + i, sizeof word);
-            if ((word & 0x8080808080808080u) != 0)
+            const std::uint64_t zeroByte = (word - 0x0101010101010101u) & ~word;
+            if (((word | zeroByte) & 0x8080808080808080u) != 0)
                 break;
             i += sizeof word;
         }
@@ -39,6 +42,8 @@ std::size_t validUtf8Prefix(std::string_view text)
             break;
         const unsigned char c = bytes[i];
         if (c < 0x80) {
+            if (c == 0 && firstNul == std::string_view::npos)
+                firstNul = i;
             ++i;
             continue;
         }
@@ -259,6 +264,120 @@ ScannedNumber scanNumber(const char *const begin, const char *const end)
     return n;
 }
 
+// Bytes a plain number may take, with the bytes read past it: callers use scanPlainNumber only
+// where this many remain, so it reads without bounds checks.
+constexpr std::ptrdiff_t kPlainNumberRoom = 48;
+
+// The count (0 to 8) and the value of the digits that start the eight bytes at `p`, found with
+// no branch per digit: the digit counts of a data file's numbers vary too much to be predicted.
+inline int leadingDigits(const char *p, std::uint64_t &value)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+        word = __builtin_bswap64(word); // the first byte in the lowest bits
+    // A byte is a digit when both it and it plus 6 lie in 0x30..0x3F. A carry or borrow leaves
+    // a byte only for the byte after it, so every byte up to the first non-digit is judged right.
+    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0u;
+    const std::uint64_t faults
+        = ((word & high) | (((word + 0x0606060606060606u) & high) >> 4)) ^ 0x3333333333333333u;
+    const int count = faults == 0 ? 8 : __builtin_ctzll(faults) / 8;
+    if (count == 0) {
+        value = 0;
+        return 0;
+    }
+    // The digits moved to the end, as a number of eight digits with leading zeros, then pairs,
+    // fours and all eight combined by multiplication.
+    std::uint64_t d = (word - 0x3030303030303030u) << (64 - 8 * count);
+    d = d * 10 + (d >> 8);
+    const std::uint64_t pairs = 0x000000FF000000FFu;
+    d = ((d & pairs) * (100 + (std::uint64_t { 1000000 } << 32))
+            + ((d >> 16) & pairs) * (1 + (std::uint64_t { 10000 } << 32)))
+        >> 32;
+    value = d;
+    return count;
+}
+
+// Adds the run of digits at `p` to `mantissa`; false when the digits would pass `limit` in all.
+inline bool takeDigits(const char *&p, std::uint64_t &mantissa, int &digits, int limit)
+{
+    static const std::uint64_t scales[]
+        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000 };
+    for (;;) {
+        std::uint64_t chunk = 0;
+        const int count = leadingDigits(p, chunk);
+        if (digits + count > limit)
+            return false;
+        mantissa = mantissa * scales[count] + chunk;
+        digits += count;
+        p += count;
+        if (count < 8)
+            return true;
+    }
+}
+
+// The common number of a data file read without bounds checks: up to 19 digits (18 for an
+// integer), an exponent of up to three digits, and a value the exact path converts. Gives the end
+// of the token, or nullptr for anything else (scanNumber then decides, errors included).
+inline const char *scanPlainNumber(const char *p, double &value, bool &integer)
+{
+    const bool minus = *p == '-';
+    p += minus;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    if (*p == '0') {
+        ++p;
+        if (isDigit(*p))
+            return nullptr;
+    } else {
+        const char *const integerBegin = p;
+        if (!takeDigits(p, mantissa, digits, 18) || p == integerBegin)
+            return nullptr;
+    }
+    int scale = 0;
+    integer = true;
+    if (*p == '.') {
+        integer = false;
+        ++p;
+        const char *const fractionBegin = p;
+        if (!takeDigits(p, mantissa, digits, 19) || p == fractionBegin)
+            return nullptr;
+        scale = -static_cast<int>(p - fractionBegin);
+    }
+    if ((*p | 0x20) == 'e') {
+        integer = false;
+        ++p;
+        const bool negative = *p == '-';
+        p += *p == '-' || *p == '+';
+        int exponent = 0;
+        const char *const exponentBegin = p;
+        while (isDigit(*p)) {
+            if (p - exponentBegin == 3)
+                return nullptr;
+            exponent = exponent * 10 + (*p++ - '0');
+        }
+        if (p == exponentBegin)
+            return nullptr;
+        scale += negative ? -exponent : exponent;
+    }
+    if (continuesToken(*p))
+        return nullptr;
+    if (integer) {
+        const auto magnitude = static_cast<std::int64_t>(mantissa);
+        value = static_cast<double>(minus ? -magnitude : magnitude);
+        return p;
+    }
+    // As in scanNumber: both factors exact, so one operation rounds correctly.
+    static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    if (mantissa > (std::uint64_t { 1 } << 53) || scale < -22 || scale > 22)
+        return nullptr;
+    const auto m = static_cast<double>(mantissa);
+    const double magnitude = scale >= 0 ? m * powers[scale] : m / powers[-scale];
+    value = minus ? -magnitude : magnitude;
+    return p;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -299,6 +418,12 @@ public:
             Frame &top = m_stack.back();
             if (top.count++ == 0) {
                 top.firstNumber = begin;
+                // Room for as many numbers as the last array held: arrays of a grid are alike,
+                // so this one usually fills the block exactly and is kept as it is.
+                if (m_numbers.capacity() != m_expectedCount) {
+                    m_numbers = std::vector<double>();
+                    m_numbers.reserve(m_expectedCount);
+                }
                 // Nothing before an array's first number is read again.
                 if (m_discard)
                     discardBefore(static_cast<std::size_t>(begin - m_text.data()));
@@ -318,6 +443,14 @@ public:
             return true;
         }
         return add(valueOf(n, begin));
+    }
+    // A further number of the top array while it is read into a column.
+    void appendNumber(double value, bool integer)
+    {
+        Frame &top = m_stack.back();
+        ++top.count;
+        top.integer = top.integer && integer;
+        m_numbers.push_back(value);
     }
     // Whether the top array is still being read into a column.
     bool collectsNumbers() const { return !m_stack.empty() && m_stack.back().numeric; }
@@ -429,10 +562,19 @@ private:
         Frame &top = m_stack.back();
         JsonValue done;
         if (top.numeric) {
-            // Exactly sized: a dense grid keeps no spare capacity per column.
-            done = JsonValue(NumericColumn(std::vector<double>(m_numbers.begin(), m_numbers.end()),
-                top.integer && top.count > 0));
-            m_numbers.clear();
+            // Exactly sized: a dense grid keeps no spare capacity per column. A block filled
+            // exactly is taken as it is, anything else copied.
+            const bool integer = top.integer && top.count > 0;
+            if (m_numbers.size() == m_numbers.capacity()) {
+                done = JsonValue(NumericColumn(std::move(m_numbers), integer));
+                m_numbers = std::vector<double>();
+            } else {
+                done = JsonValue(NumericColumn(
+                    std::vector<double>(m_numbers.begin(), m_numbers.end()), integer));
+                m_numbers.clear();
+            }
+            if (top.count > 0)
+                m_expectedCount = top.count;
         } else {
             done = std::move(top.container);
         }
@@ -447,6 +589,7 @@ private:
     Position m_discardedAt; // the position of that offset
     std::vector<Frame> m_stack;
     std::vector<double> m_numbers; // the numbers of the top array while it is numeric
+    std::size_t m_expectedCount = 0; // the count of the last column read
     JsonValue m_root;
 };
 
@@ -487,6 +630,15 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
             ++p;
         if (p == is.end_ || !talveron::startsNumber(*p))
             break;
+        if (is.end_ - p >= talveron::kPlainNumberRoom) {
+            double value = 0.0;
+            bool integer = false;
+            if (const char *stop = talveron::scanPlainNumber(p, value, integer)) {
+                handler.appendNumber(value, integer);
+                is.src_ = stop;
+                continue;
+            }
+        }
         const talveron::ScannedNumber next = talveron::scanNumber(p, is.end_);
         if (next.kind == talveron::ScannedNumber::Kind::Error) {
             parseResult_.Set(next.error, offsetOf(next.stop));
@@ -504,7 +656,8 @@ namespace {
 JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
 {
     JsonReadResult result;
-    const std::size_t valid = validUtf8Prefix(text);
+    std::size_t nul = std::string_view::npos;
+    const std::size_t valid = validUtf8Prefix(text, nul);
     if (valid != text.size()) {
         result.status = JsonReadResult::Status::InvalidEncoding;
         static const char hex[] = "0123456789abcdef";
@@ -517,7 +670,7 @@ JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, 
 
     // The stream reports a NUL byte as the end of the text, so a NUL would silently cut the
     // document short; JSON never allows one unescaped.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    if (nul != std::string_view::npos) {
         const Position at = positionOf(text, nul);
         result.status = JsonReadResult::Status::SyntaxError;
         result.error = "Invalid control character at line " + std::to_string(at.line) + ", column "

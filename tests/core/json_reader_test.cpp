@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,34 @@ TEST(JsonReader, TellsSyntaxErrorsFromBytesThatAreNotUtf8)
         const JsonReadResult r = parseJson(row.text);
         EXPECT_EQ(r.status, row.status);
         EXPECT_NE(r.error.find("line 1, column "), std::string::npos) << r.error;
+    }
+}
+
+// The NUL search shares the encoding check's pass over the text: the first NUL is named wherever
+// it stands in a long run of plain text, and a byte that is not UTF-8 still wins over it.
+TEST(JsonReader, NulBytesAreNamedWhereverTheyStand)
+{
+    const std::string run(37, 'a');
+    const std::string nul(1, '\0');
+    struct Row
+    {
+        const char *name;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Row> rows = {
+        { "inside a long text", "[\"" + run + nul + run + "\"]",
+            "Invalid control character at line 1, column 40" },
+        { "on a later line, the first of two", "[\n\"" + run + nul + nul + run + "\"]",
+            "Invalid control character at line 2, column 39" },
+        { "at the very end", "[\"" + run + "\"]" + nul,
+            "Invalid control character at line 1, column 42" },
+        { "before a byte that is not UTF-8", "[\"" + run + nul + run + "\xFF\"]",
+            "Invalid UTF-8 byte 0xff at line 1, column 78" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(parseJson(row.text).error, row.error);
     }
 }
 
@@ -302,5 +332,67 @@ TEST(JsonReader, ReadingAFilesBytesGivesWhatReadingTheTextGives)
         EXPECT_EQ(fromBytes.status, fromText.status);
         EXPECT_EQ(fromBytes.error, fromText.error);
         EXPECT_TRUE(fromBytes.value == fromText.value);
+    }
+}
+
+// The numbers after an array's first go into a column by a shorter path where enough text
+// follows them: each must equal the number read alone, bit for bit, the column must be an
+// integer one exactly when every number is an integer, and a faulty number must fail exactly
+// where the plain read fails.
+TEST(JsonReader, ColumnNumbersEqualTheSameNumbersReadAlone)
+{
+    std::vector<std::string> texts = { "0", "-0", "7", "-12", "123456789012345678",
+        "1234567890123456789", "-9223372036854775808", "0.0", "-0.0", "0.5", "1.0031e-09",
+        "9.7025e-10", "25E+1", "2e-0", "1e22", "1e23", "1e-22", "1e-23", "9007199254740993.0",
+        "9007199254740992.5", "9007199254740993e-1", "0.1234567890123456789",
+        "0.00000000000000000001", "1.234567890123456789", "12345678901234567.5", "1e308", "1e309",
+        "-1e-400", "4.9e-324", "1e0005", "NaN", "Infinity", "-Infinity",
+        "123456789012345678901234567890" };
+    // Decimals around the limits of the shorter path: up to 21 digits, exponents up to ±30.
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 3000; ++i) {
+        std::string digits;
+        const auto length = 1 + random() % 21;
+        for (std::uint64_t k = 0; k < length; ++k)
+            digits += static_cast<char>('0' + random() % 10);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        std::string text = random() % 2 ? "-" + digits : digits;
+        if (const auto point = random() % (length + 1); point > 0 && point < digits.size())
+            text.insert(text.size() - digits.size() + point, ".");
+        if (random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(text);
+    }
+
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
+    const std::string room(40, ' ');
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const JsonValue alone = parsed(text);
+        const JsonReadResult read = parseJson("[1, " + text + ", 2" + room + "]", columns);
+        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(read.value.isColumn());
+        const NumericColumn &column = read.value.asColumn();
+        ASSERT_EQ(column.size(), 3u);
+        const double expected = *alone.toNumber();
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(column[1]));
+        } else {
+            const double got = column[1];
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " != " << expected;
+        }
+        EXPECT_EQ(column.isInteger(), alone.isInteger() || alone.isLongInteger());
+    }
+
+    for (const char *faulty : { "01", "-01", "1.", "1.e5", "1e", "1e+", "-", "1.5x", "2-", "0x1",
+             "1e5.5", "NaNa", "-NaN", "1.5E+-3", "123456789012345678901234x" }) {
+        SCOPED_TRACE(faulty);
+        const std::string text = "[1.5,\n " + std::string(faulty) + ", 2" + room + "]";
+        const JsonReadResult plain = parseJson(text);
+        const JsonReadResult read = parseJson(text, columns);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.status, plain.status);
+        EXPECT_EQ(read.error, plain.error);
     }
 }
