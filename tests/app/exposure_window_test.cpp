@@ -2,6 +2,7 @@
 // default view and the settings file stay exactly as they were; on, the table, the filter bar and
 // the plot show them.
 #include "app/main_window.h"
+#include "event_loop.h"
 #include "recording_dialogs.h"
 #include "settings/config.h"
 #include "support/read_file.h"
@@ -45,18 +46,6 @@ protected:
     {
         window.reset();
         std::filesystem::remove(talveron::SETTINGS_FILE);
-    }
-
-    // Runs the event loop with `action` queued as its first work; gives the loop's exit status,
-    // or -1 when nothing ended it within a few seconds.
-    static int runEventLoop(const std::function<void()> &action)
-    {
-        QTimer::singleShot(0, qApp, action);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-        watchdog.start(5000);
-        return QApplication::exec();
     }
 
     static void type(QLineEdit *field, const QString &text)

@@ -1,5 +1,6 @@
 #include "app/build_info.h"
 #include "app/main_window.h"
+#include "event_loop.h"
 #include "recording_dialogs.h"
 #include "settings/config.h"
 #include "settings/settings.h"
@@ -40,18 +41,6 @@ protected:
         window->show();
     }
     void TearDown() override { window.reset(); }
-
-    // Runs the event loop with `action` queued as its first work; gives the loop's exit status,
-    // or -1 when nothing ended it within a few seconds.
-    static int runEventLoop(const std::function<void()> &action)
-    {
-        QTimer::singleShot(0, qApp, action);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-        watchdog.start(5000);
-        return QApplication::exec();
-    }
 
     RecordingDialogs dialogs;
     std::unique_ptr<MainWindow> window;

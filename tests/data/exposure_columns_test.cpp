@@ -6,6 +6,7 @@
 #include "data/database_file.h"
 
 #include "data_test_support.h"
+#include "result_example_inputs.h"
 
 #include <functional>
 #include <limits>
@@ -14,29 +15,6 @@ namespace talveron {
 namespace {
 
 using namespace testing_support;
-
-struct Inputs
-{
-    Settings settings;
-    std::optional<JsonObject> profiles;
-    std::optional<JsonValue> database;
-};
-
-// 22Ne (the reference) and 21Ne on radii 5, 5, 10 from Mg alone, so the rates are the fixture's:
-// 22Ne 2.0, 1.5, 3.0 and 21Ne 1.8, 1.2, 2.5 (x 1e-9 ccSTP/g/Ma); measured 2e-9 of 22Ne.
-Inputs exampleInputs()
-{
-    Inputs in;
-    in.settings = settingsWith({ { "profile", JsonValue("H-Chondrite") },
-        { "isotopeA", JsonValue("22Ne") }, { "isotopeB", JsonValue("21Ne") },
-        { "tableScaling", JsonValue(9) }, { "tableUnits", JsonValue("ccSTP/g/Ma") },
-        { "myProductionRate_value", JsonValue(2.0) }, { "myProductionRate_scaling", JsonValue(-9) },
-        { "myProductionRate_units", JsonValue("ccSTP/g/Ma") } });
-    in.profiles = parsedObject(R"({"H-Chondrite": {"Mg": 100.0}})");
-    in.database
-        = _convert_lists_to_arrays(parsed(readBytes(fixturePath("database/chondrite.json"))));
-    return in;
-}
 
 void setRate(Inputs &in, const char *isotope, std::size_t row, double rate)
 {
@@ -52,12 +30,6 @@ void setRate(Inputs &in, const char *isotope, std::size_t row, double rate)
     std::vector<double> rates = entry.find("productionRate")->asColumn().values();
     rates[row] = rate;
     entry.set("productionRate", JsonValue(NumericColumn::floating(rates)));
-}
-
-std::optional<AssembledResults> assemble(const Inputs &in)
-{
-    return assembleResults(
-        in.settings, in.profiles, in.database, recalculate(in.settings, in.profiles, in.database));
 }
 
 // The headers and shown cells of the columns between the percent difference and the isotopes.

@@ -4,6 +4,7 @@
 #include "data/database_file.h"
 
 #include "data_test_support.h"
+#include "result_example_inputs.h"
 
 #include <functional>
 #include <limits>
@@ -23,34 +24,6 @@ std::vector<std::vector<std::string>> shownCells(const ResultTableData &table)
         for (std::size_t c = 0; c < table.data.columnCount(); ++c)
             rows[r].push_back(formatNumber(table.data.at(r, c), table.formatters[c]));
     return rows;
-}
-
-struct Inputs
-{
-    Settings settings;
-    std::optional<JsonObject> profiles;
-    std::optional<JsonValue> database;
-};
-
-// The database of the result example: 22Ne and 21Ne on radii 5, 5, 10, from one element.
-Inputs exampleInputs()
-{
-    Inputs in;
-    in.settings = settingsWith({ { "profile", JsonValue("H-Chondrite") },
-        { "isotopeA", JsonValue("22Ne") }, { "isotopeB", JsonValue("21Ne") },
-        { "tableScaling", JsonValue(9) }, { "tableUnits", JsonValue("ccSTP/g/Ma") },
-        { "myProductionRate_value", JsonValue(2.0) }, { "myProductionRate_scaling", JsonValue(-9) },
-        { "myProductionRate_units", JsonValue("ccSTP/g/Ma") } });
-    in.profiles = parsedObject(R"({"H-Chondrite": {"Mg": 100.0}})");
-    in.database
-        = _convert_lists_to_arrays(parsed(readBytes(fixturePath("database/chondrite.json"))));
-    return in;
-}
-
-std::optional<AssembledResults> assemble(const Inputs &in)
-{
-    return assembleResults(
-        in.settings, in.profiles, in.database, recalculate(in.settings, in.profiles, in.database));
 }
 
 TEST(ResultAssemblyTest, AbsoluteExample)
