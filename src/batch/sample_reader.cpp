@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace talveron::batch {
@@ -49,6 +50,15 @@ bool skippable(std::string_view line)
 {
     const std::string text = trimmed(line);
     return text.empty() || text.front() == '#';
+}
+
+// A power of ten as the window offers it: a whole number of at most two digits.
+std::optional<std::int64_t> readPowerOfTen(const std::string &text)
+{
+    const std::optional<double> power = readNumber(text);
+    if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
+        return std::nullopt;
+    return static_cast<std::int64_t>(*power);
 }
 
 } // namespace
@@ -220,10 +230,10 @@ std::optional<InputError> SampleReader::readSample(const std::vector<Column> &co
         case Role::Power: {
             if (text.empty())
                 break;
-            const std::optional<double> power = readNumber(text);
-            if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
+            const std::optional<std::int64_t> power = readPowerOfTen(text);
+            if (!power)
                 return error(line, at, "bad power of ten '" + text + "' (a whole number)");
-            sample.power = static_cast<std::int64_t>(*power);
+            sample.power = *power;
             break;
         }
         case Role::Units:
@@ -320,10 +330,10 @@ std::optional<InputError> SampleReader::readExposureField(
         sample.concentration = nonNegative("concentration");
         break;
     case Role::ConcentrationPower: {
-        const std::optional<double> power = readNumber(text);
-        if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
+        const std::optional<std::int64_t> power = readPowerOfTen(text);
+        if (!power)
             return error(line, at, "bad power of ten '" + text + "' (a whole number)");
-        sample.concentrationPower = static_cast<std::int64_t>(*power);
+        sample.concentrationPower = *power;
         break;
     }
     case Role::ConcentrationUnits:
