@@ -338,7 +338,7 @@ void ProductionRatePlot::_redraw(bool immediate)
             m_held_redraw = HeldRedraw::Deferred;
         return;
     }
-    canvas->replot(immediate ? QCustomPlot::rpRefreshHint : QCustomPlot::rpQueuedReplot);
+    canvas->replot(immediate ? QCustomPlot::rpQueuedRefresh : QCustomPlot::rpQueuedReplot);
 }
 
 bool ProductionRatePlot::_fit_vertical_range()
