@@ -248,8 +248,9 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
 
 std::optional<double> ProductionRatePlot::_radius_of_label(const QString &label)
 {
-    const QStringList words
-        = label.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // Compiled once: every curve's label is read at every filter change.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = label.split(blanks, Qt::SkipEmptyParts);
     for (const QString &word : words) {
         const std::optional<double> radius = talveron::readNumber(word.toStdString());
         if (!radius)

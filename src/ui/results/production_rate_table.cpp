@@ -3,6 +3,7 @@
 #include "settings/config.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table_model.h"
+#include "ui/results/row_number_header_view.h"
 #include "ui/results/wrapping_header_view.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ ProductionRateTable::ProductionRateTable(QWidget *parent)
     // Long headers such as "22Ne Production rate [10^9*ccSTP/g/Ma]" take several lines, so that
     // the six result columns fit beside the plot.
     setHorizontalHeader(new WrappingHeaderView(this));
+    setVerticalHeader(new RowNumberHeaderView(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Switched on while there are no columns: the header's indicator then moves past the
     // columns the first set_data creates, which leaves the rows unsorted.

@@ -89,12 +89,8 @@ QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
     if (!model() || logicalIndex < 0)
         return QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString text = model()->headerData(logicalIndex, orientation()).toString();
-    const QString fontKey = font().key();
-    if (m_sizes.size() <= static_cast<std::size_t>(logicalIndex))
-        m_sizes.resize(static_cast<std::size_t>(logicalIndex) + 1);
-    SectionSize &last = m_sizes[static_cast<std::size_t>(logicalIndex)];
-    if (last.style == style() && last.fontKey == fontKey && last.text == text)
-        return last.size;
+    if (const std::optional<QSize> known = m_sizes.find(logicalIndex, text, font(), style()))
+        return *known;
 
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     const QFontMetrics metrics(font());
@@ -105,6 +101,6 @@ QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
         size.setWidth(size.width() - oneLine + wrapped.width + 2);
         size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
     }
-    last = SectionSize { text, fontKey, style(), size };
+    m_sizes.store(logicalIndex, text, font(), style(), size);
     return size;
 }

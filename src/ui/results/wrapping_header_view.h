@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHeaderView>
+#include "ui/results/section_size_cache.h"
 
-#include <vector>
+#include <QHeaderView>
 
 class QFontMetrics;
 
@@ -35,14 +35,5 @@ protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
 
 private:
-    // A section's last size: it holds while its text, the font and the style stay the same,
-    // as they do across refreshes of the results.
-    struct SectionSize
-    {
-        QString text;
-        QString fontKey;
-        const QStyle *style = nullptr;
-        QSize size;
-    };
-    mutable std::vector<SectionSize> m_sizes;
+    mutable SectionSizeCache m_sizes;
 };
