@@ -1,5 +1,6 @@
 #include "core/json_reader.h"
 
+#include "core/column_store.h"
 #include "core/number_text.h"
 
 #include <rapidjson/error/en.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -418,25 +420,26 @@ public:
             Frame &top = m_stack.back();
             if (top.count++ == 0) {
                 top.firstNumber = begin;
-                // Room for as many numbers as the last array held: arrays of a grid are alike,
-                // so this one usually fills the block exactly and is kept as it is.
-                if (m_numbers.capacity() != m_expectedCount) {
-                    m_numbers = std::vector<double>();
-                    m_numbers.reserve(m_expectedCount);
+                if (!m_store) {
+                    // A number takes at least two characters of the text with its separator,
+                    // which bounds how many there can be.
+                    const std::size_t offset = static_cast<std::size_t>(begin - m_text.data());
+                    m_store = std::make_shared<ColumnStore>((m_text.size() - offset) / 2 + 2);
                 }
+                top.columnStart = m_store->size();
                 // Nothing before an array's first number is read again.
                 if (m_discard)
                     discardBefore(static_cast<std::size_t>(begin - m_text.data()));
             }
             switch (n.kind) {
             case ScannedNumber::Kind::Integer:
-                m_numbers.push_back(static_cast<double>(n.integer));
+                m_store->append(static_cast<double>(n.integer));
                 break;
             case ScannedNumber::Kind::LongInteger:
-                m_numbers.push_back(LongInteger::approximationOf(tokenOf(n, begin)));
+                m_store->append(LongInteger::approximationOf(tokenOf(n, begin)));
                 break;
             default:
-                m_numbers.push_back(n.floating);
+                m_store->append(n.floating);
                 top.integer = false;
                 break;
             }
@@ -450,7 +453,7 @@ public:
         Frame &top = m_stack.back();
         ++top.count;
         top.integer = top.integer && integer;
-        m_numbers.push_back(value);
+        m_store->append(value);
     }
     // Whether the top array is still being read into a column.
     bool collectsNumbers() const { return !m_stack.empty() && m_stack.back().numeric; }
@@ -468,16 +471,22 @@ public:
     bool StartArray() { return open(JsonValue(JsonArray()), m_columns); }
     bool EndArray(rapidjson::SizeType) { return close(); }
 
-    JsonValue take() { return std::move(m_root); }
+    JsonValue take()
+    {
+        if (m_store)
+            m_store->shrinkToFit();
+        return std::move(m_root);
+    }
 
 private:
     struct Frame
     {
         JsonValue container;
         std::string key;
-        bool numeric = false; // an array that has held only numbers so far (they are in m_numbers)
+        bool numeric = false; // an array that has held only numbers so far (they are in m_store)
         bool integer = true; // every one of them a JSON integer
         std::size_t count = 0;
+        std::size_t columnStart = 0; // where its numbers begin in m_store
         const char *firstNumber = nullptr;
     };
 
@@ -513,7 +522,8 @@ private:
     {
         Frame &top = m_stack.back();
         top.numeric = false;
-        m_numbers.clear();
+        if (top.count > 0)
+            m_store->truncate(top.columnStart);
         JsonArray &array = top.container.asArray();
         array.reserve(top.count + 1);
         const char *p = top.firstNumber;
@@ -562,19 +572,12 @@ private:
         Frame &top = m_stack.back();
         JsonValue done;
         if (top.numeric) {
-            // Exactly sized: a dense grid keeps no spare capacity per column. A block filled
-            // exactly is taken as it is, anything else copied.
-            const bool integer = top.integer && top.count > 0;
-            if (m_numbers.size() == m_numbers.capacity()) {
-                done = JsonValue(NumericColumn(std::move(m_numbers), integer));
-                m_numbers = std::vector<double>();
-            } else {
+            if (top.count == 0)
+                done = JsonValue(NumericColumn());
+            else
                 done = JsonValue(NumericColumn(
-                    std::vector<double>(m_numbers.begin(), m_numbers.end()), integer));
-                m_numbers.clear();
-            }
-            if (top.count > 0)
-                m_expectedCount = top.count;
+                    std::shared_ptr<const double>(m_store, m_store->at(top.columnStart)), top.count,
+                    top.integer));
         } else {
             done = std::move(top.container);
         }
@@ -588,8 +591,7 @@ private:
     std::size_t m_discarded = 0; // bytes before this offset are given back
     Position m_discardedAt; // the position of that offset
     std::vector<Frame> m_stack;
-    std::vector<double> m_numbers; // the numbers of the top array while it is numeric
-    std::size_t m_expectedCount = 0; // the count of the last column read
+    std::shared_ptr<ColumnStore> m_store; // the numbers of every column, made at the first
     JsonValue m_root;
 };
 

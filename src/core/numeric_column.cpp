@@ -28,6 +28,16 @@ template <typename Op> NumericColumn map(const NumericColumn &a, Op op)
 
 } // namespace
 
+NumericColumn::NumericColumn(std::vector<double> values, bool integer)
+{
+    if (values.empty())
+        return;
+    auto owner = std::make_shared<const std::vector<double>>(std::move(values));
+    m_size = owner->size();
+    m_numbers = std::shared_ptr<const double>(owner, owner->data());
+    m_integer = integer;
+}
+
 NumericColumn NumericColumn::operator+(const NumericColumn &o) const
 {
     return combine(*this, o, [](double x, double y) { return x + y; });
@@ -71,11 +81,11 @@ NumericColumn NumericColumn::abs() const
 
 bool NumericColumn::operator==(const NumericColumn &other) const
 {
-    if (m_integer != other.m_integer || m_values.size() != other.m_values.size())
+    if (m_integer != other.m_integer || m_size != other.m_size)
         return false;
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        const double a = m_values[i];
-        const double b = other.m_values[i];
+    for (std::size_t i = 0; i < m_size; ++i) {
+        const double a = (*this)[i];
+        const double b = other[i];
         if (std::isnan(a) && std::isnan(b))
             continue;
         if (a != b || std::signbit(a) != std::signbit(b))

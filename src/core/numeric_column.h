@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace talveron {
@@ -8,12 +9,17 @@ namespace talveron {
 // The numbers of one JSON array as one column. It is an integer column when it has at least
 // one element and every element was a JSON integer. Values are held as doubles: all
 // arithmetic is element-wise in double precision with IEEE rules (x/0 gives inf or nan).
+// A column never changes once made, so copies share its numbers.
 class NumericColumn
 {
 public:
     NumericColumn() = default;
-    NumericColumn(std::vector<double> values, bool integer)
-        : m_values(std::move(values)), m_integer(integer && !m_values.empty())
+    NumericColumn(std::vector<double> values, bool integer);
+    // `size` numbers at `numbers`, which also keeps the memory they live in (a ColumnStore, say)
+    // alive.
+    NumericColumn(std::shared_ptr<const double> numbers, std::size_t size, bool integer)
+        : m_numbers(size > 0 ? std::move(numbers) : nullptr), m_size(size),
+          m_integer(integer && size > 0)
     { }
     static NumericColumn floating(std::vector<double> values)
     {
@@ -21,11 +27,15 @@ public:
     }
     static NumericColumn zeros(std::size_t n) { return floating(std::vector<double>(n, 0.0)); }
 
-    std::size_t size() const { return m_values.size(); }
-    bool empty() const { return m_values.empty(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     bool isInteger() const { return m_integer; }
-    double operator[](std::size_t i) const { return m_values[i]; }
-    const std::vector<double> &values() const { return m_values; }
+    double operator[](std::size_t i) const { return m_numbers.get()[i]; }
+    const double *data() const { return m_numbers.get(); }
+    const double *begin() const { return m_numbers.get(); }
+    const double *end() const { return m_numbers.get() + m_size; }
+    // A copy of the numbers.
+    std::vector<double> values() const { return std::vector<double>(begin(), end()); }
 
     // Element-wise arithmetic. Both operands must have the same size (std::invalid_argument
     // otherwise); the result is always a floating column.
@@ -46,7 +56,8 @@ public:
     bool operator!=(const NumericColumn &other) const { return !(*this == other); }
 
 private:
-    std::vector<double> m_values;
+    std::shared_ptr<const double> m_numbers;
+    std::size_t m_size = 0;
     bool m_integer = false;
 };
 

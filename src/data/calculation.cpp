@@ -27,7 +27,7 @@ const JsonObject *isotopeEntry(const std::optional<JsonValue> &database, const s
 // units that have a factor to the target units.
 struct ElementRates
 {
-    const std::vector<double> *rates = nullptr;
+    const NumericColumn *rates = nullptr;
     double factor = 0.0;
 };
 
@@ -42,7 +42,7 @@ std::optional<ElementRates> usableRates(
     const std::optional<double> factor = convert_units(unitsText->asText(), units);
     if (!factor)
         return std::nullopt;
-    return ElementRates { &rates->asColumn().values(), *factor };
+    return ElementRates { &rates->asColumn(), *factor };
 }
 
 const std::optional<NumericColumn> *ratesOf(const IsotopeRates &rates, const std::string &isotope)
@@ -150,7 +150,7 @@ std::optional<NumericColumn> calculate_production_rate(
     for (const WeightedTerms::Term &term : weighted->terms) {
         if (!term.rates)
             continue;
-        const std::vector<double> &rates = *term.rates;
+        const double *rates = term.rates->data();
         for (std::size_t i = 0; i < rows; ++i)
             sum[i] += term.weight * rates[i];
     }

@@ -25,7 +25,7 @@ struct WeightedTerms
         const std::string *element = nullptr;
         double weight = 0.0;
         // Null when the isotope has no usable rates for the element: it counts in the total only.
-        const std::vector<double> *rates = nullptr;
+        const NumericColumn *rates = nullptr;
     };
     std::vector<Term> terms;
     double total = 0.0;

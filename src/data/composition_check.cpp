@@ -23,7 +23,7 @@ bool contributes(const JsonValue &entry, const std::string &tableUnits, std::siz
     if (!units || !units->isText() || !rates || !rates->isColumn()
         || rates->asColumn().size() != rows || !convert_units(units->asText(), tableUnits))
         return false;
-    const std::vector<double> &values = rates->asColumn().values();
+    const NumericColumn &values = rates->asColumn();
     return std::any_of(
         values.begin(), values.end(), [](double rate) { return rate != 0.0 && !std::isnan(rate); });
 }

@@ -35,7 +35,7 @@ std::optional<Grid> referenceGrid(
     return grid;
 }
 
-std::vector<double> scaled(const std::vector<double> &values, double factor)
+std::vector<double> scaled(const NumericColumn &values, double factor)
 {
     std::vector<double> result(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -65,7 +65,7 @@ std::uint64_t radiusKey(double radius)
 // With `only`, the lines hold just the steps of the rows it marks, with a gap where a line's
 // unmarked rows lie between two of them; a radius without marked rows has no line.
 std::vector<PlotLine> radiusLines(
-    const Grid &grid, const std::vector<double> &pr, const std::vector<char> *only = nullptr)
+    const Grid &grid, const NumericColumn &pr, const std::vector<char> *only = nullptr)
 {
     std::vector<PlotLine> lines;
     std::unordered_map<std::uint64_t, std::size_t> lineOfRadius;
@@ -109,7 +109,7 @@ std::vector<PlotLine> radiusLines(
 double largestRadius(const NumericColumn &radius)
 {
     double largest = kNaN;
-    for (double value : radius.values())
+    for (double value : radius)
         if (!std::isnan(value) && (std::isnan(largest) || value > largest))
             largest = value;
     return largest;
@@ -128,7 +128,7 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
     if (!section || !section->isObject())
         return std::nullopt;
 
-    const std::vector<double> &pr = results.pr->values();
+    const NumericColumn &pr = *results.pr;
     const std::size_t rows = pr.size();
     const std::string isotopeA = settings.text("isotopeA");
     const std::optional<Grid> grid = referenceGrid(*section, isotopeA, rows);
@@ -149,9 +149,8 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
 
     std::vector<std::vector<double>> columns;
     columns.reserve(9 + results.elemental_pr.size());
-    columns.push_back(grid->radius->values());
-    columns.push_back(grid->depthstart->values());
-    columns.push_back(grid->depthstop->values());
+    for (const NumericColumn *gridColumn : { grid->radius, grid->depthstart, grid->depthstop })
+        columns.emplace_back(gridColumn->begin(), gridColumn->end());
     columns.push_back(scaled(pr, scale));
     std::vector<double> difference(rows);
     std::vector<double> percent(rows);
@@ -207,7 +206,7 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
         // Rates that do not fit the reference grid (absent, or another row count) cannot be
         // placed beside it: the column shows nan rather than hiding the whole result.
         if (rates && rates->size() == rows)
-            columns.push_back(scaled(rates->values(), scale));
+            columns.push_back(scaled(*rates, scale));
         else
             columns.emplace_back(rows, kNaN);
         table.headers.push_back(isotope + " [" + prUnits + "]");

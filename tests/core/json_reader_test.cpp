@@ -396,3 +396,66 @@ TEST(JsonReader, ColumnNumbersEqualTheSameNumbersReadAlone)
         EXPECT_EQ(read.error, plain.error);
     }
 }
+
+// Every column of a text shares one store of numbers; an array that turns out not to be all
+// numbers gives its room back to the columns after it. Each column must keep its own numbers,
+// also once the parse result is gone.
+TEST(JsonReader, ColumnsKeepTheirOwnNumbersWhereArraysTurnOutMixed)
+{
+    const auto column = [](std::vector<double> numbers, bool integer) {
+        return JsonValue(NumericColumn(std::move(numbers), integer));
+    };
+    const auto object = [](const JsonObject::Members &members) {
+        JsonObject built;
+        for (const auto &[name, value] : members)
+            built.set(name, value);
+        return JsonValue(std::move(built));
+    };
+    struct Row
+    {
+        const char *text;
+        JsonValue expected;
+    };
+    const std::vector<Row> cases = {
+        { R"({"a": [1, 2, 3], "b": [4, [5, 6], 7], "c": [8.5, 9]})",
+            object({ { "a", column({ 1, 2, 3 }, true) },
+                { "b",
+                    JsonValue(JsonArray { JsonValue(std::int64_t { 4 }), column({ 5, 6 }, true),
+                        JsonValue(std::int64_t { 7 }) }) },
+                { "c", column({ 8.5, 9 }, false) } }) },
+        { R"([[1, 2], [], [3, "x"], [4.5]])",
+            JsonValue(JsonArray { column({ 1, 2 }, true), column({}, false),
+                JsonValue(JsonArray { JsonValue(std::int64_t { 3 }), JsonValue("x") }),
+                column({ 4.5 }, false) }) },
+        { R"([[], [1.5, 2], [null, 3], [4]])",
+            JsonValue(JsonArray { column({}, false), column({ 1.5, 2 }, false),
+                JsonValue(JsonArray { JsonValue(), JsonValue(std::int64_t { 3 }) }),
+                column({ 4 }, true) }) },
+    };
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
+    for (const Row &row : cases) {
+        SCOPED_TRACE(row.text);
+        const JsonReadResult read = parseJson(row.text, columns);
+        ASSERT_TRUE(read.ok()) << read.error;
+        EXPECT_TRUE(read.value == row.expected) << writeJson(read.value, 0, nullptr);
+    }
+
+    // Enough numbers for a store of large pages, cut back to what is used once the text is read.
+    std::string text = "[";
+    for (int i = 0; i < 400000; ++i)
+        text += (i ? ", " : "") + std::to_string(i) + ".5";
+    text += "]";
+    NumericColumn kept;
+    NumericColumn small;
+    {
+        const JsonReadResult read = parseJson("[[" + text + ", 1], " + text + ", [7, 8]]", columns);
+        ASSERT_TRUE(read.ok()) << read.error;
+        kept = read.value.asArray()[1].asColumn();
+        small = read.value.asArray()[2].asColumn();
+    }
+    ASSERT_EQ(kept.size(), 400000u);
+    EXPECT_EQ(kept[0], 0.5);
+    EXPECT_EQ(kept[399999], 399999.5);
+    EXPECT_EQ(small.values(), (std::vector<double> { 7, 8 }));
+}

@@ -27,7 +27,8 @@ void setRate(Inputs &in, const char *isotope, std::size_t row, double rate)
                             ->asObject()
                             .find("Mg")
                             ->asObject();
-    std::vector<double> rates = entry.find("productionRate")->asColumn().values();
+    const NumericColumn &column = entry.find("productionRate")->asColumn();
+    std::vector<double> rates(column.begin(), column.end());
     rates[row] = rate;
     entry.set("productionRate", JsonValue(NumericColumn::floating(rates)));
 }
