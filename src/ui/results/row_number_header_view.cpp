@@ -11,10 +11,6 @@ QSize RowNumberHeaderView::sectionSizeFromContents(int logicalIndex) const
 {
     if (!model() || logicalIndex < 0)
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QString text = model()->headerData(logicalIndex, orientation()).toString();
-    if (const std::optional<QSize> known = m_sizes.find(logicalIndex, text, font(), style()))
-        return *known;
-    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    m_sizes.store(logicalIndex, text, font(), style(), size);
-    return size;
+    return m_sizes.sizeOf(*this, logicalIndex,
+        [&](const QString &) { return QHeaderView::sectionSizeFromContents(logicalIndex); });
 }

@@ -88,19 +88,17 @@ QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
 {
     if (!model() || logicalIndex < 0)
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QString text = model()->headerData(logicalIndex, orientation()).toString();
-    if (const std::optional<QSize> known = m_sizes.find(logicalIndex, text, font(), style()))
-        return *known;
-
-    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QFontMetrics metrics(font());
-    const int oneLine = metrics.horizontalAdvance(text);
-    const Wrapped wrapped = wrap(text, metrics, kMaxLines);
-    if (wrapped.lines >= 2 && wrapped.width < oneLine) {
-        // A little slack: the style's text layout may measure a line a pixel wider than we do.
-        size.setWidth(size.width() - oneLine + wrapped.width + 2);
-        size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
-    }
-    m_sizes.store(logicalIndex, text, font(), style(), size);
-    return size;
+    return m_sizes.sizeOf(*this, logicalIndex, [&](const QString &text) {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QFontMetrics metrics(font());
+        const int oneLine = metrics.horizontalAdvance(text);
+        const Wrapped wrapped = wrap(text, metrics, kMaxLines);
+        if (wrapped.lines >= 2 && wrapped.width < oneLine) {
+            // A little slack: the style's text layout may measure a line a pixel wider than we
+            // do.
+            size.setWidth(size.width() - oneLine + wrapped.width + 2);
+            size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
+        }
+        return size;
+    });
 }
