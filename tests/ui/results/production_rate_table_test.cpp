@@ -282,6 +282,33 @@ TEST_F(TableTest, ARefreshOfTheSameShapeShowsWhatAFreshTableShows)
     EXPECT_GT(table.columnWidth(3), wide) << "the same texts in a larger font";
 }
 
+// The row numbers' header keeps the sizes it measured while its numbers stay the same; across
+// other row counts and fonts it must take exactly the room a plain header would.
+TEST_F(TableTest, RowNumbersTakeTheRoomAPlainHeaderGivesThem)
+{
+    const auto rows = [](int count) { return std::vector<Row>(static_cast<std::size_t>(count)); };
+    show();
+    QHeaderView plain(Qt::Vertical);
+    plain.setModel(table.model());
+    QFont larger = table.verticalHeader()->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    struct Step
+    {
+        const char *name;
+        int rows;
+        bool largerFont;
+    };
+    for (const Step &step : { Step { "9 rows", 9, false }, Step { "120 rows", 120, false },
+             Step { "9 rows again", 9, false }, Step { "larger font", 120, true } }) {
+        SCOPED_TRACE(step.name);
+        if (step.largerFont)
+            table.verticalHeader()->setFont(larger);
+        fill(rows(step.rows));
+        plain.setFont(table.verticalHeader()->font());
+        EXPECT_EQ(table.verticalHeader()->sizeHint(), plain.sizeHint());
+    }
+}
+
 // The measure is Qt's own for the rows Qt would look at: every row of a short table; of a long
 // one, the rows in view and others up to the header's resize precision, hidden rows skipped.
 TEST_F(TableTest, ColumnsFitTheirWidestTextAsQtWouldMeasureThem)
