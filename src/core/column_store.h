@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/large_page_block.h"
+
 #include <cstddef>
 #include <stdexcept>
 
 namespace talveron {
 
-// The numbers of all the columns read from one text, one after another in a block taken straight
-// from the system, backed by large pages when it is big. A dense grid holds millions of numbers:
-// kept in one vector per column they cost a page fault per 4 KiB on first touch, which was most
-// of a start on a large database; here they cost a few dozen. The columns keep the store alive
-// (see NumericColumn), so the block is given back with the last of them.
+// The numbers of all the columns read from one text, one after another in one block of large
+// pages. A dense grid holds millions of numbers: kept in one vector per column they cost a page
+// fault per 4 KiB on first touch, which was most of a start on a large database; here they cost a
+// few dozen. The columns keep the store alive (see NumericColumn), so the block is given back
+// with the last of them.
 class ColumnStore
 {
 public:
@@ -40,10 +42,10 @@ public:
     void shrinkToFit();
 
 private:
+    LargePageBlock m_block;
     double *m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
-    std::size_t m_mappedBytes = 0;
 };
 
 } // namespace talveron

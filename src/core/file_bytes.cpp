@@ -32,20 +32,14 @@ void FileBytes::reserve(std::size_t capacity)
 {
     if (capacity <= m_capacity)
         return;
-    void *block
-        = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
-    // Only a hint: without large pages the block works all the same.
-    if (capacity >= kDiscardUnit)
-        ::madvise(block, capacity, MADV_HUGEPAGE);
+    const LargePageBlock block = LargePageBlock::map(capacity);
     if (m_size > 0)
-        std::memcpy(block, m_data, m_size);
+        std::memcpy(block.data, m_data, m_size);
     const std::size_t size = m_size;
     release();
-    m_data = static_cast<char *>(block);
+    m_data = block.data;
     m_size = size;
-    m_capacity = capacity;
+    m_capacity = block.bytes;
 }
 
 void FileBytes::resize(std::size_t size)
@@ -61,8 +55,7 @@ void FileBytes::discard(std::size_t begin, std::size_t end)
 
 void FileBytes::release()
 {
-    if (m_data)
-        ::munmap(m_data, m_capacity);
+    LargePageBlock { m_data, m_capacity }.unmap();
     m_data = nullptr;
     m_size = 0;
     m_capacity = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/large_page_block.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -26,7 +28,7 @@ public:
 
     // Gives the memory of bytes [begin, end) back to the system; they read as zeros afterwards.
     // Both ends are multiples of kDiscardUnit (end may also be size()).
-    static constexpr std::size_t kDiscardUnit = std::size_t { 2 } << 20;
+    static constexpr std::size_t kDiscardUnit = LargePageBlock::kLargePage;
     void discard(std::size_t begin, std::size_t end);
 
     char *data() { return m_data; }
