@@ -18,7 +18,9 @@ std::optional<QCPRange> limitsOf(const QList<QCPCurve *> &curves, Read read)
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
     for (const QCPCurve *curve : curves) {
-        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it) {
+        // Taken once: each call of data() copies a shared pointer, two atomic operations.
+        const QSharedPointer<QCPCurveDataContainer> data = curve->data();
+        for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
             const double v = read(*it);
             if (!std::isfinite(v))
                 continue;
@@ -322,7 +324,8 @@ bool PlotCanvas::placeLegend()
             continue;
         QPolygonF points;
         points.reserve(curve->dataCount());
-        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+        const QSharedPointer<QCPCurveDataContainer> data = curve->data();
+        for (auto it = data->constBegin(); it != data->constEnd(); ++it)
             points.append(QPointF(xAxis->coordToPixel(it->key), yAxis->coordToPixel(it->value)));
         drawn.append(points);
     }
