@@ -18,8 +18,8 @@ extern const std::vector<std::string> CONFIGURED_UNITS_RADIONUCLIDES; // "dpm/kg
 const std::vector<std::string> &unitsForDatabaseType(const std::string &databaseType);
 
 // Resolves `file_path` against `programDirectory`, checks it and parses it; reports one line to
-// `report` and gives absent on failure. The value is returned unconverted, unless `options` ask the reader for
-// columns (then it equals _convert_lists_to_arrays of the unconverted value).
+// `report` and gives absent on failure. The value is returned unconverted, unless `options` ask the
+// reader for columns (then it equals _convert_lists_to_arrays of the unconverted value).
 std::optional<JsonValue> load_json_file(const std::string &file_path,
     const std::string &programDirectory, const JsonReadOptions &options = {},
     const DiagnosticSink &report = printDiagnostic);
