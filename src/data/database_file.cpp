@@ -71,13 +71,18 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
                                            : CONFIGURED_UNITS_NOBLEGASES;
 }
 
+std::string databaseFilePath(const std::string &storedPath, const std::string &programDirectory)
+{
+    const std::string base = absolutePath(programDirectory);
+    return storedPath.empty() ? base : joinPath(base, storedPath);
+}
+
 std::optional<JsonValue> load_json_file(const std::string &file_path,
     const std::string &programDirectory, const JsonReadOptions &options)
 {
     std::string path;
     try {
-        const std::string base = absolutePath(programDirectory);
-        path = file_path.empty() ? base : joinPath(base, file_path);
+        path = databaseFilePath(file_path, programDirectory);
 
         if (!pathExists(path)) {
             printDiagnostic("Error: Database Import: File not found at path '" + path + "'");
