@@ -123,7 +123,7 @@ void BM_Recalculate(benchmark::State &state)
 {
     Settings settings = benchSettings(files.path(static_cast<int>(state.range(0))));
     settings.set("flagRatiometric", JsonValue(state.range(1) != 0));
-    const std::optional<JsonValue> database = loadDatabase(settings, "/").database;
+    const std::optional<Database> database = loadDatabase(settings, "/").database;
     const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
     for (auto _ : state) {
         CalculationResults results = recalculate(settings, profiles, database);
@@ -152,7 +152,7 @@ void BM_AssembleResults(benchmark::State &state)
         settings.set("mySecondMeasurement_sigma", JsonValue(5.0));
         settings.set("mySecondMeasurement_sigmaIsPercent", JsonValue(true));
     }
-    const std::optional<JsonValue> database = loadDatabase(settings, "/").database;
+    const std::optional<Database> database = loadDatabase(settings, "/").database;
     const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
     const CalculationResults results = recalculate(settings, profiles, database);
     for (auto _ : state) {

@@ -37,15 +37,11 @@ std::string provenanceLine(const std::string &key, const std::string &value)
 
 SummaryWriter::GridUnits gridUnits(const CalculationPipeline &pipeline, const Settings &settings)
 {
-    const JsonValue *section = pipeline.database()
-        ? pipeline.database()->member(get_database_profile(settings.text("profile")))
-        : nullptr;
-    const JsonValue *entry = section ? section->member(settings.text("isotopeA")) : nullptr;
-    const auto text = [entry](const char *key) {
-        const JsonValue *value = entry ? entry->member(key) : nullptr;
-        return value && value->isText() ? value->asText() : std::string();
-    };
-    return { text("radius_units"), text("depthstart_units") };
+    const IsotopeEntry *entry
+        = pipeline.database() ? pipeline.database()->isotope(settings.text("isotopeA")) : nullptr;
+    if (!entry)
+        return {};
+    return { entry->radiusUnits, entry->depthstartUnits };
 }
 
 } // namespace
@@ -219,7 +215,7 @@ int BatchRun::run()
         return kExitFailed;
     SampleVocabulary vocabulary;
     vocabulary.isotopes = pipeline.isotopeNames();
-    vocabulary.elements = pipeline.elementNames(settings);
+    vocabulary.elements = pipeline.elementNames();
     vocabulary.units = pipeline.unitsList(settings);
     vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
     if (pipeline.profiles()) {

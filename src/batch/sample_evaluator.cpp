@@ -73,7 +73,7 @@ Settings SampleEvaluator::settingsFor(const Sample &sample) const
     return settings;
 }
 
-CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample, const Settings &settings)
+CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample)
 {
     if (m_allIsotopes)
         return m_pipeline;
@@ -93,7 +93,7 @@ CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample, const Se
             if (!sample.secondIsotopeB.empty())
                 isotopes.push_back(sample.secondIsotopeB);
         }
-        found = m_restricted.emplace(key, m_pipeline.restrictedTo(settings, isotopes)).first;
+        found = m_restricted.emplace(key, m_pipeline.restrictedTo(isotopes)).first;
     }
     return found->second;
 }
@@ -110,7 +110,7 @@ std::vector<std::string> SampleEvaluator::warnings(const Sample &sample) const
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)
 {
     const Settings settings = settingsFor(sample);
-    CalculationPipeline &pipeline = pipelineFor(sample, settings);
+    CalculationPipeline &pipeline = pipelineFor(sample);
     if (sample.profile.empty())
         return pipeline.assembleForComposition(settings, sample.composition);
     pipeline.recalculate(settings);

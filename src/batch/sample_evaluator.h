@@ -29,7 +29,7 @@ public:
     std::vector<std::string> warnings(const Sample &sample) const;
 
 private:
-    CalculationPipeline &pipelineFor(const Sample &sample, const Settings &settings);
+    CalculationPipeline &pipelineFor(const Sample &sample);
 
     CalculationPipeline &m_pipeline;
     Settings m_runSettings;

@@ -1,7 +1,5 @@
 #include "data/calculation.h"
 
-#include "data/database_file.h"
-
 #include <cmath>
 
 namespace talveron {
@@ -11,39 +9,6 @@ namespace {
 constexpr const char *kCcStp = "ccSTP/g/Ma";
 constexpr const char *kAtoms = "atoms/g/yr";
 constexpr const char *kDpm = "dpm/kg";
-
-// The entry of `isotope` in the section that serves `profile`, or null.
-const JsonObject *isotopeEntry(const std::optional<JsonValue> &database, const std::string &profile,
-    const std::string &isotope)
-{
-    if (!database)
-        return nullptr;
-    const JsonValue *section = database->member(get_database_profile(profile));
-    const JsonValue *entry = section ? section->member(isotope) : nullptr;
-    return entry && entry->isObject() ? &entry->asObject() : nullptr;
-}
-
-// The production rates of one element entry when they can be used: numbers, one per grid row, in
-// units that have a factor to the target units.
-struct ElementRates
-{
-    const NumericColumn *rates = nullptr;
-    double factor = 0.0;
-};
-
-std::optional<ElementRates> usableRates(
-    const JsonValue &entry, const std::string &units, std::size_t rows)
-{
-    const JsonValue *unitsText = entry.member("units");
-    const JsonValue *rates = entry.member("productionRate");
-    if (!unitsText || !unitsText->isText() || !rates || !rates->isColumn()
-        || rates->asColumn().size() != rows)
-        return std::nullopt;
-    const std::optional<double> factor = convert_units(unitsText->asText(), units);
-    if (!factor)
-        return std::nullopt;
-    return ElementRates { &rates->asColumn(), *factor };
-}
 
 const std::optional<NumericColumn> *ratesOf(const IsotopeRates &rates, const std::string &isotope)
 {
@@ -77,6 +42,17 @@ std::optional<double> convert_units(const std::string &from_units, const std::st
     return std::nullopt;
 }
 
+std::optional<UsableRates> usableRates(
+    const ElementRateEntry &entry, const std::string &units, std::size_t rows)
+{
+    if (!entry.units || !entry.rates || entry.rates->size() != rows)
+        return std::nullopt;
+    const std::optional<double> factor = convert_units(*entry.units, units);
+    if (!factor)
+        return std::nullopt;
+    return UsableRates { &*entry.rates, *factor };
+}
+
 double powerOfTen(double exponent)
 {
     // Powers of ten up to 1e22 are exact doubles; dividing by one rounds once, to the nearest.
@@ -90,8 +66,8 @@ double powerOfTen(double exponent)
 }
 
 std::optional<WeightedTerms> weighted_terms(const std::optional<JsonObject> &profile_data,
-    const std::optional<JsonValue> &database, const std::string &profile,
-    const std::string &isotope, const std::string &units)
+    const std::optional<Database> &database, const std::string &profile, const std::string &isotope,
+    const std::string &units)
 {
     if (!profile_data)
         return std::nullopt;
@@ -100,16 +76,12 @@ std::optional<WeightedTerms> weighted_terms(const std::optional<JsonObject> &pro
         return std::nullopt;
 
     // Without a numeric grid or a rates table the isotope cannot be computed at all.
-    const JsonObject *entry = isotopeEntry(database, profile, isotope);
-    if (!entry)
-        return std::nullopt;
-    const JsonValue *radius = entry->find("radius");
-    const JsonValue *table = entry->find("elementalProductionRate");
-    if (!radius || !radius->isColumn() || !table || !table->isObject())
+    const IsotopeEntry *entry = database ? database->isotope(isotope) : nullptr;
+    if (!entry || !entry->calculable())
         return std::nullopt;
 
     WeightedTerms weighted;
-    weighted.rows = radius->asColumn().size();
+    weighted.rows = entry->radius->size();
     // A profile that is not an object lists no abundances, like an empty one.
     if (!composition->isObject())
         return weighted;
@@ -123,8 +95,8 @@ std::optional<WeightedTerms> weighted_terms(const std::optional<JsonObject> &pro
         WeightedTerms::Term term { &element, 0.0, nullptr };
         // Rates that cannot be used (no units factor, wrong length, not numbers) add nothing,
         // as if the element were missing from the table.
-        if (const JsonValue *elementEntry = table->asObject().find(element)) {
-            if (const std::optional<ElementRates> usable
+        if (const ElementRateEntry *elementEntry = entry->element(element)) {
+            if (const std::optional<UsableRates> usable
                 = usableRates(*elementEntry, units, weighted.rows)) {
                 term.weight = usable->factor * value;
                 term.rates = usable->rates;
@@ -136,7 +108,7 @@ std::optional<WeightedTerms> weighted_terms(const std::optional<JsonObject> &pro
 }
 
 std::optional<NumericColumn> calculate_production_rate(
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     const std::string &profile, const std::string &isotope, const std::string &units)
 {
     const std::optional<WeightedTerms> weighted
@@ -160,21 +132,17 @@ std::optional<NumericColumn> calculate_production_rate(
 }
 
 std::optional<IsotopeRates> calculateElementalRates(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database)
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database)
 {
     if (!database)
         return std::nullopt;
     const std::string profile = settings.text("profile");
-    const JsonValue *section = database->member(get_database_profile(profile));
-    if (!section || !section->isObject())
-        return std::nullopt;
-
     const std::string tableUnits = settings.text("tableUnits");
     IsotopeRates rates;
-    rates.reserve(section->asObject().size());
-    for (const auto &member : section->asObject())
-        rates.emplace_back(member.first,
-            calculate_production_rate(profile_data, database, profile, member.first, tableUnits));
+    rates.reserve(database->isotopes().size());
+    for (const IsotopeEntry &isotope : database->isotopes())
+        rates.emplace_back(isotope.name,
+            calculate_production_rate(profile_data, database, profile, isotope.name, tableUnits));
     return rates;
 }
 
@@ -212,7 +180,7 @@ void completeResults(const Settings &settings, CalculationResults &results)
 }
 
 CalculationResults recalculate(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database)
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database)
 {
     CalculationResults results;
     std::optional<IsotopeRates> rates = calculateElementalRates(settings, profile_data, database);

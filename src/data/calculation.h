@@ -2,6 +2,7 @@
 
 #include "core/json_value.h"
 #include "core/numeric_column.h"
+#include "data/database.h"
 #include "settings/settings.h"
 
 #include <optional>
@@ -13,6 +14,16 @@ namespace talveron {
 
 // The factor that takes a value in `from_units` to `to_units`, or absent when there is none.
 std::optional<double> convert_units(const std::string &from_units, const std::string &to_units);
+
+// An element's rates when the calculation can use them: numbers, one per grid row, in units
+// that have a factor to the target units.
+struct UsableRates
+{
+    const NumericColumn *rates = nullptr; // points into the entry
+    double factor = 0.0;
+};
+std::optional<UsableRates> usableRates(
+    const ElementRateEntry &entry, const std::string &units, std::size_t rows);
 
 // The parts the abundance-weighted rate is made of: per floating abundance of the profile, in
 // profile order, its weight (units factor times abundance) and the element's rates, and the
@@ -35,13 +46,13 @@ struct WeightedTerms
 // Absent when the repository lacks the profile or the database cannot serve the isotope. The
 // terms point into `profile_data` and `database`.
 std::optional<WeightedTerms> weighted_terms(const std::optional<JsonObject> &profile_data,
-    const std::optional<JsonValue> &database, const std::string &profile,
-    const std::string &isotope, const std::string &units);
+    const std::optional<Database> &database, const std::string &profile, const std::string &isotope,
+    const std::string &units);
 
 // The abundance-weighted production rate of `isotope` for `profile`, in `units`; absent when the
 // repository lacks the profile or the database cannot serve the isotope.
 std::optional<NumericColumn> calculate_production_rate(
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     const std::string &profile, const std::string &isotope, const std::string &units);
 
 // 10 raised to `exponent`; whole exponents give the double nearest to the exact power, as the
@@ -58,14 +69,14 @@ struct CalculationResults
 };
 
 CalculationResults recalculate(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database);
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database);
 
 // The costly part of recalculate: the rate of each isotope of the section that serves the
 // settings' profile, in the settings' table units; absent without the database or that section.
 // Nothing else of the settings enters, so the rates can be kept while only the correction, the
 // measured value or the isotopes change.
 std::optional<IsotopeRates> calculateElementalRates(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database);
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database);
 
 // Sets `results.pr` and `results.myPR` from `results.elemental_pr`, which calculateElementalRates
 // made for the same database, profile and table units as `settings`.

@@ -2,7 +2,6 @@
 
 #include "core/number_text.h"
 #include "data/calculation.h"
-#include "data/database_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +15,12 @@ constexpr std::size_t kNamedIsotopes = 3;
 
 // Whether the calculation would add something for this element entry: rates that are numbers,
 // one per grid row, in units with a factor to the table units, and not all zero.
-bool contributes(const JsonValue &entry, const std::string &tableUnits, std::size_t rows)
+bool contributes(const ElementRateEntry &entry, const std::string &tableUnits, std::size_t rows)
 {
-    const JsonValue *units = entry.member("units");
-    const JsonValue *rates = entry.member("productionRate");
-    if (!units || !units->isText() || !rates || !rates->isColumn()
-        || rates->asColumn().size() != rows || !convert_units(units->asText(), tableUnits))
+    const std::optional<UsableRates> usable = usableRates(entry, tableUnits, rows);
+    if (!usable)
         return false;
-    const NumericColumn &values = rates->asColumn();
+    const NumericColumn &values = *usable->rates;
     return std::any_of(
         values.begin(), values.end(), [](double rate) { return rate != 0.0 && !std::isnan(rate); });
 }
@@ -48,29 +45,24 @@ std::string joinedNames(const std::vector<std::string> &names)
 } // namespace
 
 CompositionCheck::CompositionCheck(
-    const std::optional<JsonValue> &database, const Settings &settings)
+    const std::optional<Database> &database, const Settings &settings)
 {
     if (!database)
         return;
-    const JsonValue *section = database->member(get_database_profile(settings.text("profile")));
-    if (!section || !section->isObject())
-        return;
     const std::string tableUnits = settings.text("tableUnits");
-    for (const auto &[isotope, entry] : section->asObject()) {
-        const JsonValue *radius = entry.member("radius");
-        const JsonValue *table = entry.member("elementalProductionRate");
-        if (!radius || !radius->isColumn() || !table || !table->isObject())
+    for (const IsotopeEntry &isotope : database->isotopes()) {
+        if (!isotope.calculable())
             continue;
-        const std::size_t rows = radius->asColumn().size();
-        for (const auto &[element, rates] : table->asObject()) {
+        const std::size_t rows = isotope.radius->size();
+        for (const ElementRateEntry &rates : isotope.elements) {
             if (!contributes(rates, tableUnits, rows))
                 continue;
             auto found = std::find_if(m_dependences.begin(), m_dependences.end(),
-                [&element = element](const Dependence &d) { return d.element == element; });
+                [&rates](const Dependence &d) { return d.element == rates.element; });
             if (found == m_dependences.end())
-                m_dependences.push_back({ element, { isotope } });
+                m_dependences.push_back({ rates.element, { isotope.name } });
             else
-                found->isotopes.push_back(isotope);
+                found->isotopes.push_back(isotope.name);
         }
     }
 }
@@ -140,8 +132,8 @@ std::string CompositionCheck::brief(const JsonValue &composition, const Settings
     return total + (!total.empty() && !missing.empty() ? "; " : "") + missing;
 }
 
-std::vector<std::string> compositionWarnings(const JsonValue &composition,
-    const std::optional<JsonValue> &database, const Settings &settings)
+std::vector<std::string> compositionWarnings(
+    const JsonValue &composition, const std::optional<Database> &database, const Settings &settings)
 {
     return CompositionCheck(database, settings).warnings(composition, settings);
 }

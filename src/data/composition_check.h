@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "data/database.h"
 #include "settings/settings.h"
 
 #include <optional>
@@ -20,9 +21,9 @@ public:
     static constexpr double kLowestTotal = 98.0;
     static constexpr double kHighestTotal = 102.0;
 
-    // Indexes, for the section that serves the settings' profile, which isotopes have usable,
-    // non-zero rates for each element in the settings' table units. No database: no element.
-    CompositionCheck(const std::optional<JsonValue> &database, const Settings &settings);
+    // Indexes which isotopes of the database have usable, non-zero rates for each element in the
+    // settings' table units. No database: no element.
+    CompositionCheck(const std::optional<Database> &database, const Settings &settings);
 
     // The warnings for `composition` (element -> abundance), the total first, then one per element
     // the composition lacks, in the database's order. The measured quantity is named from the
@@ -51,6 +52,6 @@ private:
 
 // One-off form of CompositionCheck(database, settings).warnings(composition, settings).
 std::vector<std::string> compositionWarnings(const JsonValue &composition,
-    const std::optional<JsonValue> &database, const Settings &settings);
+    const std::optional<Database> &database, const Settings &settings);
 
 } // namespace talveron

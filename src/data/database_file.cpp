@@ -169,8 +169,8 @@ DatabaseLoadResult loadDatabase(
         return result;
 
     try {
-        JsonValue converted = std::move(*read);
-        const JsonValue *section = converted.member(get_database_profile(settings.text("profile")));
+        const std::string sectionName = get_database_profile(settings.text("profile"));
+        const JsonValue *section = read->member(sectionName);
         // A section that is not an object has no isotopes to offer: rejected like a missing one.
         if (!section || !section->isObject()) {
             result.stage = DatabaseLoadResult::Stage::NoSection;
@@ -186,7 +186,8 @@ DatabaseLoadResult loadDatabase(
             return result;
         }
         result.databaseType = *type;
-        result.database = std::move(converted);
+        // The tree goes when this returns; the typed database keeps its columns alive.
+        result.database = Database::fromSection(*read, sectionName, *type);
         result.stage = DatabaseLoadResult::Stage::Loaded;
     } catch (const std::exception &error) {
         report(std::string("Unexpected error: ") + error.what());

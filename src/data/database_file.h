@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/json_reader.h"
 #include "core/json_value.h"
+#include "data/database.h"
 #include "settings/settings.h"
 
 #include <optional>
@@ -46,7 +47,7 @@ struct DatabaseLoadResult
         Loaded,
     };
     Stage stage = Stage::ReadFailed;
-    std::optional<JsonValue> database; // converted; present only when Loaded
+    std::optional<Database> database; // present only when Loaded
     std::vector<std::string> isotopeNames; // section member names, in order (NoType and Loaded)
     std::string databaseType; // "NobleGases" or "Radionuclides", from the path; when Loaded
 };

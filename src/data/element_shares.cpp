@@ -2,7 +2,6 @@
 
 #include "core/number_text.h"
 #include "data/calculation.h"
-#include "data/database_file.h"
 #include "data/grid_columns.h"
 
 #include <limits>
@@ -15,11 +14,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // "radius 25 cm, depth 10–12 cm" from the reference isotope's grid, as the results table shows
 // it; absent when that grid has no such row.
-std::optional<std::string> rowName(const std::optional<JsonValue> &database,
-    const std::string &profile, const std::string &isotope, std::size_t row)
+std::optional<std::string> rowName(
+    const std::optional<Database> &database, const std::string &isotope, std::size_t row)
 {
-    const JsonValue *section = database ? database->member(get_database_profile(profile)) : nullptr;
-    const JsonValue *entry = section ? section->member(isotope) : nullptr;
+    const IsotopeEntry *entry = database ? database->isotope(isotope) : nullptr;
     const std::optional<GridColumns> grid = entry ? gridColumns(*entry) : std::nullopt;
     if (!grid || row >= grid->rows())
         return std::nullopt;
@@ -34,8 +32,8 @@ std::optional<std::string> rowName(const std::optional<JsonValue> &database,
 } // namespace
 
 std::optional<IsotopeShares> isotopeShares(const std::optional<JsonObject> &profile_data,
-    const std::optional<JsonValue> &database, const std::string &profile,
-    const std::string &isotope, const std::string &units, std::size_t row)
+    const std::optional<Database> &database, const std::string &profile, const std::string &isotope,
+    const std::string &units, std::size_t row)
 {
     // The same terms, in the same order, as the calculated rate is summed from.
     const std::optional<WeightedTerms> weighted
@@ -60,13 +58,13 @@ std::optional<IsotopeShares> isotopeShares(const std::optional<JsonObject> &prof
 }
 
 std::optional<ElementShares> ElementShares::atRow(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     std::size_t row)
 {
     const std::string profile = settings.text("profile");
     const std::string units = settings.text("tableUnits");
     const std::string reference = settings.text("isotopeA");
-    const std::optional<std::string> name = rowName(database, profile, reference, row);
+    const std::optional<std::string> name = rowName(database, reference, row);
     std::optional<IsotopeShares> numerator
         = isotopeShares(profile_data, database, profile, reference, units, row);
     if (!name || !numerator)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "data/database.h"
 #include "settings/settings.h"
 
 #include <cstddef>
@@ -35,7 +36,7 @@ struct ElementShares
     // The shares at grid row `row` for the settings' profile, reference and divisor isotopes and
     // table units; absent while the rates cannot be calculated or the row is not in the grid.
     static std::optional<ElementShares> atRow(const Settings &settings,
-        const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+        const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
         std::size_t row);
 };
 
@@ -47,7 +48,7 @@ struct IsotopeShares
     std::vector<double> percents;
 };
 std::optional<IsotopeShares> isotopeShares(const std::optional<JsonObject> &profile_data,
-    const std::optional<JsonValue> &database, const std::string &profile,
-    const std::string &isotope, const std::string &units, std::size_t row);
+    const std::optional<Database> &database, const std::string &profile, const std::string &isotope,
+    const std::string &units, std::size_t row);
 
 } // namespace talveron

@@ -1,7 +1,6 @@
 #include "data/result_assembly.h"
 
 #include "core/number_text.h"
-#include "data/database_file.h"
 #include "data/exposure_columns.h"
 #include "data/exposure_inputs.h"
 #include "data/grid_columns.h"
@@ -26,9 +25,9 @@ using Grid = GridColumns;
 // Absent when the reference grid cannot carry the rows of `rows` values: a missing or non-numeric
 // column, or columns of different lengths.
 std::optional<Grid> referenceGrid(
-    const JsonValue &section, const std::string &isotope, std::size_t rows)
+    const Database &database, const std::string &isotope, std::size_t rows)
 {
-    const JsonValue *entry = section.member(isotope);
+    const IsotopeEntry *entry = database.isotope(isotope);
     std::optional<Grid> grid = entry ? gridColumns(*entry) : std::nullopt;
     if (!grid || grid->rows() != rows)
         return std::nullopt;
@@ -118,20 +117,17 @@ double largestRadius(const NumericColumn &radius)
 } // namespace
 
 std::optional<AssembledResults> assembleResults(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     const CalculationResults &results)
 {
     if (!profile_data || !database || !results.pr)
         return std::nullopt;
     const std::string profile = settings.text("profile");
-    const JsonValue *section = database->member(get_database_profile(profile));
-    if (!section || !section->isObject())
-        return std::nullopt;
 
     const NumericColumn &pr = *results.pr;
     const std::size_t rows = pr.size();
     const std::string isotopeA = settings.text("isotopeA");
-    const std::optional<Grid> grid = referenceGrid(*section, isotopeA, rows);
+    const std::optional<Grid> grid = referenceGrid(*database, isotopeA, rows);
     if (!grid)
         return std::nullopt;
 

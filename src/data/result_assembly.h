@@ -3,6 +3,7 @@
 #include "core/json_value.h"
 #include "core/numeric_matrix.h"
 #include "data/calculation.h"
+#include "data/database.h"
 #include "data/plot_line.h"
 #include "settings/settings.h"
 
@@ -58,7 +59,7 @@ struct AssembledResults
 // Turns the calculated rates into table columns and plot lines; absent when the data are
 // incomplete or malformed, in which case the view keeps what it showed.
 std::optional<AssembledResults> assembleResults(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<JsonValue> &database,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     const CalculationResults &results);
 
 } // namespace talveron

@@ -2,22 +2,7 @@
 
 #include "core/json_writer.h"
 
-#include <algorithm>
-
 namespace talveron {
-
-namespace {
-
-// The section of the database that serves the settings' profile, or null.
-const JsonObject *sectionOf(const std::optional<JsonValue> &database, const Settings &settings)
-{
-    if (!database)
-        return nullptr;
-    const JsonValue *section = database->member(get_database_profile(settings.text("profile")));
-    return section && section->isObject() ? &section->asObject() : nullptr;
-}
-
-} // namespace
 
 CalculationPipeline::CalculationPipeline(std::string programDirectory, DiagnosticSink report)
     : m_programDirectory(std::move(programDirectory)), m_report(std::move(report))
@@ -52,21 +37,9 @@ DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)
     return loaded.stage;
 }
 
-std::vector<std::string> CalculationPipeline::elementNames(const Settings &settings) const
+std::vector<std::string> CalculationPipeline::elementNames() const
 {
-    std::vector<std::string> names;
-    const JsonObject *section = sectionOf(m_database, settings);
-    if (!section)
-        return names;
-    for (const auto &isotope : *section) {
-        const JsonValue *table = isotope.second.member("elementalProductionRate");
-        if (!table || !table->isObject())
-            continue;
-        for (const auto &element : table->asObject())
-            if (std::find(names.begin(), names.end(), element.first) == names.end())
-                names.push_back(element.first);
-    }
-    return names;
+    return m_database ? m_database->elementNames() : std::vector<std::string>();
 }
 
 const std::vector<std::string> &CalculationPipeline::unitsList(const Settings &settings) const
@@ -75,32 +48,22 @@ const std::vector<std::string> &CalculationPipeline::unitsList(const Settings &s
 }
 
 CalculationPipeline CalculationPipeline::restrictedTo(
-    const Settings &settings, const std::vector<std::string> &isotopes) const
+    const std::vector<std::string> &isotopes) const
 {
     CalculationPipeline restricted(m_programDirectory, m_report);
     restricted.m_profiles = m_profiles;
     restricted.m_profilesPath = m_profilesPath;
-    const JsonObject *section = sectionOf(m_database, settings);
-    if (!section)
+    if (!m_database)
         return restricted;
-    JsonObject kept;
-    for (const auto &member : *section) {
-        if (std::find(isotopes.begin(), isotopes.end(), member.first) == isotopes.end())
-            continue;
-        kept.set(member.first, member.second);
-        restricted.m_isotopeNames.push_back(member.first);
-    }
-    JsonObject database;
-    database.set(get_database_profile(settings.text("profile")), JsonValue(std::move(kept)));
-    restricted.m_database = JsonValue(std::move(database));
+    restricted.m_database = m_database->restrictedTo(isotopes);
+    restricted.m_isotopeNames = restricted.m_database->isotopeNames();
     return restricted;
 }
 
 bool CalculationPipeline::RatesInputs::operator==(const RatesInputs &other) const
 {
     return databaseLoad == other.databaseLoad && profile == other.profile
-        && section == other.section && composition == other.composition
-        && tableUnits == other.tableUnits;
+        && composition == other.composition && tableUnits == other.tableUnits;
 }
 
 CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(const Settings &settings) const
@@ -108,7 +71,6 @@ CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(const Settings
     RatesInputs inputs;
     inputs.databaseLoad = m_databaseLoads;
     inputs.profile = settings.text("profile");
-    inputs.section = get_database_profile(inputs.profile);
     if (m_profiles)
         if (const JsonValue *composition = m_profiles->find(inputs.profile))
             inputs.composition = writeJson(*composition, 0);
@@ -136,12 +98,11 @@ void CalculationPipeline::recalculate(const Settings &settings)
 
 const CompositionCheck &CalculationPipeline::compositionCheck(const Settings &settings) const
 {
-    const std::string section = get_database_profile(settings.text("profile"));
     const std::string tableUnits = settings.text("tableUnits");
     if (!m_compositionCheck || m_compositionCheck->databaseLoad != m_databaseLoads
-        || m_compositionCheck->section != section || m_compositionCheck->tableUnits != tableUnits)
-        m_compositionCheck.emplace(IndexedCheck {
-            m_databaseLoads, section, tableUnits, CompositionCheck(m_database, settings) });
+        || m_compositionCheck->tableUnits != tableUnits)
+        m_compositionCheck.emplace(
+            IndexedCheck { m_databaseLoads, tableUnits, CompositionCheck(m_database, settings) });
     return m_compositionCheck->check;
 }
 

@@ -45,21 +45,19 @@ public:
     void setProfiles(std::optional<JsonObject> profiles) { m_profiles = std::move(profiles); }
 
     // Reads the settings' databasePath; records the type in the settings' databaseType when it
-    // loads. Every load
-    // drops the database held before, so a failed one leaves none.
+    // loads. Every load drops the database held before, so a failed one leaves none.
     DatabaseLoadResult::Stage loadDatabase(Settings &settings);
-    const std::optional<JsonValue> &database() const { return m_database; }
+    const std::optional<Database> &database() const { return m_database; }
     // The isotopes of the loaded section, in order (empty without a database).
     const std::vector<std::string> &isotopeNames() const { return m_isotopeNames; }
-    // Every element that some isotope of the section has rates for, in order of first appearance.
-    std::vector<std::string> elementNames(const Settings &settings) const;
+    // Every element that some isotope of the database has rates for, in order of first appearance.
+    std::vector<std::string> elementNames() const;
     // The units a table or a measurement may use with the loaded database's type.
     const std::vector<std::string> &unitsList(const Settings &settings) const;
 
-    // A pipeline over the same repository whose database keeps only `isotopes` of the section:
-    // what a single measurement needs, at a fraction of the work. Unknown names are left out.
-    CalculationPipeline restrictedTo(
-        const Settings &settings, const std::vector<std::string> &isotopes) const;
+    // A pipeline over the same repository whose database keeps only `isotopes`: what a single
+    // measurement needs, at a fraction of the work. Unknown names are left out.
+    CalculationPipeline restrictedTo(const std::vector<std::string> &isotopes) const;
 
     // Fills the calculated rates from the settings, the repository and the database. The rates of
     // the isotopes are kept from the last call while the database load, the profile's name and
@@ -81,8 +79,8 @@ public:
     std::optional<AssembledResults> assembleForComposition(
         const Settings &settings, const JsonObject &composition) const;
 
-    // The composition check for the loaded database and the settings' section and table units,
-    // indexed again only when one of those changes (the index reads every rate column).
+    // The composition check for the loaded database and the settings' table units, indexed
+    // again only when one of those changes (the index reads every rate column).
     const CompositionCheck &compositionCheck(const Settings &settings) const;
 
     // Each element's share of the calculated rates at grid row `row` (the source row of the
@@ -98,7 +96,6 @@ private:
     {
         std::uint64_t databaseLoad = 0;
         std::string profile;
-        std::string section;
         std::optional<std::string> composition; // written out, so that any edit shows
         std::string tableUnits;
         bool operator==(const RatesInputs &other) const;
@@ -109,17 +106,16 @@ private:
     DiagnosticSink m_report;
     std::optional<JsonObject> m_profiles;
     std::string m_profilesPath;
-    std::optional<JsonValue> m_database;
+    std::optional<Database> m_database;
     std::vector<std::string> m_isotopeNames;
     CalculationResults m_results;
     // Counts the loads, so that rates from an earlier database are never taken for current ones.
     std::uint64_t m_databaseLoads = 0;
     std::optional<RatesInputs> m_ratesInputs; // those of m_results.elemental_pr
-    bool m_sectionServed = false; // whether those inputs had a section
+    bool m_sectionServed = false; // whether a database served those inputs
     struct IndexedCheck
     {
         std::uint64_t databaseLoad;
-        std::string section;
         std::string tableUnits;
         CompositionCheck check;
     };

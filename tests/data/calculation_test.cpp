@@ -15,9 +15,9 @@ using Rates = std::optional<std::vector<double>>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
 
-JsonValue database(const std::string &json)
+std::optional<Database> database(const std::string &json)
 {
-    return _convert_lists_to_arrays(parsed(json));
+    return typedDatabase(json);
 }
 
 TEST(ConvertUnitsTest, FactorTable)
@@ -80,7 +80,7 @@ const char *kWorkedProfiles = R"({"H-Chondrite": {"O": 50.0, "Mg": 20.0, "Si": 3
 
 TEST(CalculationTest, WorkedExample)
 {
-    const std::optional<JsonValue> db = database(kWorkedDatabase);
+    const std::optional<Database> db = database(kWorkedDatabase);
     const std::optional<JsonObject> profiles = parsedObject(kWorkedProfiles);
     EXPECT_TRUE(
         sameRates(calculate_production_rate(profiles, db, "H-Chondrite", "21Ne", "atoms/g/yr"),
@@ -149,7 +149,7 @@ TEST(CalculationTest, AbundanceWeighting)
         { "profile that is not an object lists nothing: zeros", "[1.0, 2.0]",
             std::vector<double> { 0, 0 } },
     };
-    const std::optional<JsonValue> db = database(kSimpleDatabase);
+    const std::optional<Database> db = database(kSimpleDatabase);
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         JsonObject profiles;
@@ -161,7 +161,7 @@ TEST(CalculationTest, AbundanceWeighting)
 
 TEST(CalculationTest, AbsentRates)
 {
-    const std::optional<JsonValue> db = database(kSimpleDatabase);
+    const std::optional<Database> db = database(kSimpleDatabase);
     const std::optional<JsonObject> profiles = parsedObject(R"({"P": {"Mg": 1.0}})");
     EXPECT_FALSE(calculate_production_rate(std::nullopt, db, "P", "X", "ccSTP/g/Ma"))
         << "no repository";
@@ -270,7 +270,7 @@ TEST(RecalculateTest, ResultStatesAndReferenceValue)
         Settings settings;
         for (const auto &[key, value] : row.settings)
             settings.set(key, value);
-        std::optional<JsonValue> loaded;
+        std::optional<Database> loaded;
         if (row.database)
             loaded = database(*row.database);
         std::optional<JsonObject> profiles;

@@ -39,9 +39,10 @@ JsonValue json(const char *text)
     return talveron::parseJson(text).value;
 }
 
-std::optional<JsonValue> database()
+std::optional<talveron::Database> database()
 {
-    return talveron::_convert_lists_to_arrays(json(kDatabase));
+    return talveron::Database::fromSection(
+        talveron::_convert_lists_to_arrays(json(kDatabase)), "chondrite", "NobleGases");
 }
 
 Settings settingsFor(const char *isotopeA, const char *isotopeB = nullptr)
@@ -109,7 +110,7 @@ TEST(CompositionCheck, WarningsPresentAndAbsent)
                 "No Si: 21Ne depends on Si", "No Ca: 38Ar depends on Ca",
                 "No K: 38Ar, 40K, 41Ca, \u2026 depend on K" } },
     };
-    const std::optional<JsonValue> rates = database();
+    const std::optional<talveron::Database> rates = database();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(talveron::compositionWarnings(

@@ -4,6 +4,8 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "data/calculation.h"
+#include "data/database.h"
+#include "data/database_file.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,17 @@ inline JsonObject parsedObject(const std::string &text)
 {
     JsonValue value = parsed(text);
     return value.isObject() ? value.asObject() : JsonObject();
+}
+
+// The typed database of a converted tree, as the loader makes it from a file of that content.
+inline std::optional<Database> typedDatabase(const JsonValue &tree)
+{
+    return Database::fromSection(tree, get_database_profile(""), "NobleGases");
+}
+
+inline std::optional<Database> typedDatabase(const std::string &json)
+{
+    return typedDatabase(_convert_lists_to_arrays(parsed(json)));
 }
 
 // The default settings with some fields replaced.

@@ -185,16 +185,21 @@ TEST_F(DatabaseLoadTest, ReportsToTheSinkItIsGiven)
     EXPECT_NE(reported.front().find("File not found"), std::string::npos) << reported.front();
 }
 
-TEST_F(DatabaseLoadTest, LoadedDatabaseIsConvertedAndKeepsOtherSections)
+TEST_F(DatabaseLoadTest, LoadedDatabaseIsTypedFromTheSectionAndOtherSectionsAreConverted)
 {
     Settings settings = settingsWith({ { "databasePath", JsonValue("db/noblegases.json") } });
     const DatabaseLoadResult result = loadDatabase(settings, program.path());
     ASSERT_EQ(result.stage, DatabaseLoadResult::Stage::Loaded);
-    const JsonValue *radius
-        = result.database->member("chondrite")->member("22Ne")->member("radius");
-    ASSERT_TRUE(radius && radius->isColumn());
-    EXPECT_EQ(radius->asColumn(), NumericColumn({ 5, 5, 10 }, true));
-    const JsonValue *iron = result.database->member("iron")->member("22Ne")->member("radius");
+    EXPECT_EQ(result.database->type(), "NobleGases");
+    EXPECT_EQ(result.database->isotopeNames(), result.isotopeNames);
+    const IsotopeEntry *neon = result.database->isotope("22Ne");
+    ASSERT_TRUE(neon && neon->radius);
+    EXPECT_EQ(*neon->radius, NumericColumn({ 5, 5, 10 }, true));
+    // The other section is read and converted like the rest, and otherwise ignored.
+    const std::optional<JsonValue> read
+        = load_json_file("db/noblegases.json", program.path(), kColumns);
+    ASSERT_TRUE(read);
+    const JsonValue *iron = read->member("iron")->member("22Ne")->member("radius");
     ASSERT_TRUE(iron && iron->isColumn());
     EXPECT_EQ(iron->asColumn(), NumericColumn::floating({ 1.5, 2 }));
 }

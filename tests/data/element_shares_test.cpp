@@ -28,9 +28,9 @@ const char *kDatabase = R"({"chondrite": {
     "22Ne": {"radius": [5, 25], "elementalProductionRate": {
         "Si": {"units": "atoms/g/yr", "productionRate": [0.93e13, 0.965e13]}}}}})";
 
-std::optional<JsonValue> database()
+std::optional<Database> database()
 {
-    return _convert_lists_to_arrays(parsed(kDatabase));
+    return typedDatabase(std::string(kDatabase));
 }
 
 std::optional<JsonObject> profiles(const std::string &composition)
@@ -180,7 +180,7 @@ TEST(ElementSharesTest, SharesAreTheTermsOfTheCalculatedRate)
     settings.set("databaseType", JsonValue(loaded.databaseType));
     const CalculationResults results = recalculate(settings, profileData, loaded.database);
     const JsonObject &composition = profileData->find("L-Chondrite")->asObject();
-    const JsonValue &section = *loaded.database->member("chondrite");
+    const Database &database = *loaded.database;
 
     double total = 0.0;
     for (const auto &member : composition)
@@ -198,16 +198,14 @@ TEST(ElementSharesTest, SharesAreTheTermsOfTheCalculatedRate)
             for (const auto &[isotope, rates] : results.elemental_pr)
                 if (isotope == column.isotope)
                     rate = (*rates)[row];
-            const JsonValue &table
-                = *section.member(column.isotope)->member("elementalProductionRate");
+            const IsotopeEntry &table = *database.isotope(column.isotope);
             double sum = 0.0;
             for (std::size_t i = 0; i < shares->elements.size(); ++i) {
                 const std::string &element = shares->elements[i];
-                const JsonValue *entry = table.member(element);
+                const ElementRateEntry *entry = table.element(element);
                 ASSERT_NE(entry, nullptr) << element;
                 const double term = composition.find(element)->asFloating()
-                    * *convert_units(entry->member("units")->asText(), "atoms/g/yr")
-                    * entry->member("productionRate")->asColumn()[row] / total;
+                    * *convert_units(*entry->units, "atoms/g/yr") * (*entry->rates)[row] / total;
                 EXPECT_TRUE(sameNumber(rate * column.percents[i] / 100.0, term, 1e-12)) << element;
                 sum += column.percents[i];
             }

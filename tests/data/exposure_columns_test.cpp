@@ -18,7 +18,7 @@ using namespace testing_support;
 
 void setRate(Inputs &in, const char *isotope, std::size_t row, double rate)
 {
-    JsonObject &entry = in.database->asObject()
+    JsonObject &entry = in.databaseTree->asObject()
                             .find("chondrite")
                             ->asObject()
                             .find(isotope)

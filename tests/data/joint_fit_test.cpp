@@ -20,13 +20,13 @@ using Fields = std::vector<std::pair<const char *, JsonValue>>;
 void setColumn(Inputs &in, const char *isotope, const char *member, std::vector<double> values)
 {
     JsonObject &entry
-        = in.database->asObject().find("chondrite")->asObject().find(isotope)->asObject();
+        = in.databaseTree->asObject().find("chondrite")->asObject().find(isotope)->asObject();
     entry.set(member, JsonValue(NumericColumn::floating(std::move(values))));
 }
 
 void set21NeRates(Inputs &in, std::vector<double> rates)
 {
-    JsonObject &mg = in.database->asObject()
+    JsonObject &mg = in.databaseTree->asObject()
                          .find("chondrite")
                          ->asObject()
                          .find("21Ne")

@@ -145,8 +145,11 @@ TEST(ResultAssemblyTest, Variants)
         for (const auto &[key, value] : row.settings)
             in.settings.set(key, value);
         if (!row.grid.empty()) {
-            JsonObject &entry
-                = in.database->asObject().find("chondrite")->asObject().find("22Ne")->asObject();
+            JsonObject &entry = in.databaseTree->asObject()
+                                    .find("chondrite")
+                                    ->asObject()
+                                    .find("22Ne")
+                                    ->asObject();
             const JsonValue grid = _convert_lists_to_arrays(parsed(row.grid));
             for (const auto &[key, value] : grid.asObject())
                 entry.set(key, value);
@@ -170,7 +173,7 @@ TEST(ResultAssemblyTest, RowsOfOneRadiusFormOneLineInGridOrder)
 {
     Inputs in = exampleInputs();
     JsonObject &entry
-        = in.database->asObject().find("chondrite")->asObject().find("22Ne")->asObject();
+        = in.databaseTree->asObject().find("chondrite")->asObject().find("22Ne")->asObject();
     entry.set("radius", JsonValue(NumericColumn({ 20, 10, 20, 10 }, true)));
     entry.set("depthstart", JsonValue(NumericColumn::floating({ 5, 0, 0, 4 })));
     entry.set("depthstop", JsonValue(NumericColumn::floating({ 9, 4, 5, 10 })));
@@ -179,7 +182,7 @@ TEST(ResultAssemblyTest, RowsOfOneRadiusFormOneLineInGridOrder)
     calculated.pr = NumericColumn::floating({ 1, 2, 3, 4 });
     calculated.myPR = 2.5;
     const std::optional<AssembledResults> results
-        = assembleResults(in.settings, in.profiles, in.database, calculated);
+        = assembleResults(in.settings, in.profiles, in.database(), calculated);
     ASSERT_TRUE(results);
     const auto &lines = results->plot.lines;
     ASSERT_EQ(lines.size(), 3u);
@@ -204,21 +207,21 @@ TEST(ResultAssemblyTest, IncompleteDataGiveNothing)
     };
     const std::vector<Case> cases = {
         { "no repository", [](Inputs &in) { in.profiles.reset(); } },
-        { "no database", [](Inputs &in) { in.database.reset(); } },
+        { "no database", [](Inputs &in) { in.databaseTree.reset(); } },
         { "database without the section",
-            [](Inputs &in) { in.database->asObject().remove("chondrite"); } },
+            [](Inputs &in) { in.databaseTree->asObject().remove("chondrite"); } },
         { "profile not in the repository",
             [](Inputs &in) { in.settings.set("profile", JsonValue("Other")); } },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         Inputs in = exampleInputs();
-        const CalculationResults calculated = recalculate(in.settings, in.profiles, in.database);
+        const CalculationResults calculated = recalculate(in.settings, in.profiles, in.database());
         row.change(in);
-        EXPECT_FALSE(assembleResults(in.settings, in.profiles, in.database,
-            recalculate(in.settings, in.profiles, in.database)));
-        if (in.profiles && in.database && in.database->member("chondrite")) {
-            EXPECT_TRUE(assembleResults(in.settings, in.profiles, in.database, calculated))
+        EXPECT_FALSE(assembleResults(in.settings, in.profiles, in.database(),
+            recalculate(in.settings, in.profiles, in.database())));
+        if (in.profiles && in.databaseTree && in.databaseTree->member("chondrite")) {
+            EXPECT_TRUE(assembleResults(in.settings, in.profiles, in.database(), calculated))
                 << "only the absent reference value stops it";
         }
     }

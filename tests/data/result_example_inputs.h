@@ -14,7 +14,11 @@ struct Inputs
 {
     Settings settings;
     std::optional<JsonObject> profiles;
-    std::optional<JsonValue> database;
+    std::optional<JsonValue> databaseTree; // converted; the cases edit it before it is typed
+    std::optional<Database> database() const
+    {
+        return databaseTree ? typedDatabase(*databaseTree) : std::nullopt;
+    }
 };
 
 // 22Ne (the reference) and 21Ne on radii 5, 5, 10 from Mg alone, so the rates are the fixture's:
@@ -28,15 +32,16 @@ inline Inputs exampleInputs()
         { "myProductionRate_value", JsonValue(2.0) }, { "myProductionRate_scaling", JsonValue(-9) },
         { "myProductionRate_units", JsonValue("ccSTP/g/Ma") } });
     in.profiles = parsedObject(R"({"H-Chondrite": {"Mg": 100.0}})");
-    in.database
+    in.databaseTree
         = _convert_lists_to_arrays(parsed(readBytes(fixturePath("database/chondrite.json"))));
     return in;
 }
 
 inline std::optional<AssembledResults> assemble(const Inputs &in)
 {
+    const std::optional<Database> database = in.database();
     return assembleResults(
-        in.settings, in.profiles, in.database, recalculate(in.settings, in.profiles, in.database));
+        in.settings, in.profiles, database, recalculate(in.settings, in.profiles, database));
 }
 
 } // namespace talveron::testing_support

@@ -131,8 +131,7 @@ TEST(CalculationPipelineTest, GivesTheWindowsResultsForTheShippedExamples)
             expectSameResults(*direct, *expected);
 
             // Only the measured isotopes: the six result columns stay exactly the same.
-            CalculationPipeline restricted
-                = pipeline.restrictedTo(settings, { row.isotopeA, row.isotopeB });
+            CalculationPipeline restricted = pipeline.restrictedTo({ row.isotopeA, row.isotopeB });
             restricted.recalculate(settings);
             const std::optional<AssembledResults> reduced = restricted.assemble(settings);
             ASSERT_TRUE(reduced);
@@ -151,7 +150,7 @@ TEST(CalculationPipelineTest, HoldsTheCalculationsInputsAndResults)
     ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
     EXPECT_EQ(
         pipeline.isotopeNames(), (std::vector<std::string> { "22Ne", "21Ne", "3He", "38Ar" }));
-    EXPECT_EQ(pipeline.elementNames(settings),
+    EXPECT_EQ(pipeline.elementNames(),
         (std::vector<std::string> {
             "O", "Na", "Mg", "Al", "Si", "S", "K", "Ca", "Ti", "Cr", "Mn", "Fe", "Co", "Ni" }));
     EXPECT_EQ(pipeline.unitsList(settings), CONFIGURED_UNITS_NOBLEGASES);
