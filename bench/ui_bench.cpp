@@ -103,7 +103,8 @@ void BM_HandledChange(benchmark::State &state)
     ShownWindow shown(static_cast<int>(state.range(0)));
     MainWindow &window = *shown.window;
 
-    QCheckBox *box = window.settings_panel->checkbox_correction_factor;
+    QCheckBox *box = window.settings_panel->findChild<QCheckBox *>(
+        QStringLiteral("checkbox_correction_factor"));
     for (auto _ : state) {
         box->click();
         QCoreApplication::processEvents();
@@ -117,7 +118,8 @@ BENCHMARK(BM_HandledChange)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kM
 void BM_FilterKeystroke(benchmark::State &state)
 {
     ShownWindow shown(static_cast<int>(state.range(0)));
-    QLineEdit *field = shown.window->right_panel->minRadius_input;
+    QLineEdit *field
+        = shown.window->right_panel->findChild<QLineEdit *>(QStringLiteral("minRadius_input"));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_6);
     QCoreApplication::processEvents();
@@ -145,7 +147,8 @@ void BM_HandledChangeSteps(benchmark::State &state)
         totals[name] += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     };
     SettingsPanel *panel = window.settings_panel;
-    ProductionRatePanel *results = window.right_panel;
+    auto *table = window.right_panel->findChild<ProductionRateTable *>(QStringLiteral("table"));
+    auto *graph = window.right_panel->findChild<ProductionRatePlot *>(QStringLiteral("graph"));
     for (auto _ : state) {
         step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
         step("2 recalculate", [&] { panel->recalculate(); });
@@ -156,20 +159,19 @@ void BM_HandledChangeSteps(benchmark::State &state)
             headers << QString::fromStdString(h);
         for (const auto &f : assembled->table.formatters)
             formats << QString::fromStdString(f);
-        step("4 set_data",
-            [&] { results->table->set_data(assembled->table.data, headers, formats); });
-        step("5 resize", [&] { results->table->resizeColumnsToContents(); });
-        step("6 separator", [&] { results->table->draw_table_separator(); });
+        step("4 set_data", [&] { table->set_data(assembled->table.data, headers, formats); });
+        step("5 resize", [&] { table->resizeColumnsToContents(); });
+        step("6 separator", [&] { table->draw_table_separator(); });
         // As the handler does: the plot is drawn once, after its filters.
         std::optional<ProductionRatePlot::RedrawGuard> oneRedraw;
-        oneRedraw.emplace(*results->graph);
+        oneRedraw.emplace(*graph);
         step("7 plot_lines", [&] {
-            results->graph->plot_lines(assembled->plot.lines, QStringLiteral("P"),
-                QStringLiteral("x"), QStringLiteral("y"));
+            graph->plot_lines(assembled->plot.lines, QStringLiteral("P"), QStringLiteral("x"),
+                QStringLiteral("y"));
         });
         // The panel's filters are the table's and the plot's; the fields have not changed.
-        step("8a table filters", [&] { results->table->apply_filters(); });
-        step("8b plot filters", [&] { results->graph->apply_filters(); });
+        step("8a table filters", [&] { table->apply_filters(); });
+        step("8b plot filters", [&] { graph->apply_filters(); });
         step("8c plot redraw", [&] { oneRedraw.reset(); });
         step("9 paint", [] { QCoreApplication::processEvents(); });
     }

@@ -13,10 +13,8 @@
 #include "ui/results/element_shares_window.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
-#include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/settings_panel/dialogs.h"
-#include "ui/settings_panel/elemental_profile_table.h"
 #include "ui/settings_panel/settings_panel.h"
 
 #include <QAction>
@@ -38,21 +36,9 @@
 #include <QtGlobal>
 
 #include <array>
-#include <exception>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace {
-
-QStringList toQStringList(const std::vector<std::string> &texts)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string &text : texts)
-        list.append(QString::fromStdString(text));
-    return list;
-}
 
 const char *const kSplitterStyle = "QSplitter::handle {"
                                    " background-color: #888;"
@@ -114,17 +100,17 @@ MainWindow::MainWindow(
 
     // The panel reads its input files with its change handler muted; the first calculation and
     // the first results follow once the signal is connected.
-    settings_panel = new SettingsPanel(m_dialogs, programDirectory);
+    settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), programDirectory);
     connect(settings_panel, &SettingsPanel::settings_changed, this,
         &MainWindow::handle_settings_change);
     settings_panel->recalculate();
-    right_panel = new ProductionRatePanel();
+    right_panel = new ProductionRatePanel(talveron::tirel_settings());
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
     handle_settings_change();
 
     // No export may write over a file the calculation is read from.
-    right_panel->graph->toolbar->setTargetCheck(
+    right_panel->set_figure_target_check(
         [this](const std::string &path) { return inputFiles().refusalFor(path); });
 
     splitter->addWidget(settings_panel);
@@ -134,10 +120,10 @@ MainWindow::MainWindow(
     splitter->setSizes({ initialWidth, remainingWidth });
     setCentralWidget(splitter);
 
-    settings_panel->table->setAccessibleName(tr("Composition"));
-    right_panel->table->setAccessibleName(tr("Results"));
-    new SelectedRowsCopy(right_panel->table);
-    connect(right_panel->table, &ProductionRateTable::element_shares_requested, this,
+    ProductionRateTable &results = right_panel->results_table();
+    results.setAccessibleName(tr("Results"));
+    new SelectedRowsCopy(&results);
+    connect(&results, &ProductionRateTable::element_shares_requested, this,
         &MainWindow::show_element_shares);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
@@ -232,7 +218,7 @@ void MainWindow::export_table()
             += format == TableExport::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
     m_exportPath = path;
     if (TableExport::write(
-            *right_panel->table, choice->rows, format, path.toStdString(), inputFiles()))
+            right_panel->results_table(), choice->rows, format, path.toStdString(), inputFiles()))
         showStatusMessage(tr("Table exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -268,7 +254,7 @@ void MainWindow::show_element_shares()
 {
     if (!m_elementShares)
         m_elementShares = new ElementSharesWindow(
-            right_panel->table,
+            &right_panel->results_table(),
             [this](std::size_t row) {
                 return settings_panel->pipeline().elementShares(talveron::tirel_settings(), row);
             },
@@ -327,29 +313,8 @@ void MainWindow::handle_settings_change()
     const auto results = settings_panel->pipeline().assemble(talveron::tirel_settings());
     if (!results)
         return; // incomplete input: the view keeps what it shows
-
-    try {
-        right_panel->table->set_data(results->table.data, toQStringList(results->table.headers),
-            toQStringList(results->table.formatters));
-    } catch (const std::exception &e) {
-        // The assembly always hands over matching columns; should it not, the slot must not throw.
-        talveron::printDiagnostic(std::string("Error: Results: ") + e.what());
+    if (!right_panel->showResults(*results))
         return;
-    }
-    const std::optional<std::size_t> sigmaColumn = results->table.sigmaDistanceColumn;
-    right_panel->set_sigma_column(
-        sigmaColumn ? std::optional<int>(static_cast<int>(*sigmaColumn)) : std::nullopt);
-    right_panel->set_joint_fit(
-        results->table.fitsBoth, QString::fromStdString(results->table.jointFitSummary));
-    right_panel->graph->show_measured_band(results->plot.measuredBand);
-    right_panel->graph->set_fit_lines(results->plot.fitLines);
-    right_panel->table->resizeColumnsToContents();
-    right_panel->table->draw_table_separator();
-    // The new lines and then the filters on them, drawn once.
-    const ProductionRatePlot::RedrawGuard oneRedraw(*right_panel->graph);
-    right_panel->graph->plot_lines(results->plot.lines, QString::fromStdString(results->plot.title),
-        QString::fromStdString(results->plot.xlabel), QString::fromStdString(results->plot.ylabel));
-    right_panel->apply_filters();
     if (m_elementShares && m_elementShares->isVisible())
         m_elementShares->refresh();
 }

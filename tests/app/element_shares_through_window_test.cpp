@@ -8,7 +8,9 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
+#include "ui/results/results_panel_controls.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +50,7 @@ protected:
     // Chooses "Element shares…" from the menu opened over display row `row`.
     void chooseSharesAt(int row)
     {
-        ProductionRateTable *table = window->right_panel->table;
+        ProductionRateTable *table = ResultsPanelControls(window->right_panel).table;
         table->scrollTo(table->model()->index(row, 0));
         QTimer::singleShot(0, table, [] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -73,7 +75,7 @@ protected:
 
 TEST_F(ElementSharesThroughWindowTest, OpensOnTheRowPickedInASortedTableAndFollowsChanges)
 {
-    ProductionRateTable *table = window->right_panel->table;
+    ProductionRateTable *table = ResultsPanelControls(window->right_panel).table;
     ASSERT_GT(table->rowCount(), 20);
     EXPECT_EQ(window->elementSharesWindow(), nullptr);
     table->sortByColumn(3, Qt::DescendingOrder);
@@ -104,7 +106,7 @@ TEST_F(ElementSharesThroughWindowTest, OpensOnTheRowPickedInASortedTableAndFollo
     EXPECT_EQ(*shares->grid_row(), picked);
 
     // The results change: the window shows the same grid row's shares of numerator and divisor.
-    window->settings_panel->checkbox_ratio->click();
+    ui(*window->settings_panel).checkbox_ratio->click();
     ASSERT_TRUE(shares->shares());
     EXPECT_EQ(*shares->grid_row(), picked);
     ASSERT_EQ(shares->shares()->columns.size(), 2U);

@@ -8,7 +8,9 @@
 #include "support/read_file.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/results_panel_controls.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(ExampleDataTest, ShowsResultsAtOnceFromACopyOfTheRepository)
 {
-    ASSERT_EQ(window->right_panel->table->rowCount(), 0);
+    ASSERT_EQ(ResultsPanelControls(window->right_panel).table->rowCount(), 0);
     ASSERT_TRUE(window->status_message->text().contains(QStringLiteral("Open example data")));
     window->button_open_examples->trigger();
     // The first-start hint goes once results show.
@@ -60,8 +62,8 @@ TEST_F(ExampleDataTest, ShowsResultsAtOnceFromACopyOfTheRepository)
     EXPECT_EQ(settings.text("profilePath"), copy);
     EXPECT_EQ(std::filesystem::path(settings.text("databasePath")),
         std::filesystem::path(TALVERON_EXAMPLES_DIR) / "noblegases_chondrite.json");
-    EXPECT_GT(window->right_panel->table->rowCount(), 0);
-    EXPECT_TRUE(window->settings_panel->profile_selector->isEnabled());
+    EXPECT_GT(ResultsPanelControls(window->right_panel).table->rowCount(), 0);
+    EXPECT_TRUE(ui(*window->settings_panel).profile_selector->isEnabled());
     // Chosen like Browse does it: the settings file holds the choice.
     EXPECT_NE(readFile(talveron::SETTINGS_FILE).find(copy), std::string::npos);
 
@@ -70,7 +72,7 @@ TEST_F(ExampleDataTest, ShowsResultsAtOnceFromACopyOfTheRepository)
     std::ofstream(copy, std::ios::trunc) << edited;
     window->button_open_examples->trigger();
     EXPECT_EQ(readFile(copy), edited);
-    EXPECT_EQ(window->settings_panel->profile_selector->currentText(), "Mine");
+    EXPECT_EQ(ui(*window->settings_panel).profile_selector->currentText(), "Mine");
 }
 
 TEST_F(ExampleDataTest, MissingExamplesOrNoWritablePlaceAreReportedAndChangeNothing)

@@ -12,6 +12,7 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/results_panel_controls.h"
 #include "worked_example.h"
 
 #include <QAction>
@@ -40,12 +41,12 @@ protected:
         window->resize(1200, 800);
         // The radius-10 row is hidden, so the entire and the visible table differ.
         talveron::tirel_settings().set("filter_maximumRadius", 5.0);
-        window->right_panel->table->apply_filters();
+        ResultsPanelControls(window->right_panel).table->apply_filters();
     }
 
     std::string copied(TableExport::Rows rows) const
     {
-        ProductionRateTable *table = window->right_panel->table;
+        ProductionRateTable *table = ResultsPanelControls(window->right_panel).table;
         if (rows == TableExport::Rows::Entire)
             table->copy_entire_table_to_clipboard();
         else
@@ -158,8 +159,8 @@ TEST_F(ExportTest, AnExportNeverOverwritesAnInput)
         const std::string before = readFile(row.input);
         const auto logged = window->messageLog().entries().size();
         if (row.figure) {
-            EXPECT_FALSE(window->right_panel->graph->toolbar->saveFigure(
-                QString::fromStdString(row.target)));
+            EXPECT_FALSE(ResultsPanelControls(window->right_panel)
+                             .graph->toolbar->saveFigure(QString::fromStdString(row.target)));
         } else {
             dialogs.saveAnswer = std::make_pair(
                 QString::fromStdString(row.target), QStringLiteral("CSV, entire table (*.csv)"));
@@ -176,7 +177,7 @@ TEST_F(ExportTest, AnExportNeverOverwritesAnInput)
 // A field holding a separator or a quotation mark is quoted in CSV; the TSV stays the copy.
 TEST_F(ExportTest, CsvQuotesHeadersThatNeedIt)
 {
-    ProductionRateTable *table = window->right_panel->table;
+    ProductionRateTable *table = ResultsPanelControls(window->right_panel).table;
     table->set_data(talveron::NumericMatrix({ { 1.0 }, { 2.0 } }),
         { QStringLiteral("a,b"), QStringLiteral("say \"x\"") },
         { QStringLiteral(".1f"), QStringLiteral(".1f") });
@@ -189,10 +190,11 @@ TEST_F(ExportTest, CsvQuotesHeadersThatNeedIt)
 // The saved SVG is a well-formed document of the canvas's size holding the drawn lines.
 TEST_F(ExportTest, PlotSavesAsSvg)
 {
-    PlotCanvas *canvas = window->right_panel->graph->canvas;
+    PlotCanvas *canvas = ResultsPanelControls(window->right_panel).graph->canvas;
     canvas->resize(900, 600);
     const std::string path = dir.file("figure.svg");
-    ASSERT_TRUE(window->right_panel->graph->toolbar->saveFigure(QString::fromStdString(path)));
+    ASSERT_TRUE(ResultsPanelControls(window->right_panel)
+                    .graph->toolbar->saveFigure(QString::fromStdString(path)));
 
     const std::string svg = readFile(path);
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
@@ -222,8 +224,9 @@ TEST_F(ExportTest, PlotSavesAsSvg)
     }
 
     // A file that cannot be written is reported as before.
-    EXPECT_FALSE(window->right_panel->graph->toolbar->saveFigure(
-        QString::fromStdString(dir.file("missing/figure.svg"))));
+    EXPECT_FALSE(
+        ResultsPanelControls(window->right_panel)
+            .graph->toolbar->saveFigure(QString::fromStdString(dir.file("missing/figure.svg"))));
     EXPECT_TRUE(window->messageLog().entries().last().text.startsWith(
         QStringLiteral("Failed to save the figure: ")));
 }

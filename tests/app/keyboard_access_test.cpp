@@ -8,9 +8,11 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/results_panel_controls.h"
 #include "ui/settings_panel/elemental_profile_table.h"
 #include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 #include "worked_example.h"
 
 #include <QAction>
@@ -81,7 +83,7 @@ TEST_F(KeyboardAccessTest, CtrlQSavesTheRecordAndQuitsWithZero)
 // exactly "Copy visible data".
 TEST_F(KeyboardAccessTest, CopyAndSelectAllKeysInTheResultsTable)
 {
-    ProductionRateTable *table = window->right_panel->table;
+    ProductionRateTable *table = ResultsPanelControls(window->right_panel).table;
     table->setFocus();
     QItemSelectionModel *selection = table->selectionModel();
     selection->select(table->model()->index(0, 0),
@@ -108,43 +110,43 @@ TEST_F(KeyboardAccessTest, CopyAndSelectAllKeysInTheResultsTable)
 TEST_F(KeyboardAccessTest, EveryControlHasAUniqueAccessibleNameFromItsLabel)
 {
     SettingsPanel *panel = window->settings_panel;
-    ProductionRatePanel *results = window->right_panel;
+    const ResultsPanelControls results(window->right_panel);
     struct Row
     {
         const char *name;
         QWidget *control;
     };
     const std::vector<Row> rows = {
-        { "Profiles", panel->profile_file_path_display },
-        { "Browse Profiles", panel->browse_profile_button },
-        { "Add", panel->add_profile_button },
-        { "Profile", panel->profile_selector },
-        { "Composition", panel->table },
-        { "Database", panel->database_file_path_display },
-        { "Browse Database", panel->browse_database_button },
-        { "Table units 10^", panel->dropdown_table_scaling },
-        { "Table units", panel->dropdown_database_units },
-        { "Reference isotope", panel->dropdown_isotopeA },
-        { "Ratiometric measurement?", panel->checkbox_ratio },
-        { "Divisor", panel->dropdown_isotopeB },
-        { "Apply correction factor", panel->checkbox_correction_factor },
-        { "Correction factor", panel->numerical_correction_factor },
-        { "Measured production rate", panel->numerical_production_rate },
-        { "Measured production rate *10^", panel->dropdown_production_scaling },
-        { "Units", panel->dropdown_measured_units },
-        { "Exposure age and uncertainty", panel->exposure_group->button_fold },
-        { "Measured 1σ", panel->exposure_group->numerical_measured_sigma },
-        { "Model uncertainty (%)", panel->exposure_group->numerical_model_uncertainty },
-        { "Age isotope", panel->exposure_group->dropdown_age_isotope },
-        { "Concentration units", panel->exposure_group->dropdown_concentration_units },
-        { "Results", results->table },
-        { "Minimum Radius (cm)", results->minRadius_input },
-        { "Maximum Radius (cm)", results->maxRadius_input },
-        { "Maximum Percent Difference", results->maxPercent_input },
-        { "Maximum |Δ|/σ", results->maxSigma_input },
-        { "Clear Filters", results->clear_button },
-        { "Colormap", results->graph->colormap_dropdown },
-        { "Invert", results->graph->colormap_invert },
+        { "Profiles", ui(*panel).profile_file_path_display },
+        { "Browse Profiles", ui(*panel).browse_profile_button },
+        { "Add", ui(*panel).add_profile_button },
+        { "Profile", ui(*panel).profile_selector },
+        { "Composition", ui(*panel).table },
+        { "Database", ui(*panel).database_file_path_display },
+        { "Browse Database", ui(*panel).browse_database_button },
+        { "Table units 10^", ui(*panel).dropdown_table_scaling },
+        { "Table units", ui(*panel).dropdown_database_units },
+        { "Reference isotope", ui(*panel).dropdown_isotopeA },
+        { "Ratiometric measurement?", ui(*panel).checkbox_ratio },
+        { "Divisor", ui(*panel).dropdown_isotopeB },
+        { "Apply correction factor", ui(*panel).checkbox_correction_factor },
+        { "Correction factor", ui(*panel).numerical_correction_factor },
+        { "Measured production rate", ui(*panel).numerical_production_rate },
+        { "Measured production rate *10^", ui(*panel).dropdown_production_scaling },
+        { "Units", ui(*panel).dropdown_measured_units },
+        { "Exposure age and uncertainty", ui(*ui(*panel).exposure_group).button_fold },
+        { "Measured 1σ", ui(*ui(*panel).exposure_group).numerical_measured_sigma },
+        { "Model uncertainty (%)", ui(*ui(*panel).exposure_group).numerical_model_uncertainty },
+        { "Age isotope", ui(*ui(*panel).exposure_group).dropdown_age_isotope },
+        { "Concentration units", ui(*ui(*panel).exposure_group).dropdown_concentration_units },
+        { "Results", results.table },
+        { "Minimum Radius (cm)", results.minRadius_input },
+        { "Maximum Radius (cm)", results.maxRadius_input },
+        { "Maximum Percent Difference", results.maxPercent_input },
+        { "Maximum |Δ|/σ", results.maxSigma_input },
+        { "Clear Filters", results.clear_button },
+        { "Colormap", results.graph->colormap_dropdown },
+        { "Invert", results.graph->colormap_invert },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,7 +155,7 @@ TEST_F(KeyboardAccessTest, EveryControlHasAUniqueAccessibleNameFromItsLabel)
     // The labels are the controls' buddies, so their mnemonics and screen readers agree.
     for (QLabel *label : panel->findChildren<QLabel *>()) {
         if (label->text() == QLatin1String("Divisor:")) {
-            EXPECT_EQ(label->buddy(), panel->dropdown_isotopeB);
+            EXPECT_EQ(label->buddy(), ui(*panel).dropdown_isotopeB);
         }
     }
 
@@ -171,15 +173,17 @@ TEST_F(KeyboardAccessTest, EveryControlHasAUniqueAccessibleNameFromItsLabel)
 TEST_F(KeyboardAccessTest, TabOrderFollowsThePanelFromTopToBottom)
 {
     SettingsPanel *panel = window->settings_panel;
-    const QList<QWidget *> expected = { panel->profile_file_path_display,
-        panel->browse_profile_button, panel->add_profile_button, panel->remove_profile_button,
-        panel->rename_profile_button, panel->profile_selector, panel->table,
-        panel->database_file_path_display, panel->browse_database_button,
-        panel->dropdown_table_scaling, panel->dropdown_database_units, panel->dropdown_isotopeA,
-        panel->checkbox_ratio, panel->dropdown_isotopeB, panel->checkbox_correction_factor,
-        panel->numerical_correction_factor, panel->numerical_production_rate,
-        panel->dropdown_production_scaling, panel->dropdown_measured_units,
-        window->right_panel->table, window->right_panel->minRadius_input };
+    const QList<QWidget *> expected
+        = { ui(*panel).profile_file_path_display, ui(*panel).browse_profile_button,
+              ui(*panel).add_profile_button, ui(*panel).remove_profile_button,
+              ui(*panel).rename_profile_button, ui(*panel).profile_selector, ui(*panel).table,
+              ui(*panel).database_file_path_display, ui(*panel).browse_database_button,
+              ui(*panel).dropdown_table_scaling, ui(*panel).dropdown_database_units,
+              ui(*panel).dropdown_isotopeA, ui(*panel).checkbox_ratio, ui(*panel).dropdown_isotopeB,
+              ui(*panel).checkbox_correction_factor, ui(*panel).numerical_correction_factor,
+              ui(*panel).numerical_production_rate, ui(*panel).dropdown_production_scaling,
+              ui(*panel).dropdown_measured_units, ResultsPanelControls(window->right_panel).table,
+              ResultsPanelControls(window->right_panel).minRadius_input };
     const QSet<QWidget *> wanted(expected.begin(), expected.end());
     QList<QWidget *> chain;
     QWidget *widget = expected.front();

@@ -7,8 +7,10 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/results_panel_controls.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 #include "worked_example.h"
 
 #include <QApplication>
@@ -32,7 +34,7 @@ protected:
 
     QString copiedTable() const
     {
-        window->right_panel->table->copy_entire_table_to_clipboard();
+        ResultsPanelControls(window->right_panel).table->copy_entire_table_to_clipboard();
         return QApplication::clipboard()->text();
     }
 
@@ -51,7 +53,7 @@ TEST_F(ResultsThroughWindowTest, AbsoluteMeasurementGivesTheTableAndTheLines)
                        "5.0\t2.0\t5.0\t1.5\t0.5\t25.00\t1.5\t1.2\n"
                        "10.0\t0.0\t4.0\t3\t-1\t50.00\t3\t2.5"));
 
-    const ProductionRatePlot *plot = window->right_panel->graph;
+    const ProductionRatePlot *plot = ResultsPanelControls(window->right_panel).graph;
     EXPECT_EQ(plot->title(), QStringLiteral("Example"));
     EXPECT_EQ(plot->xlabel(), QStringLiteral("Depth (cm)"));
     EXPECT_EQ(plot->ylabel(), QStringLiteral("Calculated production rate [ccSTP/g/Ma]"));
@@ -89,8 +91,8 @@ TEST_F(ResultsThroughWindowTest, AbsoluteMeasurementGivesTheTableAndTheLines)
 TEST_F(ResultsThroughWindowTest, RatiometricMeasurementGivesTheRatioTable)
 {
     SettingsPanel *panel = window->settings_panel;
-    panel->numerical_production_rate->setText(QStringLiteral("1.2"));
-    panel->checkbox_ratio->click();
+    ui(*panel).numerical_production_rate->setText(QStringLiteral("1.2"));
+    ui(*panel).checkbox_ratio->click();
 
     EXPECT_EQ(copiedTable(),
         QStringLiteral("Radius (cm)\tDepth start (cm)\tDepth stop (cm)\t22Ne/21Ne\t"
@@ -98,7 +100,7 @@ TEST_F(ResultsThroughWindowTest, RatiometricMeasurementGivesTheRatioTable)
                        "5.0\t0.0\t2.0\t1.1111\t0.088889\t7.41\t2e-09\t1.8e-09\n"
                        "5.0\t2.0\t5.0\t1.25\t-0.05\t4.17\t1.5e-09\t1.2e-09\n"
                        "10.0\t0.0\t4.0\t1.2\t0\t0.00\t3e-09\t2.5e-09"));
-    EXPECT_EQ(window->right_panel->graph->ylabel(),
+    EXPECT_EQ(ResultsPanelControls(window->right_panel).graph->ylabel(),
         QStringLiteral("Calculated production rate ratio [unitless]"));
 }
 

@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/results_panel_controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +76,7 @@ std::string windowTable(const talveron::Settings &settings)
     QString copied;
     {
         MainWindow window(&dialogs);
-        window.right_panel->table->copy_entire_table_to_clipboard();
+        ResultsPanelControls(window.right_panel).table->copy_entire_table_to_clipboard();
         copied = QApplication::clipboard()->text();
     }
     return copied.toStdString();

@@ -1,7 +1,9 @@
 #include "ui/results/production_rate_panel.h"
 
+#include "core/diagnostics.h"
 #include "core/number_text.h"
 #include "data/exposure_inputs.h"
+#include "data/result_assembly.h"
 #include "data/second_measurement.h"
 #include "settings/config.h"
 #include "ui/results/production_rate_plot.h"
@@ -15,12 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <array>
 #include <cmath>
+#include <exception>
+#include <initializer_list>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -32,10 +38,25 @@ constexpr const char *kMaxSigma = talveron::exposure_keys::kMaximumSigma;
 constexpr const char *kOnlyJointFit = talveron::second_measurement_keys::kOnlyJointFit;
 const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
 
-QString settingText(const char *key)
+QString settingText(const talveron::Settings &settings, const char *key)
 {
-    const talveron::JsonValue &value = talveron::tirel_settings()[key];
+    const talveron::JsonValue &value = settings[key];
     return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
+}
+
+QString boundText(const std::optional<double> &bound)
+{
+    return bound ? QString::fromStdString(talveron::numberText(talveron::JsonValue(*bound)))
+                 : QString();
+}
+
+QStringList toQStringList(const std::vector<std::string> &texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string &text : texts)
+        list.append(QString::fromStdString(text));
+    return list;
 }
 
 QLabel *swatch(const QString &text, const QColor &tint, const QColor &textColor, QWidget *parent)
@@ -48,7 +69,8 @@ QLabel *swatch(const QString &text, const QColor &tint, const QColor &textColor,
 
 } // namespace
 
-ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
+ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
 {
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
@@ -61,9 +83,9 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
 
     auto *filterBar = new QHBoxLayout();
 
-    minRadius_input = new QLineEdit(settingText(kMinRadius), left);
-    maxRadius_input = new QLineEdit(settingText(kMaxRadius), left);
-    maxPercent_input = new QLineEdit(settingText(kMaxPercent), left);
+    minRadius_input = new QLineEdit(settingText(m_settings, kMinRadius), left);
+    maxRadius_input = new QLineEdit(settingText(m_settings, kMaxRadius), left);
+    maxPercent_input = new QLineEdit(settingText(m_settings, kMaxPercent), left);
     clear_button = new QPushButton(QStringLiteral("Clear Filters"), left);
 
     filterBar->addWidget(new QLabel(QStringLiteral("Minimum Radius (cm):"), left));
@@ -76,7 +98,7 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
     sigma_filter = new QWidget(left);
     auto *sigmaLayout = new QHBoxLayout(sigma_filter);
     sigmaLayout->setContentsMargins(0, 0, 0, 0);
-    maxSigma_input = new QLineEdit(settingText(kMaxSigma), sigma_filter);
+    maxSigma_input = new QLineEdit(settingText(m_settings, kMaxSigma), sigma_filter);
     maxSigma_input->setToolTip(
         tr("Hide the rows whose |Δ|/σ, the distance to the measured value in standard "
            "deviations, is above this number"));
@@ -97,11 +119,11 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
     only_joint_fit->setToolTip(
         tr("Hide the rows that do not fit both the first and the second measurement"));
     only_joint_fit->setAccessibleName(only_joint_fit->text());
-    only_joint_fit->setChecked(talveron::tirel_settings().flag(kOnlyJointFit));
+    only_joint_fit->setChecked(m_settings.flag(kOnlyJointFit));
     only_joint_fit->hide();
     // Stored only on a click, so that a settings file without the box keeps its bytes.
     connect(only_joint_fit, &QCheckBox::clicked, this, [this](bool checked) {
-        talveron::tirel_settings().set(kOnlyJointFit, talveron::JsonValue(checked));
+        m_settings.set(kOnlyJointFit, talveron::JsonValue(checked));
         table->apply_filters();
     });
     filterBar->addWidget(clear_button);
@@ -145,6 +167,76 @@ ProductionRatePanel::ProductionRatePanel(QWidget *parent) : QWidget(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
+
+    // Tests and the accessibility tree find the controls by these names.
+    const std::initializer_list<std::pair<QWidget *, const char *>> names = {
+        { table, "table" },
+        { minRadius_input, "minRadius_input" },
+        { maxRadius_input, "maxRadius_input" },
+        { maxPercent_input, "maxPercent_input" },
+        { clear_button, "clear_button" },
+        { sigma_filter, "sigma_filter" },
+        { maxSigma_input, "maxSigma_input" },
+        { within_one_sigma_swatch, "within_one_sigma_swatch" },
+        { within_two_sigma_swatch, "within_two_sigma_swatch" },
+        { joint_fit_summary, "joint_fit_summary" },
+        { only_joint_fit, "only_joint_fit" },
+        { graph, "graph" },
+        { splitter, "splitter" },
+    };
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+}
+
+void ProductionRatePanel::set_figure_target_check(NavigationToolbar::TargetCheck check)
+{
+    graph->toolbar->setTargetCheck(std::move(check));
+}
+
+bool ProductionRatePanel::showResults(const talveron::AssembledResults &results)
+{
+    try {
+        table->set_data(results.table.data, toQStringList(results.table.headers),
+            toQStringList(results.table.formatters));
+    } catch (const std::exception &e) {
+        // The assembly always hands over matching columns; should it not, the slot must not throw.
+        talveron::printDiagnostic(std::string("Error: Results: ") + e.what());
+        return false;
+    }
+    const std::optional<std::size_t> sigmaColumn = results.table.sigmaDistanceColumn;
+    set_sigma_column(
+        sigmaColumn ? std::optional<int>(static_cast<int>(*sigmaColumn)) : std::nullopt);
+    set_joint_fit(results.table.fitsBoth, QString::fromStdString(results.table.jointFitSummary));
+    graph->show_measured_band(results.plot.measuredBand);
+    graph->set_fit_lines(results.plot.fitLines);
+    table->resizeColumnsToContents();
+    table->draw_table_separator();
+    // The new lines and then the filters on them, drawn once.
+    const ProductionRatePlot::RedrawGuard oneRedraw(*graph);
+    graph->plot_lines(results.plot.lines, QString::fromStdString(results.plot.title),
+        QString::fromStdString(results.plot.xlabel), QString::fromStdString(results.plot.ylabel));
+    apply_filters();
+    return true;
+}
+
+void ProductionRatePanel::set_filter(const ResultFilter &filter)
+{
+    const std::array<std::pair<QLineEdit *, std::optional<double>>, 4> fields = {
+        { { minRadius_input, filter.minimumRadius }, { maxRadius_input, filter.maximumRadius },
+            { maxPercent_input, filter.maximumPercent }, { maxSigma_input, filter.maximumSigma } }
+    };
+    for (const auto &[field, bound] : fields) {
+        // One application for all of them, not one per field.
+        const QSignalBlocker quiet(field);
+        field->setText(boundText(bound));
+        field->setStyleSheet(QString());
+    }
+    m_sigmaTyped = m_sigmaTyped || filter.maximumSigma.has_value();
+    if (only_joint_fit->isChecked() != filter.onlyJointFit) {
+        only_joint_fit->setChecked(filter.onlyJointFit);
+        m_settings.set(kOnlyJointFit, talveron::JsonValue(filter.onlyJointFit));
+    }
+    apply_filters();
 }
 
 void ProductionRatePanel::validate_and_filter()
@@ -170,7 +262,7 @@ void ProductionRatePanel::apply_filters()
     const std::array<std::pair<QLineEdit *, const char *>, 3> fields
         = { { { minRadius_input, kMinRadius }, { maxRadius_input, kMaxRadius },
             { maxPercent_input, kMaxPercent } } };
-    talveron::Settings &settings = talveron::tirel_settings();
+    talveron::Settings &settings = m_settings;
     for (const auto &[field, key] : fields) {
         const QString text = field->text();
         if (text.isEmpty()) {
@@ -197,17 +289,17 @@ void ProductionRatePanel::apply_filters()
 void ProductionRatePanel::clear_filters()
 {
     minRadius_input->clear();
-    talveron::tirel_settings().set(kMinRadius, talveron::JsonValue());
+    m_settings.set(kMinRadius, talveron::JsonValue());
     maxRadius_input->clear();
-    talveron::tirel_settings().set(kMaxRadius, talveron::JsonValue());
+    m_settings.set(kMaxRadius, talveron::JsonValue());
     maxPercent_input->clear();
-    talveron::tirel_settings().set(kMaxPercent, talveron::JsonValue());
+    m_settings.set(kMaxPercent, talveron::JsonValue());
     maxSigma_input->clear();
-    if (m_sigmaTyped || talveron::tirel_settings().fields().contains(kMaxSigma))
-        talveron::tirel_settings().set(kMaxSigma, talveron::JsonValue());
+    if (m_sigmaTyped || m_settings.fields().contains(kMaxSigma))
+        m_settings.set(kMaxSigma, talveron::JsonValue());
     if (only_joint_fit->isChecked()) {
         only_joint_fit->setChecked(false);
-        talveron::tirel_settings().set(kOnlyJointFit, talveron::JsonValue(false));
+        m_settings.set(kOnlyJointFit, talveron::JsonValue(false));
     }
     for (int row = 0; row < table->rowCount(); ++row)
         table->setRowHidden(row, false);

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "ui/results/plot/navigation_toolbar.h"
+
 #include <QWidget>
 
 #include <optional>
 #include <vector>
+
+namespace talveron {
+struct AssembledResults;
+class Settings;
+} // namespace talveron
 
 class ProductionRatePlot;
 class ProductionRateTable;
@@ -14,6 +21,16 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 
+// The values of the filter bar; an absent bound filters nothing.
+struct ResultFilter
+{
+    std::optional<double> minimumRadius;
+    std::optional<double> maximumRadius;
+    std::optional<double> maximumPercent;
+    std::optional<double> maximumSigma;
+    bool onlyJointFit = false;
+};
+
 // The right-hand panel: the results table with the filter bar beneath it and, behind a
 // splitter, the plot. Valid filter edits act on the table and the plot at once and live in the
 // settings.
@@ -21,7 +38,19 @@ class ProductionRatePanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProductionRatePanel(QWidget *parent = nullptr);
+    // `settings` holds the filter values; it belongs to the owner and outlives the panel.
+    explicit ProductionRatePanel(talveron::Settings &settings, QWidget *parent = nullptr);
+
+    // Shows `results` in the table and the plot, then the filters on them, drawn once. When the
+    // table refuses the columns the line is printed, false returned and the view keeps the rest
+    // of what it showed.
+    bool showResults(const talveron::AssembledResults &results);
+    // Shows `filter` in the filter bar and applies it as if it had been typed there.
+    void set_filter(const ResultFilter &filter);
+    // The results table, for the window's export, copy key and element shares.
+    ProductionRateTable &results_table() const { return *table; }
+    // Asked before the plot's toolbar saves a figure: a reason it gives refuses the path.
+    void set_figure_target_check(NavigationToolbar::TargetCheck check);
 
     // Marks fields that do not hold a valid number; applies the filters only when none does.
     void validate_and_filter();
@@ -36,6 +65,13 @@ public:
     // there are such marks, the summary only while it is not empty.
     void set_joint_fit(std::vector<char> fitsBoth, const QString &summary);
 
+signals:
+    // While a second measurement is given, the percent or sigma limit was edited: the rows that
+    // fit both depend on them.
+    void joint_fit_limits_changed();
+
+private:
+    talveron::Settings &m_settings;
     ProductionRateTable *table;
     QLineEdit *minRadius_input;
     QLineEdit *maxRadius_input;
@@ -51,13 +87,6 @@ public:
     QCheckBox *only_joint_fit;
     ProductionRatePlot *graph;
     QSplitter *splitter;
-
-signals:
-    // While a second measurement is given, the percent or sigma limit was edited: the rows that
-    // fit both depend on them.
-    void joint_fit_limits_changed();
-
-private:
     QDoubleValidator *m_validator;
     // The sigma filter's setting is written once the user has typed in its field, so that a
     // settings file without it keeps its bytes.

@@ -1,7 +1,6 @@
 #include "ui/settings_panel/elemental_profile_table.h"
 
 #include "core/number_text.h"
-#include "ui/settings_panel/settings_panel.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -62,8 +61,7 @@ QStringList splitLines(const QString &text)
 
 } // namespace
 
-ElementalProfileTable::ElementalProfileTable(SettingsPanel *parent)
-    : QTableWidget(0, 2, parent), settings_panel(parent)
+ElementalProfileTable::ElementalProfileTable(QWidget *parent) : QTableWidget(0, 2, parent)
 {
     setHorizontalHeaderLabels({ tr("Element"), tr("Abundance (%)") });
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -76,9 +74,6 @@ ElementalProfileTable::ElementalProfileTable(SettingsPanel *parent)
     import_oxide_action = new QAction(tr("Import oxide analysis\u2026"), this);
     import_oxide_action->setToolTip(tr("Replace this profile's composition by one converted from "
                                        "oxide weight %"));
-    if (settings_panel)
-        connect(import_oxide_action, &QAction::triggered, settings_panel,
-            &SettingsPanel::import_oxide_analysis);
 }
 
 void ElementalProfileTable::contextMenuEvent(QContextMenuEvent *event)
@@ -115,12 +110,7 @@ void ElementalProfileTable::handle_paste()
     const int start = selected.first().row();
     const QStringList lines = splitLines(text.trimmed());
 
-    auto profileSize = [this]() -> int {
-        const talveron::JsonObject *profile
-            = settings_panel ? settings_panel->_current_profile() : nullptr;
-        return profile ? static_cast<int>(profile->size()) : 0;
-    };
-    const int keyCount = profileSize();
+    const int keyCount = m_pasteLimit ? m_pasteLimit() : 0;
 
     for (int i = 0; i < lines.size(); ++i) {
         const std::optional<double> number = abundanceFromText(lines.at(i).trimmed());
@@ -135,15 +125,9 @@ void ElementalProfileTable::handle_paste()
             cell->setText(cellText);
         else
             setItem(row, 1, new QTableWidgetItem(cellText));
-        // Looked up again by the panel: the cell check ran the change handler in between.
-        settings_panel->_store_abundance(row, *number);
+        emit abundanceAccepted(row, *number);
     }
-
-    if (settings_panel) {
-        settings_panel->handle_settings_changed();
-        settings_panel->save_profiles();
-        settings_panel->update_table_summary();
-    }
+    emit pasteFinished();
 }
 
 void ElementalProfileTable::handle_copy()

@@ -1,7 +1,7 @@
 #include "ui/settings_panel/exposure_group.h"
 
 #include "data/exposure_inputs.h"
-#include "settings/config.h"
+#include "settings/settings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 #include <utility>
 
 using talveron::JsonValue;
-using talveron::tirel_settings;
 
 namespace {
 
@@ -31,11 +30,11 @@ const std::array<const char *, 9> &ExposureGroup::keys()
     return all;
 }
 
-ExposureGroup::ExposureGroup(QWidget *parent)
+ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
     : OptionalInputsGroup(tr("Exposure age and uncertainty"),
         tr("Show or hide the optional inputs of exposure ages and of the uncertainties of the "
            "measured value and of the model"),
-        parent)
+        settings, parent)
 {
     QVBoxLayout *bodyLayout = body_layout();
 
@@ -105,6 +104,17 @@ ExposureGroup::ExposureGroup(QWidget *parent)
     };
     for (const auto &[control, name] : names)
         control->setAccessibleName(name);
+    _name_controls({
+        { numerical_measured_sigma, "numerical_measured_sigma" },
+        { dropdown_measured_sigma_kind, "dropdown_measured_sigma_kind" },
+        { numerical_model_uncertainty, "numerical_model_uncertainty" },
+        { dropdown_age_isotope, "dropdown_age_isotope" },
+        { numerical_concentration, "numerical_concentration" },
+        { dropdown_concentration_scaling, "dropdown_concentration_scaling" },
+        { dropdown_concentration_units, "dropdown_concentration_units" },
+        { numerical_concentration_sigma, "numerical_concentration_sigma" },
+        { dropdown_concentration_sigma_kind, "dropdown_concentration_sigma_kind" },
+    });
 
     _show_stored_values();
     fold_unless_given(keys());
@@ -113,7 +123,7 @@ ExposureGroup::ExposureGroup(QWidget *parent)
 
 void ExposureGroup::_show_stored_values()
 {
-    const talveron::Settings &settings = tirel_settings();
+    const talveron::Settings &settings = this->settings();
     numerical_measured_sigma->setText(_number_text(kMeasuredSigma));
     numerical_model_uncertainty->setText(_number_text(kModelUncertaintyPercent));
     numerical_concentration->setText(_number_text(kConcentrationValue));
@@ -132,8 +142,8 @@ void ExposureGroup::follow_database(const QStringList &isotopes, const QString &
     dropdown_age_isotope->clear();
     dropdown_age_isotope->addItem(tr("none"));
     dropdown_age_isotope->addItems(isotopes);
-    const int index = dropdown_age_isotope->findText(
-        QString::fromStdString(tirel_settings().text(kAgeIsotope)));
+    const int index
+        = dropdown_age_isotope->findText(QString::fromStdString(settings().text(kAgeIsotope)));
     dropdown_age_isotope->setCurrentIndex(index > 0 ? index : 0);
 
     const bool loaded = !databaseType.isEmpty();

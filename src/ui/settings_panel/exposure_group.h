@@ -20,12 +20,13 @@ public:
     static const std::array<const char *, 9> &keys();
 
     // Shows the stored values; folded unless one of the keys holds a value.
-    explicit ExposureGroup(QWidget *parent = nullptr);
+    explicit ExposureGroup(talveron::Settings &settings, QWidget *parent = nullptr);
 
     // Refills the age isotopes and enables the inputs by the database loaded: an empty type
     // means none. A radionuclide database gives activities, so the age inputs are disabled.
     void follow_database(const QStringList &isotopes, const QString &databaseType);
 
+private:
     QLineEdit *numerical_measured_sigma = nullptr;
     QComboBox *dropdown_measured_sigma_kind = nullptr;
     QLineEdit *numerical_model_uncertainty = nullptr;
@@ -36,7 +37,6 @@ public:
     QLineEdit *numerical_concentration_sigma = nullptr;
     QComboBox *dropdown_concentration_sigma_kind = nullptr;
 
-private:
     void _show_stored_values();
     // The age inputs with their own tooltips, or disabled with the reason.
     void _enable_age_inputs(bool enabled, bool radionuclides);

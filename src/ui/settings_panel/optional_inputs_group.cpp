@@ -1,7 +1,7 @@
 #include "ui/settings_panel/optional_inputs_group.h"
 
 #include "core/number_text.h"
-#include "settings/config.h"
+#include "settings/settings.h"
 #include "ui/settings_panel/optional_number_validator.h"
 
 #include <QComboBox>
@@ -16,7 +16,6 @@
 #include <cstdint>
 
 using talveron::JsonValue;
-using talveron::tirel_settings;
 
 namespace {
 
@@ -25,8 +24,9 @@ const QString kRejectedTextStyle = QStringLiteral("border: 1px solid red;");
 
 } // namespace
 
-OptionalInputsGroup::OptionalInputsGroup(const QString &title, const QString &tip, QWidget *parent)
-    : QWidget(parent)
+OptionalInputsGroup::OptionalInputsGroup(
+    const QString &title, const QString &tip, talveron::Settings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +48,14 @@ OptionalInputsGroup::OptionalInputsGroup(const QString &title, const QString &ti
     layout->addWidget(body);
 
     connect(button_fold, &QToolButton::toggled, this, [this](bool open) { set_folded(!open); });
+    _name_controls({ { button_fold, "button_fold" }, { body, "body" } });
+}
+
+void OptionalInputsGroup::_name_controls(
+    std::initializer_list<std::pair<QWidget *, const char *>> names)
+{
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 bool OptionalInputsGroup::is_folded() const
@@ -65,7 +73,7 @@ void OptionalInputsGroup::set_folded(bool folded)
 
 bool OptionalInputsGroup::_given(const char *key) const
 {
-    return !tirel_settings()[key].isNull();
+    return !m_settings[key].isNull();
 }
 
 QLineEdit *OptionalInputsGroup::_number_field(
@@ -91,7 +99,7 @@ QComboBox *OptionalInputsGroup::_kind_selector(
     selector->addItems({ tr("absolute"), percentItem });
     selector->setToolTip(tip);
     connect(selector, &QComboBox::activated, this, [this, key](int index) {
-        tirel_settings().set(key, JsonValue(index == 1));
+        m_settings.set(key, JsonValue(index == 1));
         emit changed();
     });
     return selector;
@@ -105,7 +113,7 @@ QComboBox *OptionalInputsGroup::_power_selector(const char *key, const QString &
         selector->addItem(
             QString::fromStdString(talveron::numberText(static_cast<std::int64_t>(power))), power);
     connect(selector, &QComboBox::activated, this, [this, selector, key](int index) {
-        tirel_settings().set(
+        m_settings.set(
             key, JsonValue(static_cast<std::int64_t>(selector->itemData(index).toInt())));
         emit changed();
     });
@@ -120,9 +128,9 @@ void OptionalInputsGroup::_store_field(QLineEdit *field, const char *key)
     field->setModified(false);
     const QString text = field->text().trimmed();
     if (text.isEmpty()) {
-        tirel_settings().set(key, JsonValue());
+        m_settings.set(key, JsonValue());
     } else if (const auto value = talveron::readNumber(text.toStdString())) {
-        tirel_settings().set(key, JsonValue(*value));
+        m_settings.set(key, JsonValue(*value));
     } else {
         return;
     }
@@ -131,19 +139,19 @@ void OptionalInputsGroup::_store_field(QLineEdit *field, const char *key)
 
 void OptionalInputsGroup::_store(const char *key, const QString &text)
 {
-    tirel_settings().set(key, text.isEmpty() ? JsonValue() : JsonValue(text.toStdString()));
+    m_settings.set(key, text.isEmpty() ? JsonValue() : JsonValue(text.toStdString()));
     emit changed();
 }
 
-QString OptionalInputsGroup::_number_text(const char *key)
+QString OptionalInputsGroup::_number_text(const char *key) const
 {
-    const JsonValue &value = tirel_settings()[key];
+    const JsonValue &value = m_settings[key];
     return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
 }
 
-void OptionalInputsGroup::_show_power(QComboBox *selector, const char *key)
+void OptionalInputsGroup::_show_power(QComboBox *selector, const char *key) const
 {
-    const auto power = tirel_settings().integer(key);
+    const auto power = m_settings.integer(key);
     const int index
         = selector->findData(power && *power >= -12 && *power <= 12 ? static_cast<int>(*power) : 0);
     selector->setCurrentIndex(index >= 0 ? index : selector->findData(0));

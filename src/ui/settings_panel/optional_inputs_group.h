@@ -5,12 +5,17 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
+
+namespace talveron {
+class Settings;
+} // namespace talveron
 
 // A group of optional inputs below the specified controls, under a heading that folds it away.
 // Each control stores its setting only once the user changes it, so a settings file without these
@@ -24,15 +29,22 @@ public:
     bool is_folded() const;
     void set_folded(bool folded);
 
-    QToolButton *button_fold = nullptr;
-    QWidget *body = nullptr;
-
 signals:
     // A user edit has been stored in the settings.
     void changed();
 
 protected:
-    OptionalInputsGroup(const QString &title, const QString &tip, QWidget *parent);
+    QToolButton *button_fold = nullptr;
+    QWidget *body = nullptr;
+
+    // Gives each control its name as object name, for tests and tools.
+    static void _name_controls(std::initializer_list<std::pair<QWidget *, const char *>> names);
+
+    // `settings` holds the group's inputs; it belongs to the owner and outlives the group.
+    OptionalInputsGroup(
+        const QString &title, const QString &tip, talveron::Settings &settings, QWidget *parent);
+
+    talveron::Settings &settings() const { return m_settings; }
 
     QVBoxLayout *body_layout() const { return m_bodyLayout; }
     // Folded unless one of `keys` holds a value.
@@ -48,10 +60,10 @@ protected:
     void _store(const char *key, const QString &text);
 
     // What the stored number shows as; empty when it is not a number.
-    static QString _number_text(const char *key);
+    QString _number_text(const char *key) const;
     // Makes the stored power current; a power that is none of the items shows as 0, as an absent
     // one.
-    static void _show_power(QComboBox *selector, const char *key);
+    void _show_power(QComboBox *selector, const char *key) const;
     // A row of the group: a label that names and is the buddy of the first control, then the rest.
     QHBoxLayout *_row(const QString &caption, std::initializer_list<QWidget *> widgets) const;
 
@@ -60,6 +72,7 @@ private:
     // Stores a field's number, or null for a blank text, when the user has edited it.
     void _store_field(QLineEdit *field, const char *key);
 
+    talveron::Settings &m_settings;
     QVBoxLayout *m_bodyLayout = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "ui/settings_panel/second_measurement_group.h"
 
 #include "data/second_measurement.h"
-#include "settings/config.h"
+#include "settings/settings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,20 +16,19 @@
 #include <utility>
 
 using talveron::JsonValue;
-using talveron::tirel_settings;
 
 namespace {
 
 using namespace talveron::second_measurement_keys;
 
 // Items "none" and then `names`, showing the stored text when it is one of them.
-void fillIsotopes(
-    QComboBox *selector, const QString &none, const QStringList &names, const char *key)
+void fillIsotopes(const talveron::Settings &settings, QComboBox *selector, const QString &none,
+    const QStringList &names, const char *key)
 {
     selector->clear();
     selector->addItem(none);
     selector->addItems(names);
-    const int index = selector->findText(QString::fromStdString(tirel_settings().text(key)));
+    const int index = selector->findText(QString::fromStdString(settings.text(key)));
     selector->setCurrentIndex(index > 0 ? index : 0);
 }
 
@@ -42,11 +41,11 @@ const std::array<const char *, 7> &SecondMeasurementGroup::keys()
     return all;
 }
 
-SecondMeasurementGroup::SecondMeasurementGroup(QWidget *parent)
+SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWidget *parent)
     : OptionalInputsGroup(tr("Second measurement"),
         tr("Show or hide a second measurement (for example the shielding indicator 22Ne/21Ne): "
            "rows that fit both measurements are marked"),
-        parent)
+        settings, parent)
 {
     QVBoxLayout *bodyLayout = body_layout();
 
@@ -61,8 +60,8 @@ SecondMeasurementGroup::SecondMeasurementGroup(QWidget *parent)
                                      "none: the isotope's production rate"));
     connect(dropdown_isotopeB, &QComboBox::activated, this, [this](int index) {
         // A ratio has no power of ten: a stored one is set back to 0.
-        if (index > 0 && tirel_settings().integer(kScaling).value_or(0) != 0)
-            tirel_settings().set(kScaling, JsonValue(std::int64_t { 0 }));
+        if (index > 0 && this->settings().integer(kScaling).value_or(0) != 0)
+            this->settings().set(kScaling, JsonValue(std::int64_t { 0 }));
         _enable_value_inputs();
         _store(kIsotopeB, index > 0 ? dropdown_isotopeB->itemText(index) : QString());
     });
@@ -102,6 +101,15 @@ SecondMeasurementGroup::SecondMeasurementGroup(QWidget *parent)
     };
     for (const auto &[control, name] : names)
         control->setAccessibleName(name);
+    _name_controls({
+        { dropdown_isotopeA, "dropdown_isotopeA" },
+        { dropdown_isotopeB, "dropdown_isotopeB" },
+        { numerical_value, "numerical_value" },
+        { dropdown_scaling, "dropdown_scaling" },
+        { dropdown_units, "dropdown_units" },
+        { numerical_sigma, "numerical_sigma" },
+        { dropdown_sigma_kind, "dropdown_sigma_kind" },
+    });
 
     _show_stored_values();
     fold_unless_given(keys());
@@ -112,19 +120,18 @@ void SecondMeasurementGroup::_show_stored_values()
 {
     numerical_value->setText(_number_text(kValue));
     numerical_sigma->setText(_number_text(kSigma));
-    dropdown_sigma_kind->setCurrentIndex(tirel_settings().flag(kSigmaIsPercent) ? 1 : 0);
+    dropdown_sigma_kind->setCurrentIndex(settings().flag(kSigmaIsPercent) ? 1 : 0);
     _show_power(dropdown_scaling, kScaling);
 }
 
 void SecondMeasurementGroup::follow_database(
     const QStringList &isotopes, const QStringList &units, const QString &databaseType)
 {
-    fillIsotopes(dropdown_isotopeA, tr("none"), isotopes, kIsotopeA);
-    fillIsotopes(dropdown_isotopeB, tr("none"), isotopes, kIsotopeB);
+    fillIsotopes(settings(), dropdown_isotopeA, tr("none"), isotopes, kIsotopeA);
+    fillIsotopes(settings(), dropdown_isotopeB, tr("none"), isotopes, kIsotopeB);
     dropdown_units->clear();
     dropdown_units->addItems(units);
-    const int stored
-        = dropdown_units->findText(QString::fromStdString(tirel_settings().text(kUnits)));
+    const int stored = dropdown_units->findText(QString::fromStdString(settings().text(kUnits)));
     dropdown_units->setCurrentIndex(std::max(stored, 0));
     follow_table_units();
 
@@ -149,7 +156,7 @@ void SecondMeasurementGroup::_enable_value_inputs()
 
 void SecondMeasurementGroup::follow_table_units()
 {
-    const talveron::Settings &settings = tirel_settings();
+    const talveron::Settings &settings = this->settings();
     if (!settings[kUnits].isNull())
         return;
     const int index = dropdown_units->findText(QString::fromStdString(settings.text("tableUnits")));

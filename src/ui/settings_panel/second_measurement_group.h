@@ -21,7 +21,7 @@ public:
     static const std::array<const char *, 7> &keys();
 
     // Shows the stored values; folded unless one of the keys holds a value.
-    explicit SecondMeasurementGroup(QWidget *parent = nullptr);
+    explicit SecondMeasurementGroup(talveron::Settings &settings, QWidget *parent = nullptr);
 
     // Refills the isotopes and units by the database loaded and enables the inputs; an empty
     // type means none.
@@ -31,6 +31,7 @@ public:
     // Without units of its own the value is in the table units, which the units list then shows.
     void follow_table_units();
 
+private:
     QComboBox *dropdown_isotopeA = nullptr;
     QComboBox *dropdown_isotopeB = nullptr;
     QLineEdit *numerical_value = nullptr;
@@ -39,7 +40,6 @@ public:
     QLineEdit *numerical_sigma = nullptr;
     QComboBox *dropdown_sigma_kind = nullptr;
 
-private:
     void _show_stored_values();
     // A ratio has neither a power of ten nor units.
     void _enable_value_inputs();

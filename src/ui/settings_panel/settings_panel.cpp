@@ -6,6 +6,7 @@
 #include "data/database_file.h"
 #include "data/profile_repository.h"
 #include "settings/config.h"
+#include "settings/settings.h"
 #include "ui/settings_panel/composition_warning_label.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/elemental_profile_table.h"
@@ -13,6 +14,7 @@
 #include "ui/settings_panel/initializing_guard.h"
 #include "ui/settings_panel/second_measurement_group.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,11 +31,12 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 using talveron::JsonObject;
 using talveron::JsonValue;
-using talveron::tirel_settings;
 
 namespace {
 
@@ -78,11 +81,11 @@ QStringList textList(const std::vector<std::string> &texts)
 
 // Fills `combo` with `items`; a stored text that is not among them becomes the first item.
 // The item with the stored text is made current.
-void fillFromSetting(QComboBox *combo, const QStringList &items, const std::string &key)
+void fillFromSetting(talveron::Settings &settings, QComboBox *combo, const QStringList &items,
+    const std::string &key)
 {
     combo->clear();
     combo->addItems(items);
-    auto &settings = tirel_settings();
     if (!items.isEmpty() && !items.contains(qt(settings.text(key))))
         settings.set(key, std8(items.first()));
     const int index = combo->findText(qt(settings.text(key)));
@@ -91,9 +94,9 @@ void fillFromSetting(QComboBox *combo, const QStringList &items, const std::stri
 }
 
 // A stored power of ten as item data for the power selectors; absent when it is none.
-QVariant powerOfTen(const std::string &key)
+QVariant powerOfTen(const talveron::Settings &settings, const std::string &key)
 {
-    const std::optional<std::int64_t> value = tirel_settings().integer(key);
+    const std::optional<std::int64_t> value = settings.integer(key);
     if (!value || *value < std::numeric_limits<int>::min()
         || *value > std::numeric_limits<int>::max())
         return QVariant();
@@ -102,8 +105,9 @@ QVariant powerOfTen(const std::string &key)
 
 } // namespace
 
-SettingsPanel::SettingsPanel(Dialogs &dialogs, const QString &programDirectory, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs),
+SettingsPanel::SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
+    const QString &programDirectory, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings),
       m_pipeline(std8(
           programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory))
 {
@@ -151,7 +155,17 @@ void SettingsPanel::init_ui()
 
     table = new ElementalProfileTable(this);
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    table->setAccessibleName(tr("Composition"));
     connect(table, &QTableWidget::cellChanged, this, &SettingsPanel::validate_table_input);
+    connect(
+        table, &ElementalProfileTable::abundanceAccepted, this, &SettingsPanel::_store_abundance);
+    connect(table, &ElementalProfileTable::pasteFinished, this, &SettingsPanel::_finish_paste);
+    connect(table->import_oxide_action, &QAction::triggered, this,
+        &SettingsPanel::import_oxide_analysis);
+    table->set_paste_limit([this] {
+        const JsonObject *profile = _current_profile();
+        return profile ? static_cast<int>(profile->size()) : 0;
+    });
     layout->addWidget(table, 1);
 
     auto *summaryRow = new QHBoxLayout;
@@ -232,10 +246,10 @@ void SettingsPanel::init_ui()
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
-    exposure_group = new ExposureGroup(this);
+    exposure_group = new ExposureGroup(m_settings, this);
     layout->addWidget(exposure_group);
     connect(exposure_group, &ExposureGroup::changed, this, &SettingsPanel::handle_settings_changed);
-    second_measurement_group = new SecondMeasurementGroup(this);
+    second_measurement_group = new SecondMeasurementGroup(m_settings, this);
     layout->addWidget(second_measurement_group);
     connect(second_measurement_group, &SecondMeasurementGroup::changed, this,
         &SettingsPanel::handle_settings_changed);
@@ -256,8 +270,67 @@ void SettingsPanel::init_ui()
     }
 
     setLayout(layout);
+    _name_controls();
     disable_profile_ui();
     disable_database_ui();
+}
+
+void SettingsPanel::_name_controls()
+{
+    const std::initializer_list<std::pair<QWidget *, const char *>> names = {
+        { profile_file_path_display, "profile_file_path_display" },
+        { browse_profile_button, "browse_profile_button" },
+        { add_profile_button, "add_profile_button" },
+        { remove_profile_button, "remove_profile_button" },
+        { rename_profile_button, "rename_profile_button" },
+        { profile_selector, "profile_selector" },
+        { table, "table" },
+        { summary_label, "summary_label" },
+        { composition_warning, "composition_warning" },
+        { database_file_path_display, "database_file_path_display" },
+        { browse_database_button, "browse_database_button" },
+        { dropdown_table_scaling, "dropdown_table_scaling" },
+        { dropdown_database_units, "dropdown_database_units" },
+        { dropdown_isotopeA, "dropdown_isotopeA" },
+        { checkbox_ratio, "checkbox_ratio" },
+        { dropdown_isotopeB, "dropdown_isotopeB" },
+        { checkbox_correction_factor, "checkbox_correction_factor" },
+        { numerical_correction_factor, "numerical_correction_factor" },
+        { numerical_production_rate, "numerical_production_rate" },
+        { dropdown_production_scaling, "dropdown_production_scaling" },
+        { label_measured_units, "label_measured_units" },
+        { dropdown_measured_units, "dropdown_measured_units" },
+        { exposure_group, "exposure_group" },
+        { second_measurement_group, "second_measurement_group" },
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void SettingsPanel::_apply_control_rules(
+    bool databaseLoaded, bool ratiometric, bool applyCorrection)
+{
+    const bool absolute = databaseLoaded && !ratiometric;
+    // The ten database controls in their order.
+    const std::array<std::pair<QWidget *, bool>, 10> enabled = { {
+        { dropdown_database_units, databaseLoaded },
+        { dropdown_table_scaling, absolute },
+        { dropdown_isotopeA, databaseLoaded },
+        { checkbox_ratio, databaseLoaded },
+        { dropdown_isotopeB, databaseLoaded && ratiometric },
+        { checkbox_correction_factor, databaseLoaded },
+        { numerical_correction_factor, databaseLoaded && applyCorrection },
+        { numerical_production_rate, databaseLoaded },
+        { dropdown_production_scaling, absolute },
+        { dropdown_measured_units, absolute },
+    } };
+    for (const auto &[control, on] : enabled)
+        control->setEnabled(on);
+    // A ratio has no units; without a database they keep what the last load showed.
+    if (databaseLoaded) {
+        label_measured_units->setVisible(!ratiometric);
+        dropdown_measured_units->setVisible(!ratiometric);
+    }
 }
 
 void SettingsPanel::enable_profile_ui()
@@ -282,7 +355,7 @@ void SettingsPanel::disable_profile_ui()
 
 void SettingsPanel::load_database_ui()
 {
-    auto &settings = tirel_settings();
+    talveron::Settings &settings = m_settings;
     // Every load drops the database held before, so a failed one leaves none behind.
     const talveron::DatabaseLoadResult::Stage stage = m_pipeline.loadDatabase(settings);
     if (stage == talveron::DatabaseLoadResult::Stage::NoType)
@@ -300,47 +373,31 @@ void SettingsPanel::load_database_ui()
     const QStringList isotopes = textList(m_pipeline.isotopeNames());
     const bool ratiometric = settings.flag("flagRatiometric");
 
-    fillFromSetting(dropdown_database_units, units, "tableUnits");
+    fillFromSetting(settings, dropdown_database_units, units, "tableUnits");
 
     fillPowersOfTen(dropdown_table_scaling);
     if (ratiometric)
         settings.set("tableScaling", 0);
-    dropdown_table_scaling->setEnabled(!ratiometric);
-    _set_combo_value(dropdown_table_scaling, powerOfTen("tableScaling"));
+    _set_combo_value(dropdown_table_scaling, powerOfTen(settings, "tableScaling"));
 
-    dropdown_database_units->setEnabled(true);
-
-    fillFromSetting(dropdown_isotopeA, isotopes, "isotopeA");
-    dropdown_isotopeA->setEnabled(true);
-
+    fillFromSetting(settings, dropdown_isotopeA, isotopes, "isotopeA");
     checkbox_ratio->setChecked(ratiometric);
-    checkbox_ratio->setEnabled(true);
-
-    fillFromSetting(dropdown_isotopeB, isotopes, "isotopeB");
-    dropdown_isotopeB->setEnabled(ratiometric);
+    fillFromSetting(settings, dropdown_isotopeB, isotopes, "isotopeB");
 
     const bool applyCorrection = settings.flag("applyCorrectionFactor");
     checkbox_correction_factor->setChecked(applyCorrection);
-    checkbox_correction_factor->setEnabled(true);
-
-    numerical_correction_factor->setEnabled(applyCorrection);
     numerical_correction_factor->setText(qt(talveron::numberText(settings["correctionFactor"])));
-
     numerical_production_rate->setText(
         qt(talveron::numberText(settings["myProductionRate_value"])));
-    numerical_production_rate->setEnabled(true);
 
     fillPowersOfTen(dropdown_production_scaling);
     if (ratiometric)
         settings.set("myProductionRate_scaling", 0);
-    dropdown_production_scaling->setEnabled(!ratiometric);
-    _set_combo_value(dropdown_production_scaling, powerOfTen("myProductionRate_scaling"));
+    _set_combo_value(dropdown_production_scaling, powerOfTen(settings, "myProductionRate_scaling"));
 
-    fillFromSetting(dropdown_measured_units, units, "myProductionRate_units");
+    fillFromSetting(settings, dropdown_measured_units, units, "myProductionRate_units");
 
-    label_measured_units->setVisible(!ratiometric);
-    dropdown_measured_units->setVisible(!ratiometric);
-    dropdown_measured_units->setEnabled(!ratiometric);
+    _apply_control_rules(true, ratiometric, applyCorrection);
 
     exposure_group->follow_database(isotopes, qt(settings.text("databaseType")));
     second_measurement_group->follow_database(isotopes, units, qt(settings.text("databaseType")));
@@ -349,16 +406,7 @@ void SettingsPanel::load_database_ui()
 
 void SettingsPanel::disable_database_ui()
 {
-    dropdown_database_units->setEnabled(false);
-    dropdown_table_scaling->setEnabled(false);
-    dropdown_isotopeA->setEnabled(false);
-    checkbox_ratio->setEnabled(false);
-    dropdown_isotopeB->setEnabled(false);
-    checkbox_correction_factor->setEnabled(false);
-    numerical_correction_factor->setEnabled(false);
-    numerical_production_rate->setEnabled(false);
-    dropdown_production_scaling->setEnabled(false);
-    dropdown_measured_units->setEnabled(false);
+    _apply_control_rules(false, false, false);
 }
 
 void SettingsPanel::browse_file_profile()
@@ -430,7 +478,7 @@ void SettingsPanel::rename_profile()
 void SettingsPanel::load_profiles()
 {
     // Only a successful read replaces the repository held; a failed one keeps it.
-    switch (m_pipeline.loadProfiles(tirel_settings().text("profilePath"))) {
+    switch (m_pipeline.loadProfiles(m_settings.text("profilePath"))) {
     case talveron::ProfileReadResult::Status::Missing:
         _show_profile_write_target();
         return;
@@ -447,7 +495,7 @@ void SettingsPanel::load_profiles()
 
 void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedPath)
 {
-    auto &settings = tirel_settings();
+    talveron::Settings &settings = m_settings;
     const JsonObject &profile_data = *m_pipeline.profiles();
     // Emptying and refilling the selector reloads the table for each new current item.
     profile_selector->clear();
@@ -476,12 +524,12 @@ void SettingsPanel::_show_profile_write_target()
     // Without a repository in memory nothing can be written, and the display keeps its text.
     if (m_pipeline.profiles())
         profile_file_path_display->setText(
-            qt(talveron::normalisePath(tirel_settings().text("profilePath"))));
+            qt(talveron::normalisePath(m_settings.text("profilePath"))));
 }
 
 bool SettingsPanel::save_profiles() const
 {
-    return m_pipeline.saveProfiles(tirel_settings().text("profilePath"));
+    return m_pipeline.saveProfiles(m_settings.text("profilePath"));
 }
 
 const JsonObject *SettingsPanel::_current_profile() const
@@ -525,6 +573,13 @@ void SettingsPanel::validate_table_input(int row, int col)
     update_table_summary();
 }
 
+void SettingsPanel::_finish_paste()
+{
+    handle_settings_changed();
+    save_profiles();
+    update_table_summary();
+}
+
 void SettingsPanel::update_table_summary()
 {
     double total = 0.0;
@@ -548,9 +603,9 @@ void SettingsPanel::_update_composition_warnings()
     // The settings' isotopes and units are those of the controls once a change has been handled;
     // the handler updates the warnings again at its end.
     const talveron::JsonValue composition(*profile);
-    const talveron::CompositionCheck &check = m_pipeline.compositionCheck(tirel_settings());
+    const talveron::CompositionCheck &check = m_pipeline.compositionCheck(m_settings);
     composition_warning->show_warnings(
-        check.warnings(composition, tirel_settings()), check.brief(composition, tirel_settings()));
+        check.warnings(composition, m_settings), check.brief(composition, m_settings));
 }
 
 void SettingsPanel::import_oxide_analysis()
@@ -608,7 +663,7 @@ void SettingsPanel::browse_file_database()
 void SettingsPanel::_browse_and_reload(
     const char *pathKey, const QString &title, void (SettingsPanel::*reload)())
 {
-    auto &settings = tirel_settings();
+    talveron::Settings &settings = m_settings;
     const std::string start = talveron::directoryOf(talveron::absolutePath(settings.text(pathKey)));
     const std::optional<QString> chosen
         = m_dialogs.openFileName(this, title, qt(start), kJsonFilter);
@@ -641,7 +696,7 @@ void SettingsPanel::handle_settings_changed()
 {
     if (initializing || !m_pipeline.database())
         return;
-    auto &settings = tirel_settings();
+    talveron::Settings &settings = m_settings;
 
     settings.set("profile", std8(profile_selector->currentText()));
     settings.set("tableUnits", std8(dropdown_database_units->currentText()));
@@ -663,16 +718,11 @@ void SettingsPanel::handle_settings_changed()
         if (const QVariant power = dropdown_production_scaling->currentData(); power.isValid())
             settings.set("myProductionRate_scaling", power.toInt());
     }
-    dropdown_table_scaling->setEnabled(!ratiometric);
-    dropdown_production_scaling->setEnabled(!ratiometric);
-
     settings.set("isotopeA", std8(dropdown_isotopeA->currentText()));
-    dropdown_isotopeB->setEnabled(ratiometric);
     settings.set("isotopeB", std8(dropdown_isotopeB->currentText()));
 
     const bool applyCorrection = checkbox_correction_factor->isChecked();
     settings.set("applyCorrectionFactor", applyCorrection);
-    numerical_correction_factor->setEnabled(applyCorrection);
 
     // A text that the field refused when it was left is not stored by a later change either.
     if (_accepts_text(numerical_correction_factor))
@@ -683,9 +733,7 @@ void SettingsPanel::handle_settings_changed()
             settings.set("myProductionRate_value", *value);
     settings.set("myProductionRate_units", std8(dropdown_measured_units->currentText()));
 
-    label_measured_units->setVisible(!ratiometric);
-    dropdown_measured_units->setVisible(!ratiometric);
-    dropdown_measured_units->setEnabled(!ratiometric);
+    _apply_control_rules(true, ratiometric, applyCorrection);
 
     settings.save(talveron::settingsFile());
     recalculate();
@@ -695,7 +743,7 @@ void SettingsPanel::handle_settings_changed()
 
 void SettingsPanel::recalculate()
 {
-    m_pipeline.recalculate(tirel_settings());
+    m_pipeline.recalculate(m_settings);
 }
 
 std::optional<talveron::NumericColumn> SettingsPanel::calculate_production_rate(

@@ -22,6 +22,10 @@ class ElementalProfileTable;
 class ExposureGroup;
 class SecondMeasurementGroup;
 
+namespace talveron {
+class Settings;
+} // namespace talveron
+
 // The left-hand pane: every input of the calculation. It holds the pipeline that owns the loaded
 // profile repository and database and the rates calculated from them, keeps the settings record
 // equal to its controls and announces every handled change with settings_changed.
@@ -30,10 +34,11 @@ class SettingsPanel : public QWidget
     Q_OBJECT
 
 public:
+    // `settings`: the record the panel keeps equal to its controls, owned by the caller.
     // programDirectory: the base of relative database paths; empty means
-    // QCoreApplication::applicationDirPath(). `dialogs` must outlive the panel.
-    explicit SettingsPanel(
-        Dialogs &dialogs, const QString &programDirectory = QString(), QWidget *parent = nullptr);
+    // QCoreApplication::applicationDirPath(). `dialogs` and `settings` must outlive the panel.
+    SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
+        const QString &programDirectory = QString(), QWidget *parent = nullptr);
 
     void init_ui();
     void enable_profile_ui();
@@ -75,13 +80,6 @@ public:
     static void _set_combo_value(QComboBox *combo, const QVariant &value);
     static talveron::JsonValue _convert_lists_to_arrays(const talveron::JsonValue &data_structure);
 
-    // The profile named by the selector's current text, or null when the repository lacks it or
-    // it is not an object. Shared by the cell check and the table's paste.
-    const talveron::JsonObject *_current_profile() const;
-    // Stores an accepted abundance at `row` of the current profile in memory; a row the profile
-    // does not have is ignored. The caller saves.
-    void _store_abundance(int row, double abundance);
-
     // Both input files again from the paths in the settings, as after Browse: read muted, then
     // one handled change.
     void reload_inputs();
@@ -89,6 +87,52 @@ public:
     // The loaded repository and database and the last calculated rates, read-only: the window
     // assembles its results from them.
     const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
+
+signals:
+    void settings_changed();
+
+private:
+    // The profile named by the selector's current text, or null when the repository lacks it or
+    // it is not an object. Shared by the cell check and the table's paste.
+    const talveron::JsonObject *_current_profile() const;
+    // Stores an accepted abundance at `row` of the current profile in memory; a row the profile
+    // does not have is ignored. The caller saves.
+    void _store_abundance(int row, double abundance);
+    // After a paste has stored its lines: handled, written and totalled as one edit.
+    void _finish_paste();
+    // The enabled and visible states of the database controls, derived from whether a database
+    // is loaded, the measurement mode and the correction factor's box: at load, in the change
+    // handler and when a load fails. Without a database every control is disabled and the
+    // visibility is left as it is.
+    void _apply_control_rules(bool databaseLoaded, bool ratiometric, bool applyCorrection);
+    // Gives every control its member's name as object name, for tests and tools.
+    void _name_controls();
+
+    // Refills the selector from the repository in memory and, when it has entries, selects the
+    // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
+    // given, becomes profilePath and the path display first.
+    void _list_profiles(const std::optional<std::string> &normalisedPath);
+    // Shows the warnings for the current profile against the loaded database.
+    void _update_composition_warnings();
+    // The path display names the file that the next repository write goes to.
+    void _show_profile_write_target();
+    // A red border while the field's text is not one its validator accepts: such a text is
+    // never stored, so the number in effect is not the one shown.
+    void _mark_rejected_text(QLineEdit *field);
+    // Whether the field's validator accepts its text (blanks around it allowed).
+    static bool _accepts_text(const QLineEdit *field);
+
+    // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
+    void _browse_and_reload(
+        const char *pathKey, const QString &title, void (SettingsPanel::*reload)());
+
+    // While true the change handler returns at once: during construction and the reloads of the
+    // input files.
+    bool initializing = false;
+
+    Dialogs &m_dialogs;
+    talveron::Settings &m_settings;
+    talveron::CalculationPipeline m_pipeline;
 
     QLineEdit *profile_file_path_display = nullptr;
     QPushButton *browse_profile_button = nullptr;
@@ -117,33 +161,4 @@ public:
     SecondMeasurementGroup *second_measurement_group = nullptr;
     // Beside summary_label: what is wrong with the current composition for the calculation.
     CompositionWarningLabel *composition_warning = nullptr;
-
-signals:
-    void settings_changed();
-
-private:
-    // Refills the selector from the repository in memory and, when it has entries, selects the
-    // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
-    // given, becomes profilePath and the path display first.
-    void _list_profiles(const std::optional<std::string> &normalisedPath);
-    // Shows the warnings for the current profile against the loaded database.
-    void _update_composition_warnings();
-    // The path display names the file that the next repository write goes to.
-    void _show_profile_write_target();
-    // A red border while the field's text is not one its validator accepts: such a text is
-    // never stored, so the number in effect is not the one shown.
-    void _mark_rejected_text(QLineEdit *field);
-    // Whether the field's validator accepts its text (blanks around it allowed).
-    static bool _accepts_text(const QLineEdit *field);
-
-    // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
-    void _browse_and_reload(
-        const char *pathKey, const QString &title, void (SettingsPanel::*reload)());
-
-    // While true the change handler returns at once: during construction and the reloads of the
-    // input files.
-    bool initializing = false;
-
-    Dialogs &m_dialogs;
-    talveron::CalculationPipeline m_pipeline;
 };

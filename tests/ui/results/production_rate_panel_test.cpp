@@ -1,4 +1,5 @@
 #include "results_test_support.h"
+#include "ui/results/results_panel_controls.h"
 
 #include "ui/results/plot/plot_canvas.h"
 #include "ui/results/production_rate_panel.h"
@@ -25,7 +26,7 @@ protected:
     // does, then applies the filters.
     void makePanel()
     {
-        panel = std::make_unique<ProductionRatePanel>();
+        panel = std::make_unique<ProductionRatePanel>(talveron::tirel_settings());
         std::vector<std::vector<double>> rows;
         std::vector<talveron::PlotLine> lines;
         for (const double radius : { 5.0, 10.0, 20.0, 50.0, 100.0 }) {
@@ -34,17 +35,17 @@ protected:
                 { 0, radius / 2 }, { radius, radius }));
         }
         lines.push_back(measuredLine(100, 30));
-        panel->table->set_data(matrixFromRows(rows, 6), { "r", "a", "b", "c", "d", "p" },
+        ui().table->set_data(matrixFromRows(rows, 6), { "r", "a", "b", "c", "d", "p" },
             { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" });
-        panel->graph->plot_lines(lines, "Default", "Depth (cm)", "rate");
+        ui().graph->plot_lines(lines, "Default", "Depth (cm)", "rate");
         panel->apply_filters();
     }
 
     std::vector<int> visibleRows() const
     {
         std::vector<int> rows;
-        for (int row = 0; row < panel->table->rowCount(); ++row)
-            if (!panel->table->isRowHidden(row))
+        for (int row = 0; row < ui().table->rowCount(); ++row)
+            if (!ui().table->isRowHidden(row))
                 rows.push_back(row);
         return rows;
     }
@@ -52,7 +53,7 @@ protected:
     int visibleLines() const
     {
         int count = 0;
-        for (const QCPCurve *curve : panel->graph->curves())
+        for (const QCPCurve *curve : ui().graph->curves())
             count += curve->visible() ? 1 : 0;
         return count;
     }
@@ -62,7 +63,9 @@ protected:
         return talveron::tirel_settings().number(key);
     }
 
-    QCPRange xRange() const { return panel->graph->canvas->xAxis->range(); }
+    QCPRange xRange() const { return ui().graph->canvas->xAxis->range(); }
+
+    ResultsPanelControls ui() const { return ResultsPanelControls(panel.get()); }
 
     std::unique_ptr<ProductionRatePanel> panel;
 };
@@ -70,15 +73,15 @@ protected:
 TEST_F(PanelTest, IsBuiltFromTheSettingsWithoutFiltering)
 {
     setFilters(20.0, 50.0);
-    panel = std::make_unique<ProductionRatePanel>();
-    EXPECT_EQ(panel->minRadius_input->text(), "20.0");
-    EXPECT_EQ(panel->maxRadius_input->text(), "50.0");
-    EXPECT_EQ(panel->maxPercent_input->text(), "");
-    EXPECT_EQ(panel->clear_button->text(), "Clear Filters");
-    EXPECT_EQ(panel->splitter->orientation(), Qt::Horizontal);
-    EXPECT_EQ(panel->splitter->widget(1), panel->graph);
-    EXPECT_TRUE(panel->splitter->widget(0)->isAncestorOf(panel->table));
-    EXPECT_TRUE(panel->minRadius_input->styleSheet().isEmpty());
+    panel = std::make_unique<ProductionRatePanel>(talveron::tirel_settings());
+    EXPECT_EQ(ui().minRadius_input->text(), "20.0");
+    EXPECT_EQ(ui().maxRadius_input->text(), "50.0");
+    EXPECT_EQ(ui().maxPercent_input->text(), "");
+    EXPECT_EQ(ui().clear_button->text(), "Clear Filters");
+    EXPECT_EQ(ui().splitter->orientation(), Qt::Horizontal);
+    EXPECT_EQ(ui().splitter->widget(1), ui().graph);
+    EXPECT_TRUE(ui().splitter->widget(0)->isAncestorOf(ui().table));
+    EXPECT_TRUE(ui().minRadius_input->styleSheet().isEmpty());
 
     // The stored filters act from the first rebuild on.
     makePanel();
@@ -91,15 +94,15 @@ TEST_F(PanelTest, IsBuiltFromTheSettingsWithoutFiltering)
 TEST_F(PanelTest, TypingAValidBoundFiltersTableAndPlotAtOnce)
 {
     makePanel();
-    QTest::keyClicks(panel->minRadius_input, "-10");
-    EXPECT_EQ(panel->minRadius_input->text(), "10") << "no minus sign";
+    QTest::keyClicks(ui().minRadius_input, "-10");
+    EXPECT_EQ(ui().minRadius_input->text(), "10") << "no minus sign";
     EXPECT_EQ(setting("filter_minimumRadius"), 10.0);
     EXPECT_EQ(visibleRows(), (std::vector<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(visibleLines(), 5);
     EXPECT_DOUBLE_EQ(xRange().lower, 10);
 
-    QTest::keyClicks(panel->maxPercent_input, "4.999");
-    EXPECT_EQ(panel->maxPercent_input->text(), "4.99") << "two decimals at most";
+    QTest::keyClicks(ui().maxPercent_input, "4.999");
+    EXPECT_EQ(ui().maxPercent_input->text(), "4.99") << "two decimals at most";
     EXPECT_EQ(setting("filter_maximumPercent"), 4.99);
     EXPECT_EQ(visibleRows(), (std::vector<int> { 1, 2 }));
     EXPECT_EQ(visibleLines(), 5) << "the percent filter leaves the plot alone";
@@ -108,25 +111,25 @@ TEST_F(PanelTest, TypingAValidBoundFiltersTableAndPlotAtOnce)
 TEST_F(PanelTest, AnIncompleteFieldBlocksAllFiltersUntilItIsComplete)
 {
     makePanel();
-    panel->maxRadius_input->setText(".");
-    EXPECT_EQ(panel->maxRadius_input->styleSheet(), kRed);
+    ui().maxRadius_input->setText(".");
+    EXPECT_EQ(ui().maxRadius_input->styleSheet(), kRed);
     EXPECT_FALSE(setting("filter_maximumRadius"));
 
-    QTest::keyClicks(panel->minRadius_input, "20");
-    EXPECT_TRUE(panel->minRadius_input->styleSheet().isEmpty());
-    EXPECT_EQ(panel->maxRadius_input->styleSheet(), kRed);
+    QTest::keyClicks(ui().minRadius_input, "20");
+    EXPECT_TRUE(ui().minRadius_input->styleSheet().isEmpty());
+    EXPECT_EQ(ui().maxRadius_input->styleSheet(), kRed);
     EXPECT_FALSE(setting("filter_minimumRadius")) << "nothing applied while a field is red";
     EXPECT_EQ(visibleRows().size(), 5u);
 
-    panel->maxRadius_input->setText("50.5");
-    EXPECT_TRUE(panel->maxRadius_input->styleSheet().isEmpty());
+    ui().maxRadius_input->setText("50.5");
+    EXPECT_TRUE(ui().maxRadius_input->styleSheet().isEmpty());
     EXPECT_EQ(setting("filter_minimumRadius"), 20.0);
     EXPECT_EQ(setting("filter_maximumRadius"), 50.5);
     EXPECT_EQ(visibleRows(), (std::vector<int> { 2, 3 }));
 
     // A rebuild while a field is incomplete uses that filter's last stored value.
-    panel->maxRadius_input->setText("abc");
-    EXPECT_EQ(panel->maxRadius_input->styleSheet(), kRed);
+    ui().maxRadius_input->setText("abc");
+    EXPECT_EQ(ui().maxRadius_input->styleSheet(), kRed);
     panel->apply_filters();
     EXPECT_EQ(setting("filter_maximumRadius"), 50.5);
     EXPECT_EQ(visibleRows(), (std::vector<int> { 2, 3 }));
@@ -136,12 +139,11 @@ TEST_F(PanelTest, ClearFiltersEmptiesTheFieldsAndShowsEverything)
 {
     setFilters(20.0, 50.0, 4.0);
     makePanel();
-    panel->maxPercent_input->setText(".");
+    ui().maxPercent_input->setText(".");
     ASSERT_LT(visibleRows().size(), 5u);
 
-    QTest::mouseClick(panel->clear_button, Qt::LeftButton);
-    for (QLineEdit *field :
-        { panel->minRadius_input, panel->maxRadius_input, panel->maxPercent_input }) {
+    QTest::mouseClick(ui().clear_button, Qt::LeftButton);
+    for (QLineEdit *field : { ui().minRadius_input, ui().maxRadius_input, ui().maxPercent_input }) {
         EXPECT_TRUE(field->text().isEmpty());
         EXPECT_TRUE(field->styleSheet().isEmpty());
     }
@@ -157,9 +159,9 @@ TEST_F(PanelTest, ClearFiltersEmptiesTheFieldsAndShowsEverything)
 TEST_F(PanelTest, ClearFiltersWithEmptyFieldsLeavesThePlotAlone)
 {
     makePanel();
-    panel->graph->canvas->xAxis->setRange(3, 7); // as after a zoom
-    panel->table->setRowHidden(1, true);
-    QTest::mouseClick(panel->clear_button, Qt::LeftButton);
+    ui().graph->canvas->xAxis->setRange(3, 7); // as after a zoom
+    ui().table->setRowHidden(1, true);
+    QTest::mouseClick(ui().clear_button, Qt::LeftButton);
     EXPECT_EQ(xRange(), QCPRange(3, 7));
     EXPECT_EQ(visibleRows().size(), 5u);
 }
@@ -169,14 +171,51 @@ TEST_F(PanelTest, FieldsAcceptPointDecimalsWhateverTheLocale)
     const QLocale original;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     makePanel();
-    QTest::keyClicks(panel->minRadius_input, "7,5");
-    EXPECT_EQ(panel->minRadius_input->text(), "75");
-    panel->minRadius_input->clear();
-    QTest::keyClicks(panel->minRadius_input, "7.5");
-    EXPECT_EQ(panel->minRadius_input->text(), "7.5");
-    EXPECT_TRUE(panel->minRadius_input->styleSheet().isEmpty());
+    QTest::keyClicks(ui().minRadius_input, "7,5");
+    EXPECT_EQ(ui().minRadius_input->text(), "75");
+    ui().minRadius_input->clear();
+    QTest::keyClicks(ui().minRadius_input, "7.5");
+    EXPECT_EQ(ui().minRadius_input->text(), "7.5");
+    EXPECT_TRUE(ui().minRadius_input->styleSheet().isEmpty());
     EXPECT_EQ(setting("filter_minimumRadius"), 7.5);
     QLocale::setDefault(original);
+}
+
+TEST_F(PanelTest, AGivenFilterIsShownStoredAndAppliedAsIfTyped)
+{
+    struct Row
+    {
+        const char *name;
+        ResultFilter filter;
+        QStringList texts; // minimum radius, maximum radius, maximum percent
+        std::vector<int> rows;
+        int lines;
+    };
+    const Row rows[] = {
+        { "radius bounds", { 20.0, 50.0, std::nullopt, std::nullopt, false },
+            { "20.0", "50.0", "" }, { 2, 3 }, 3 },
+        { "percent only", { std::nullopt, std::nullopt, 4.5, std::nullopt, false },
+            { "", "", "4.5" }, { 0, 1, 2 }, 6 },
+        { "none", {}, { "", "", "" }, { 0, 1, 2, 3, 4 }, 6 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        setFilters(10.0, std::nullopt);
+        makePanel();
+        ui().maxRadius_input->setText("."); // a red field the given filter replaces
+
+        panel->set_filter(row.filter);
+
+        EXPECT_EQ((QStringList { ui().minRadius_input->text(), ui().maxRadius_input->text(),
+                      ui().maxPercent_input->text() }),
+            row.texts);
+        EXPECT_TRUE(ui().maxRadius_input->styleSheet().isEmpty());
+        EXPECT_EQ(setting("filter_minimumRadius"), row.filter.minimumRadius);
+        EXPECT_EQ(setting("filter_maximumRadius"), row.filter.maximumRadius);
+        EXPECT_EQ(setting("filter_maximumPercent"), row.filter.maximumPercent);
+        EXPECT_EQ(visibleRows(), row.rows);
+        EXPECT_EQ(visibleLines(), row.lines);
+    }
 }
 
 } // namespace

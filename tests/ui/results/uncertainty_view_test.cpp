@@ -1,6 +1,7 @@
 // The results view of the uncertainties: the |Δ|/σ filter and legend, the row tints and the
 // measured value's ±1σ band in the plot.
 #include "results_test_support.h"
+#include "ui/results/results_panel_controls.h"
 
 #include "ui/results/plot/plot_canvas.h"
 #include "ui/results/production_rate_panel.h"
@@ -53,7 +54,7 @@ protected:
     // Radius, three depths and rates, percent difference, then |Δ|/σ when `withSigma`.
     void makePanel(bool withSigma)
     {
-        panel = std::make_unique<ProductionRatePanel>();
+        panel = std::make_unique<ProductionRatePanel>(talveron::tirel_settings());
         fill(withSigma);
     }
 
@@ -72,7 +73,7 @@ protected:
             headers << QStringLiteral("|Δ|/σ");
             formats << QStringLiteral(".2f");
         }
-        panel->table->set_data(matrixFromRows(rows, columns), headers, formats);
+        ui().table->set_data(matrixFromRows(rows, columns), headers, formats);
         panel->set_sigma_column(withSigma ? std::optional<int>(kSigmaColumn) : std::nullopt);
         panel->apply_filters();
     }
@@ -80,15 +81,15 @@ protected:
     std::vector<std::string> visibleRows() const
     {
         std::vector<std::string> names;
-        for (int row = 0; row < panel->table->rowCount(); ++row)
-            if (!panel->table->isRowHidden(row))
+        for (int row = 0; row < ui().table->rowCount(); ++row)
+            if (!ui().table->isRowHidden(row))
                 names.push_back(kSigmaRows[static_cast<std::size_t>(row)].name);
         return names;
     }
 
     QVariant background(int row, int column = 0) const
     {
-        const QAbstractItemModel *model = panel->table->model();
+        const QAbstractItemModel *model = ui().table->model();
         return model->data(model->index(row, column), Qt::BackgroundRole);
     }
 
@@ -97,14 +98,16 @@ protected:
         return talveron::tirel_settings().fields().contains("filter_maximumSigma");
     }
 
+    ResultsPanelControls ui() const { return ResultsPanelControls(panel.get()); }
+
     std::unique_ptr<ProductionRatePanel> panel;
 };
 
 TEST_F(UncertaintyViewTest, WithoutTheColumnTheFilterIsHiddenAndNoRowIsTinted)
 {
     makePanel(false);
-    EXPECT_TRUE(panel->sigma_filter->isHidden());
-    for (int row = 0; row < panel->table->rowCount(); ++row)
+    EXPECT_TRUE(ui().sigma_filter->isHidden());
+    for (int row = 0; row < ui().table->rowCount(); ++row)
         EXPECT_FALSE(background(row).isValid()) << kSigmaRows[static_cast<std::size_t>(row)].name;
     EXPECT_FALSE(hasSigmaKey());
 
@@ -115,10 +118,10 @@ TEST_F(UncertaintyViewTest, WithoutTheColumnTheFilterIsHiddenAndNoRowIsTinted)
 
     // The column comes and goes with the rebuilds; each set_data starts without it.
     fill(true);
-    EXPECT_FALSE(panel->sigma_filter->isHidden());
+    EXPECT_FALSE(ui().sigma_filter->isHidden());
     EXPECT_TRUE(background(0).isValid());
     fill(false);
-    EXPECT_TRUE(panel->sigma_filter->isHidden());
+    EXPECT_TRUE(ui().sigma_filter->isHidden());
     EXPECT_FALSE(background(0).isValid());
 }
 
@@ -139,14 +142,14 @@ TEST_F(UncertaintyViewTest, RowsWithinOneAndTwoSigmaTakeTheLegendsTints)
             }
         }
     }
-    EXPECT_EQ(panel->within_one_sigma_swatch->text(), QStringLiteral("≤ 1σ"));
-    EXPECT_EQ(panel->within_two_sigma_swatch->text(), QStringLiteral("≤ 2σ"));
-    EXPECT_TRUE(panel->within_one_sigma_swatch->styleSheet().contains(tints.withinOne.name()));
-    EXPECT_TRUE(panel->within_two_sigma_swatch->styleSheet().contains(tints.withinTwo.name()));
+    EXPECT_EQ(ui().within_one_sigma_swatch->text(), QStringLiteral("≤ 1σ"));
+    EXPECT_EQ(ui().within_two_sigma_swatch->text(), QStringLiteral("≤ 2σ"));
+    EXPECT_TRUE(ui().within_one_sigma_swatch->styleSheet().contains(tints.withinOne.name()));
+    EXPECT_TRUE(ui().within_two_sigma_swatch->styleSheet().contains(tints.withinTwo.name()));
 
     // The tints follow the rows when they are sorted.
-    panel->table->sortByColumn(kSigmaColumn, Qt::DescendingOrder);
-    const ProductionRateTableModel &model = panel->table->table_model();
+    ui().table->sortByColumn(kSigmaColumn, Qt::DescendingOrder);
+    const ProductionRateTableModel &model = ui().table->table_model();
     for (int row = 0; row < model.rowCount(); ++row) {
         const double shown = model.shown_sigma(row);
         SCOPED_TRACE(shown);
@@ -197,32 +200,32 @@ TEST_F(UncertaintyViewTest, MaximumSigmaHidesRowsAboveItAsThePercentFilterDoes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        panel->maxSigma_input->clear();
-        QTest::keyClicks(panel->maxSigma_input, c.typed);
+        ui().maxSigma_input->clear();
+        QTest::keyClicks(ui().maxSigma_input, c.typed);
         EXPECT_EQ(talveron::tirel_settings().number("filter_maximumSigma"), std::atof(c.typed));
         EXPECT_EQ(visibleRows(), c.visible);
     }
 
     // The shared validator: an incomplete text turns red and blocks every filter.
-    panel->maxSigma_input->setText(".");
-    EXPECT_EQ(panel->maxSigma_input->styleSheet(), QStringLiteral("border: 1px solid red;"));
-    QTest::keyClicks(panel->minRadius_input, "50");
+    ui().maxSigma_input->setText(".");
+    EXPECT_EQ(ui().maxSigma_input->styleSheet(), QStringLiteral("border: 1px solid red;"));
+    QTest::keyClicks(ui().minRadius_input, "50");
     EXPECT_FALSE(talveron::tirel_settings().number("filter_minimumRadius"));
-    panel->maxSigma_input->setText("2");
-    EXPECT_TRUE(panel->maxSigma_input->styleSheet().isEmpty());
+    ui().maxSigma_input->setText("2");
+    EXPECT_TRUE(ui().maxSigma_input->styleSheet().isEmpty());
     EXPECT_EQ(visibleRows(), (std::vector<std::string> { "exactly 2σ", "nan (0/0)" }));
 }
 
 TEST_F(UncertaintyViewTest, TheSigmaSettingIsWrittenOnlyOnceTheUserTypedAndClearEmptiesIt)
 {
     makePanel(true);
-    QTest::mouseClick(panel->clear_button, Qt::LeftButton);
+    QTest::mouseClick(ui().clear_button, Qt::LeftButton);
     EXPECT_FALSE(hasSigmaKey()) << "a settings file without the filter keeps its bytes";
 
-    QTest::keyClicks(panel->maxSigma_input, "1.5");
+    QTest::keyClicks(ui().maxSigma_input, "1.5");
     EXPECT_EQ(talveron::tirel_settings().number("filter_maximumSigma"), 1.5);
-    QTest::mouseClick(panel->clear_button, Qt::LeftButton);
-    EXPECT_TRUE(panel->maxSigma_input->text().isEmpty());
+    QTest::mouseClick(ui().clear_button, Qt::LeftButton);
+    EXPECT_TRUE(ui().maxSigma_input->text().isEmpty());
     EXPECT_TRUE(hasSigmaKey());
     EXPECT_TRUE(talveron::tirel_settings()["filter_maximumSigma"].isNull());
     EXPECT_EQ(visibleRows().size(), kSigmaRows.size());
@@ -230,7 +233,7 @@ TEST_F(UncertaintyViewTest, TheSigmaSettingIsWrittenOnlyOnceTheUserTypedAndClear
     // A stored bound fills the field at start and acts with the first rebuild.
     talveron::tirel_settings().set("filter_maximumSigma", 1.0);
     makePanel(true);
-    EXPECT_EQ(panel->maxSigma_input->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(ui().maxSigma_input->text(), QStringLiteral("1.0"));
     EXPECT_EQ(visibleRows().size(), 4u);
 }
 

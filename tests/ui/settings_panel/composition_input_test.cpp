@@ -1,5 +1,6 @@
 // The composition's warnings beside the total, and a composition imported from an oxide analysis.
 #include "panel_fixture.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include "core/json_reader.h"
 #include "ui/settings_panel/composition_warning_label.h"
@@ -39,25 +40,25 @@ TEST_F(PanelTest, CompositionWarningsFollowEditsProfilesAndTheDatabase)
     // H-Chondrite lists Mg as the integer 14: it counts neither in the total nor as listed.
     setSetting("profile", JsonValue("H-Chondrite"));
     makePanel();
-    CompositionWarningLabel *warning = panel->composition_warning;
+    CompositionWarningLabel *warning = ui(*panel).composition_warning;
     EXPECT_FALSE(warning->isHidden());
     EXPECT_EQ(warning->text(), "not 100 \u00b1 2 %; no Mg");
     EXPECT_EQ(warning->toolTip(), kTotal79 + "\nNo Mg: 22Ne depends on Mg");
     // The specified total stays as it is: it counts every numeric text.
-    EXPECT_EQ(panel->summary_label->text(), "Total Abundance (%): 93.000");
+    EXPECT_EQ(ui(*panel).summary_label->text(), "Total Abundance (%): 93.000");
 
-    panel->table->item(1, 1)->setText("21");
+    ui(*panel).table->item(1, 1)->setText("21");
     EXPECT_TRUE(warning->isHidden());
-    EXPECT_EQ(panel->summary_label->text(), "Total Abundance (%): 100.000");
+    EXPECT_EQ(ui(*panel).summary_label->text(), "Total Abundance (%): 100.000");
 
-    panel->profile_selector->setCurrentText("CM-Chondrite");
+    ui(*panel).profile_selector->setCurrentText("CM-Chondrite");
     EXPECT_EQ(warning->toolTip(),
         "Total 51.5 %, not 100 \u00b1 2 %: rates are divided by this total\n"
         "No Si: 22Ne depends on Si");
 
     // The measured quantity is named once it is chosen.
-    panel->checkbox_ratio->setChecked(true);
-    panel->dropdown_isotopeB->setCurrentText("21Ne");
+    ui(*panel).checkbox_ratio->setChecked(true);
+    ui(*panel).dropdown_isotopeB->setCurrentText("21Ne");
     EXPECT_EQ(warning->toolTip(),
         "Total 51.5 %, not 100 \u00b1 2 %: rates are divided by this total\n"
         "No Si: 22Ne/21Ne depends on Si");
@@ -68,7 +69,7 @@ TEST_F(PanelTest, WithoutDatabaseOnlyTheTotalIsJudged)
     setSetting("profile", JsonValue("CM-Chondrite"));
     setSetting("databasePath", JsonValue(path("missing/noblegases.json").toStdString()));
     makePanel();
-    EXPECT_EQ(panel->composition_warning->toolTip(),
+    EXPECT_EQ(ui(*panel).composition_warning->toolTip(),
         "Total 51.5 %, not 100 \u00b1 2 %: rates are divided by this total");
 }
 
@@ -76,13 +77,13 @@ TEST_F(PanelTest, ImportedOxideAnalysisReplacesTheCurrentProfile)
 {
     setSetting("profile", JsonValue("H-Chondrite"));
     makePanel();
-    ASSERT_TRUE(panel->table->import_oxide_action->isEnabled());
+    ASSERT_TRUE(ui(*panel).table->import_oxide_action->isEnabled());
     const std::string before = profileText("H-Chondrite");
 
     // Cancel changes nothing: no write, no handled change.
     QFile::remove(path("profiles.json"));
     resetCounts();
-    panel->table->import_oxide_action->trigger();
+    ui(*panel).table->import_oxide_action->trigger();
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls.back().text, "H-Chondrite");
     EXPECT_EQ(dialogs.calls.back().directory, "4");
@@ -94,16 +95,16 @@ TEST_F(PanelTest, ImportedOxideAnalysisReplacesTheCurrentProfile)
     converted.set("Si", JsonValue(50.0));
     converted.set("O", JsonValue(50.0));
     dialogs.oxideAnswers.push_back(converted);
-    panel->table->import_oxide_action->trigger();
+    ui(*panel).table->import_oxide_action->trigger();
     EXPECT_EQ(profileText("H-Chondrite"), "Si=50.0 O=50.0");
     EXPECT_EQ(repositoryFile().member("H-Chondrite")->asObject(), converted);
     EXPECT_EQ(profileText("L-Chondrite"), "O=37.0 Mg=15.0 Si=18.5 Fe=21.0");
     EXPECT_EQ(abundanceTexts(), (QStringList { "50.0", "50.0" }));
-    EXPECT_EQ(panel->summary_label->text(), "Total Abundance (%): 100.000");
+    EXPECT_EQ(ui(*panel).summary_label->text(), "Total Abundance (%): 100.000");
     EXPECT_EQ(emitted(), 1);
     EXPECT_EQ(settingsFile().member("profile")->asText(), "H-Chondrite");
     // Mg has rates in the database and is gone now.
-    EXPECT_EQ(panel->composition_warning->toolTip(), "No Mg: 22Ne depends on Mg");
+    EXPECT_EQ(ui(*panel).composition_warning->toolTip(), "No Mg: 22Ne depends on Mg");
 }
 
 TEST(OxideInputDialog, PreviewTotalsErrorsAndResult)

@@ -1,4 +1,5 @@
 #include "panel_fixture.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include "core/json_reader.h"
 #include "core/number_text.h"
@@ -152,7 +153,7 @@ void PanelTest::setSetting(const std::string &key, talveron::JsonValue value) co
 
 SettingsPanel &PanelTest::makePanel()
 {
-    panel = std::make_unique<SettingsPanel>(dialogs, m_dir.path());
+    panel = std::make_unique<SettingsPanel>(dialogs, talveron::tirel_settings(), m_dir.path());
     m_spy = std::make_unique<QSignalSpy>(panel.get(), &SettingsPanel::settings_changed);
     return *panel;
 }
@@ -200,8 +201,8 @@ std::string PanelTest::profileText(const std::string &name) const
 QStringList PanelTest::abundanceTexts() const
 {
     QStringList texts;
-    for (int row = 0; row < panel->table->rowCount(); ++row) {
-        const QTableWidgetItem *cell = panel->table->item(row, 1);
+    for (int row = 0; row < ui(*panel).table->rowCount(); ++row) {
+        const QTableWidgetItem *cell = ui(*panel).table->item(row, 1);
         texts.append(cell ? cell->text() : QStringLiteral("<none>"));
     }
     return texts;
@@ -210,8 +211,8 @@ QStringList PanelTest::abundanceTexts() const
 QStringList PanelTest::selectorItems() const
 {
     QStringList items;
-    for (int i = 0; i < panel->profile_selector->count(); ++i)
-        items.append(panel->profile_selector->itemText(i));
+    for (int i = 0; i < ui(*panel).profile_selector->count(); ++i)
+        items.append(ui(*panel).profile_selector->itemText(i));
     return items;
 }
 

@@ -1,4 +1,5 @@
 #include "panel_fixture.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include "core/json_reader.h"
 #include "core/number_text.h"
@@ -73,12 +74,12 @@ TEST_F(PanelTest, CellEditsAreCheckedStoredAndWritten)
         SettingsPanel &p = makePanel();
         resetCounts();
 
-        p.table->item(row.row, 1)->setText(row.text);
+        ui(p).table->item(row.row, 1)->setText(row.text);
 
         const bool accepted = !row.profileAfter.empty();
         EXPECT_EQ(profileText("H-Chondrite"), accepted ? row.profileAfter : kHChondrite);
-        EXPECT_EQ(p.table->item(row.row, 1)->text(), row.text);
-        EXPECT_EQ(p.table->item(row.row, 1)->background().color(),
+        EXPECT_EQ(ui(p).table->item(row.row, 1)->text(), row.text);
+        EXPECT_EQ(ui(p).table->item(row.row, 1)->background().color(),
             accepted ? QColor(Qt::white) : QColor(Qt::red));
         EXPECT_EQ(repositoryFile(),
             accepted ? JsonValue(*p.pipeline().profiles()) : parsed(kRepositoryJson));
@@ -91,7 +92,7 @@ TEST_F(PanelTest, CellEditsAreCheckedStoredAndWritten)
 TEST_F(PanelTest, RepeatedCellEditsNestOnlyWhenTheColourChanges)
 {
     SettingsPanel &p = makePanel();
-    QTableWidgetItem *cell = p.table->item(1, 1);
+    QTableWidgetItem *cell = ui(p).table->item(1, 1);
     struct Step
     {
         QString text;
@@ -126,8 +127,8 @@ TEST_F(PanelTest, RunningTotalCountsEveryNumericText)
         SCOPED_TRACE(row.name);
         SettingsPanel &p = makePanel();
         for (int i = 0; i < row.texts.size(); ++i)
-            p.table->item(i, 1)->setText(row.texts.at(i));
-        EXPECT_EQ(p.summary_label->text(), row.summary);
+            ui(p).table->item(i, 1)->setText(row.texts.at(i));
+        EXPECT_EQ(ui(p).summary_label->text(), row.summary);
     }
 }
 
@@ -163,13 +164,13 @@ TEST_F(PanelTest, PasteFillsAbundancesFromTheFirstSelectedRow)
         SCOPED_TRACE(row.name);
         writeFile("profiles.json", kRepositoryJson);
         SettingsPanel &p = makePanel();
-        selectCells(p.table, row.selected);
+        selectCells(ui(p).table, row.selected);
         QGuiApplication::clipboard()->setText(row.clipboard);
         QFile::remove(path("profiles.json"));
-        p.summary_label->setText("stale");
+        ui(p).summary_label->setText("stale");
         resetCounts();
 
-        QTest::keyClick(p.table, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui(p).table, Qt::Key_V, Qt::ControlModifier);
 
         EXPECT_EQ(abundanceTexts(), row.texts);
         EXPECT_EQ(profileText("H-Chondrite"), row.profile);
@@ -177,9 +178,9 @@ TEST_F(PanelTest, PasteFillsAbundancesFromTheFirstSelectedRow)
         EXPECT_EQ(QFile::exists(path("profiles.json")), row.runsHandler);
         if (row.runsHandler) {
             EXPECT_EQ(repositoryFile(), JsonValue(*p.pipeline().profiles()));
-            EXPECT_TRUE(p.summary_label->text().startsWith("Total Abundance (%): "));
+            EXPECT_TRUE(ui(p).summary_label->text().startsWith("Total Abundance (%): "));
         } else {
-            EXPECT_EQ(p.summary_label->text(), "stale");
+            EXPECT_EQ(ui(p).summary_label->text(), "stale");
         }
     }
 }
@@ -204,9 +205,9 @@ TEST_F(PanelTest, CopyPutsSelectedCellsOnTheClipboard)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QGuiApplication::clipboard()->setText("before");
-        selectCells(p.table, row.selected);
+        selectCells(ui(p).table, row.selected);
 
-        QTest::keyClick(p.table, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(ui(p).table, Qt::Key_C, Qt::ControlModifier);
 
         EXPECT_EQ(QGuiApplication::clipboard()->text(), row.clipboard);
     }
@@ -251,15 +252,15 @@ TEST_F(PanelTest, AddProfile)
         EXPECT_EQ(QFile::exists(path("profiles.json")), row.added);
         if (!row.added) {
             EXPECT_EQ(selectorItems(), before);
-            EXPECT_EQ(p.profile_selector->currentText(), "H-Chondrite");
+            EXPECT_EQ(ui(p).profile_selector->currentText(), "H-Chondrite");
             EXPECT_EQ(emitted(), 0);
             continue;
         }
         const QString name = *row.answer;
         EXPECT_EQ(selectorItems(), QStringList(before) << name);
-        EXPECT_EQ(p.profile_selector->currentText(), name);
+        EXPECT_EQ(ui(p).profile_selector->currentText(), name);
         EXPECT_EQ(profileText(name.toStdString()), row.profile);
-        EXPECT_EQ(p.table->rowCount(), row.profile.empty() ? 0 : 2);
+        EXPECT_EQ(ui(p).table->rowCount(), row.profile.empty() ? 0 : 2);
         EXPECT_EQ(tirel_settings().text("profile"), name.toStdString());
         EXPECT_EQ(emitted(), 1);
         const JsonValue file = repositoryFile();
@@ -295,7 +296,7 @@ TEST_F(PanelTest, RemoveProfile)
         tirel_settings().set(
             "databasePath", row.database ? path("noblegases/db.json").toStdString() : "");
         SettingsPanel &p = makePanel();
-        p.profile_selector->setCurrentText("L-Chondrite");
+        ui(p).profile_selector->setCurrentText("L-Chondrite");
         dialogs.calls.clear();
         dialogs.yesNoAnswers = { row.confirm };
 
@@ -306,15 +307,15 @@ TEST_F(PanelTest, RemoveProfile)
         EXPECT_EQ(
             dialogs.calls[0].text, "Are you sure you want to delete the profile 'L-Chondrite'?");
         EXPECT_EQ(selectorItems(), row.listed);
-        EXPECT_EQ(p.profile_selector->currentText(), row.current);
+        EXPECT_EQ(ui(p).profile_selector->currentText(), row.current);
         EXPECT_EQ(tirel_settings().text("profile"), row.profileAfter);
-        EXPECT_EQ(p.table->rowCount(),
+        EXPECT_EQ(ui(p).table->rowCount(),
             static_cast<int>(
                 p.pipeline().profiles()->find(row.current.toStdString())->asObject().size()));
         const JsonValue file = repositoryFile();
         EXPECT_EQ(file.member("L-Chondrite") != nullptr, !row.confirm);
         EXPECT_NE(file.member("DEFAULT"), nullptr) << "hidden profiles are written back";
-        EXPECT_TRUE(p.add_profile_button->isEnabled());
+        EXPECT_TRUE(ui(p).add_profile_button->isEnabled());
     }
 }
 
@@ -324,16 +325,16 @@ TEST_F(PanelTest, RemovingTheOnlyListedProfileLeavesAnEmptySelector)
     tirel_settings().set("profile", "Solo");
     SettingsPanel &p = makePanel();
     p.recalculate();
-    ASSERT_EQ(p.profile_selector->currentText(), "Solo");
-    const QString total = p.summary_label->text();
+    ASSERT_EQ(ui(p).profile_selector->currentText(), "Solo");
+    const QString total = ui(p).summary_label->text();
     resetCounts();
     dialogs.yesNoAnswers = { true };
 
     p.remove_profile();
 
-    EXPECT_EQ(p.profile_selector->count(), 0);
-    EXPECT_EQ(p.table->rowCount(), 0);
-    EXPECT_EQ(p.summary_label->text(), total);
+    EXPECT_EQ(ui(p).profile_selector->count(), 0);
+    EXPECT_EQ(ui(p).table->rowCount(), 0);
+    EXPECT_EQ(ui(p).summary_label->text(), total);
     EXPECT_EQ(tirel_settings().text("profile"), "Solo");
     EXPECT_EQ(emitted(), 0);
     EXPECT_TRUE(p.pipeline().referenceRates().has_value()) << "the last results stay";
@@ -353,10 +354,10 @@ TEST_F(PanelTest, RemoveWithAReadOnlyRepositoryKeepsEveryChangeInMemory)
     const QString file = path("profiles.json");
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
-    p.table->item(3, 1)->setText("30"); // Fe of H-Chondrite
+    ui(p).table->item(3, 1)->setText("30"); // Fe of H-Chondrite
     dialogs.textAnswers = { "X1" };
     p.add_profile();
-    p.profile_selector->setCurrentText("L-Chondrite");
+    ui(p).profile_selector->setCurrentText("L-Chondrite");
     dialogs.yesNoAnswers = { true };
     p.remove_profile();
 
@@ -366,13 +367,13 @@ TEST_F(PanelTest, RemoveWithAReadOnlyRepositoryKeepsEveryChangeInMemory)
     EXPECT_EQ(profileText("L-Chondrite"), "<no profile>");
     EXPECT_EQ(selectorItems(), QStringList({ "H-Chondrite", "CM-Chondrite", "X1" }));
     // As after a remove that was written: the first listed profile ends current and stored.
-    EXPECT_EQ(p.profile_selector->currentText(), "H-Chondrite");
+    EXPECT_EQ(ui(p).profile_selector->currentText(), "H-Chondrite");
     EXPECT_EQ(tirel_settings().text("profile"), "H-Chondrite");
     EXPECT_EQ(abundanceTexts(), QStringList({ "35.0", "14", "17.0", "30.0" }));
-    EXPECT_TRUE(p.add_profile_button->isEnabled());
+    EXPECT_TRUE(ui(p).add_profile_button->isEnabled());
 
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    p.table->item(0, 1)->setText("36");
+    ui(p).table->item(0, 1)->setText("36");
     const JsonValue caughtUp = repositoryFile();
     EXPECT_EQ(caughtUp, JsonValue(*p.pipeline().profiles()))
         << "the next write catches the file up";
@@ -400,7 +401,7 @@ TEST_F(PanelTest, RenameProfile)
         SCOPED_TRACE(row.name);
         writeFile("profiles.json", kRepositoryJson);
         SettingsPanel &p = makePanel();
-        p.table->item(0, 1)->setText("xyz"); // marks the table: a reload would replace it
+        ui(p).table->item(0, 1)->setText("xyz"); // marks the table: a reload would replace it
         QFile::remove(path("profiles.json"));
         resetCounts();
         dialogs.calls.clear();
@@ -413,8 +414,8 @@ TEST_F(PanelTest, RenameProfile)
         EXPECT_EQ(dialogs.calls[0].text, "New name:");
         const QString expectedName = row.renamed ? *row.answer : QString("H-Chondrite");
         EXPECT_EQ(selectorItems(), QStringList({ expectedName, "L-Chondrite", "CM-Chondrite" }));
-        EXPECT_EQ(p.profile_selector->currentIndex(), 0);
-        EXPECT_EQ(p.table->item(0, 1)->text(), "xyz");
+        EXPECT_EQ(ui(p).profile_selector->currentIndex(), 0);
+        EXPECT_EQ(ui(p).table->item(0, 1)->text(), "xyz");
         EXPECT_EQ(tirel_settings().text("profile"), "H-Chondrite");
         EXPECT_EQ(emitted(), 0);
         EXPECT_EQ(QFile::exists(path("profiles.json")), row.renamed);
@@ -478,11 +479,11 @@ TEST_F(PanelTest, ProfileBrowseOutcomes)
         EXPECT_EQ(dialogs.calls[0].text, "JSON Files (*.json)");
         EXPECT_EQ(dialogs.calls[0].directory, QFileInfo(path("profiles.json")).absolutePath());
         EXPECT_EQ(selectorItems(), row.listed);
-        EXPECT_EQ(p.profile_selector->currentText(), row.current);
-        EXPECT_EQ(p.profile_selector->isEnabled(), row.enabled);
+        EXPECT_EQ(ui(p).profile_selector->currentText(), row.current);
+        EXPECT_EQ(ui(p).profile_selector->isEnabled(), row.enabled);
         EXPECT_EQ(emitted(), row.emissions);
         // The display names the file that the next repository write goes to.
-        EXPECT_EQ(p.profile_file_path_display->text(),
+        EXPECT_EQ(ui(p).profile_file_path_display->text(),
             path(row.content || row.missing ? "chosen/repository.json" : "profiles.json"));
         if (row.content || row.missing) {
             EXPECT_EQ(
@@ -491,5 +492,54 @@ TEST_F(PanelTest, ProfileBrowseOutcomes)
             EXPECT_EQ(
                 talveron::numberText(*settingsFile().member("profile")), row.current.toStdString());
         }
+    }
+}
+
+// Without a panel: a paste reports each accepted line as a row and value, within the limit its
+// owner gives, and then that it has finished; the table itself stores nothing.
+TEST(ElementalProfileTableAlone, PasteReportsAcceptedRowsWithinTheLimit)
+{
+    struct Row
+    {
+        const char *name;
+        int limit; // -1: none given
+        QString clipboard;
+        std::vector<std::pair<int, double>> accepted;
+        QStringList texts;
+    };
+    const Row rows[] = {
+        { "every line within the limit", 3, "1\n2\n3", { { 0, 1.0 }, { 1, 2.0 }, { 2, 3.0 } },
+            { "1.0", "2.0", "3.0" } },
+        { "a skipped line keeps its row", 3, "1\nx\n3", { { 0, 1.0 }, { 2, 3.0 } },
+            { "1.0", "b", "3.0" } },
+        { "the limit ends the paste", 2, "1\n2\n3", { { 0, 1.0 }, { 1, 2.0 } },
+            { "1.0", "2.0", "c" } },
+        { "no limit given fills nothing", -1, "1\n2", {}, { "a", "b", "c" } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ElementalProfileTable table;
+        table.setRowCount(3);
+        for (int r = 0; r < 3; ++r)
+            table.setItem(r, 1, new QTableWidgetItem(QString(QChar('a' + r))));
+        if (row.limit >= 0)
+            table.set_paste_limit([limit = row.limit] { return limit; });
+        std::vector<std::pair<int, double>> accepted;
+        QObject::connect(&table, &ElementalProfileTable::abundanceAccepted, &table,
+            [&accepted](int r, double value) { accepted.emplace_back(r, value); });
+        int finished = 0;
+        QObject::connect(
+            &table, &ElementalProfileTable::pasteFinished, &table, [&finished] { ++finished; });
+        selectCells(&table, { { 0, 1 } });
+        QGuiApplication::clipboard()->setText(row.clipboard);
+
+        table.handle_paste();
+
+        EXPECT_EQ(accepted, row.accepted);
+        EXPECT_EQ(finished, 1);
+        QStringList texts;
+        for (int r = 0; r < 3; ++r)
+            texts.append(table.item(r, 1)->text());
+        EXPECT_EQ(texts, row.texts);
     }
 }

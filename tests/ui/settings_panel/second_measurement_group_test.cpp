@@ -2,6 +2,7 @@
 // an input, then exactly that input's setting through one handled change.
 #include "group_input.h"
 #include "panel_fixture.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include "core/number_text.h"
 #include "settings/config.h"
@@ -23,27 +24,29 @@ using talveron::tirel_settings;
 TEST_F(PanelTest, SecondMeasurementGroupIsFoldedAndWritesNothingUntilTheUserSetsAnInput)
 {
     SettingsPanel &p = makePanel();
-    const SecondMeasurementGroup *group = p.second_measurement_group;
+    const SecondMeasurementGroup *group = ui(p).second_measurement_group;
     EXPECT_TRUE(group->is_folded());
-    EXPECT_EQ(group->button_fold->text(), "Second measurement");
-    EXPECT_EQ(items(group->dropdown_isotopeA), (QStringList { "none", "22Ne", "21Ne", "38Ar" }));
-    EXPECT_EQ(items(group->dropdown_isotopeB), (QStringList { "none", "22Ne", "21Ne", "38Ar" }));
-    EXPECT_EQ(group->dropdown_isotopeA->currentText(), "none");
-    EXPECT_EQ(group->numerical_value->text(), "");
-    EXPECT_EQ(group->dropdown_scaling->currentText(), "0");
-    EXPECT_EQ(group->dropdown_units->currentText(),
+    EXPECT_EQ(ui(*group).button_fold->text(), "Second measurement");
+    EXPECT_EQ(
+        items(ui(*group).dropdown_isotopeA), (QStringList { "none", "22Ne", "21Ne", "38Ar" }));
+    EXPECT_EQ(
+        items(ui(*group).dropdown_isotopeB), (QStringList { "none", "22Ne", "21Ne", "38Ar" }));
+    EXPECT_EQ(ui(*group).dropdown_isotopeA->currentText(), "none");
+    EXPECT_EQ(ui(*group).numerical_value->text(), "");
+    EXPECT_EQ(ui(*group).dropdown_scaling->currentText(), "0");
+    EXPECT_EQ(ui(*group).dropdown_units->currentText(),
         QString::fromStdString(tirel_settings().text("tableUnits")))
         << "the table units until the user picks others";
-    EXPECT_EQ(group->dropdown_sigma_kind->currentText(), "absolute");
+    EXPECT_EQ(ui(*group).dropdown_sigma_kind->currentText(), "absolute");
 
-    emit group->numerical_value->editingFinished();
+    emit ui(*group).numerical_value->editingFinished();
     EXPECT_EQ(emitted(), 0);
-    p.checkbox_correction_factor->click();
+    ui(p).checkbox_correction_factor->click();
     ASSERT_TRUE(settingsFileWritten());
     EXPECT_EQ(groupSettings(settingsFile(), SecondMeasurementGroup::keys()), "");
 
     resetCounts();
-    group->button_fold->click();
+    ui(*group).button_fold->click();
     EXPECT_FALSE(group->is_folded());
     EXPECT_EQ(emitted(), 0);
     EXPECT_FALSE(settingsFileWritten());
@@ -58,28 +61,28 @@ TEST_F(PanelTest, EachSecondMeasurementInputWritesExactlyItsSettingThroughAHandl
         std::string written;
     };
     const std::vector<Row> rows = {
-        { "isotope", [](SecondMeasurementGroup &g) { pick(g.dropdown_isotopeA, "21Ne"); },
+        { "isotope", [](SecondMeasurementGroup &g) { pick(ui(g).dropdown_isotopeA, "21Ne"); },
             "mySecondMeasurement_isotopeA=21Ne" },
-        { "divisor", [](SecondMeasurementGroup &g) { pick(g.dropdown_isotopeB, "21Ne"); },
+        { "divisor", [](SecondMeasurementGroup &g) { pick(ui(g).dropdown_isotopeB, "21Ne"); },
             "mySecondMeasurement_isotopeB=21Ne" },
-        { "value", [](SecondMeasurementGroup &g) { type(g.numerical_value, "1.08"); },
+        { "value", [](SecondMeasurementGroup &g) { type(ui(g).numerical_value, "1.08"); },
             "mySecondMeasurement_value=1.08" },
-        { "power of ten", [](SecondMeasurementGroup &g) { pick(g.dropdown_scaling, "-9"); },
+        { "power of ten", [](SecondMeasurementGroup &g) { pick(ui(g).dropdown_scaling, "-9"); },
             "mySecondMeasurement_scaling=-9" },
-        { "units", [](SecondMeasurementGroup &g) { pick(g.dropdown_units, "atoms/g/yr"); },
+        { "units", [](SecondMeasurementGroup &g) { pick(ui(g).dropdown_units, "atoms/g/yr"); },
             "mySecondMeasurement_units=atoms/g/yr" },
-        { "1σ", [](SecondMeasurementGroup &g) { type(g.numerical_sigma, "0.02"); },
+        { "1σ", [](SecondMeasurementGroup &g) { type(ui(g).numerical_sigma, "0.02"); },
             "mySecondMeasurement_sigma=0.02" },
         { "1σ as % tolerance",
-            [](SecondMeasurementGroup &g) { pick(g.dropdown_sigma_kind, "% tolerance"); },
+            [](SecondMeasurementGroup &g) { pick(ui(g).dropdown_sigma_kind, "% tolerance"); },
             "mySecondMeasurement_sigmaIsPercent=true" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         useExampleSettings();
         SettingsPanel &p = makePanel();
-        p.second_measurement_group->set_folded(false);
-        row.edit(*p.second_measurement_group);
+        ui(p).second_measurement_group->set_folded(false);
+        row.edit(*ui(p).second_measurement_group);
         EXPECT_EQ(emitted(), 1);
         ASSERT_TRUE(settingsFileWritten());
         EXPECT_EQ(groupSettings(settingsFile(), SecondMeasurementGroup::keys()), row.written);
@@ -92,21 +95,21 @@ TEST_F(PanelTest, ASecondRatioHasNoPowerOfTenOrUnits)
 {
     setSetting("mySecondMeasurement_scaling", -9);
     SettingsPanel &p = makePanel();
-    SecondMeasurementGroup *group = p.second_measurement_group;
+    SecondMeasurementGroup *group = ui(p).second_measurement_group;
     ASSERT_FALSE(group->is_folded());
-    EXPECT_TRUE(group->dropdown_scaling->isEnabled());
-    EXPECT_EQ(group->dropdown_scaling->currentText(), "-9");
+    EXPECT_TRUE(ui(*group).dropdown_scaling->isEnabled());
+    EXPECT_EQ(ui(*group).dropdown_scaling->currentText(), "-9");
 
-    pick(group->dropdown_isotopeB, "21Ne");
-    EXPECT_FALSE(group->dropdown_scaling->isEnabled());
-    EXPECT_FALSE(group->dropdown_units->isEnabled());
-    EXPECT_EQ(group->dropdown_scaling->currentText(), "0");
+    pick(ui(*group).dropdown_isotopeB, "21Ne");
+    EXPECT_FALSE(ui(*group).dropdown_scaling->isEnabled());
+    EXPECT_FALSE(ui(*group).dropdown_units->isEnabled());
+    EXPECT_EQ(ui(*group).dropdown_scaling->currentText(), "0");
     EXPECT_EQ(groupSettings(settingsFile(), SecondMeasurementGroup::keys()),
         "mySecondMeasurement_isotopeB=21Ne mySecondMeasurement_scaling=0");
 
-    pick(group->dropdown_isotopeB, "none");
-    EXPECT_TRUE(group->dropdown_scaling->isEnabled());
-    EXPECT_TRUE(group->dropdown_units->isEnabled());
+    pick(ui(*group).dropdown_isotopeB, "none");
+    EXPECT_TRUE(ui(*group).dropdown_scaling->isEnabled());
+    EXPECT_TRUE(ui(*group).dropdown_units->isEnabled());
     EXPECT_EQ(groupSettings(settingsFile(), SecondMeasurementGroup::keys()),
         "mySecondMeasurement_isotopeB=null mySecondMeasurement_scaling=0");
 }
@@ -114,46 +117,49 @@ TEST_F(PanelTest, ASecondRatioHasNoPowerOfTenOrUnits)
 TEST_F(PanelTest, SecondUnitsShowTheTableUnitsUntilTheUserPicksOthers)
 {
     SettingsPanel &p = makePanel();
-    SecondMeasurementGroup *group = p.second_measurement_group;
-    p.dropdown_database_units->setCurrentIndex(p.dropdown_database_units->findText("atoms/g/yr"));
+    SecondMeasurementGroup *group = ui(p).second_measurement_group;
+    ui(p).dropdown_database_units->setCurrentIndex(
+        ui(p).dropdown_database_units->findText("atoms/g/yr"));
     EXPECT_EQ(tirel_settings().text("tableUnits"), "atoms/g/yr");
-    EXPECT_EQ(group->dropdown_units->currentText(), "atoms/g/yr");
+    EXPECT_EQ(ui(*group).dropdown_units->currentText(), "atoms/g/yr");
     EXPECT_EQ(groupSettings(settingsFile(), SecondMeasurementGroup::keys()), "");
 
-    pick(group->dropdown_units, "ccSTP/g/Ma");
-    p.dropdown_database_units->setCurrentIndex(p.dropdown_database_units->findText("ccSTP/g/Ma"));
-    p.dropdown_database_units->setCurrentIndex(p.dropdown_database_units->findText("atoms/g/yr"));
-    EXPECT_EQ(group->dropdown_units->currentText(), "ccSTP/g/Ma") << "the user's choice stays";
+    pick(ui(*group).dropdown_units, "ccSTP/g/Ma");
+    ui(p).dropdown_database_units->setCurrentIndex(
+        ui(p).dropdown_database_units->findText("ccSTP/g/Ma"));
+    ui(p).dropdown_database_units->setCurrentIndex(
+        ui(p).dropdown_database_units->findText("atoms/g/yr"));
+    EXPECT_EQ(ui(*group).dropdown_units->currentText(), "ccSTP/g/Ma") << "the user's choice stays";
 }
 
 TEST_F(PanelTest, SecondMeasurementSurvivesARestartUnfolded)
 {
     SettingsPanel &p = makePanel();
-    SecondMeasurementGroup *group = p.second_measurement_group;
+    SecondMeasurementGroup *group = ui(p).second_measurement_group;
     group->set_folded(false);
-    pick(group->dropdown_isotopeA, "21Ne");
-    type(group->numerical_value, "3.2");
-    pick(group->dropdown_scaling, "-9");
-    pick(group->dropdown_units, "atoms/g/yr");
-    type(group->numerical_sigma, "5");
-    pick(group->dropdown_sigma_kind, "% tolerance");
+    pick(ui(*group).dropdown_isotopeA, "21Ne");
+    type(ui(*group).numerical_value, "3.2");
+    pick(ui(*group).dropdown_scaling, "-9");
+    pick(ui(*group).dropdown_units, "atoms/g/yr");
+    type(ui(*group).numerical_sigma, "5");
+    pick(ui(*group).dropdown_sigma_kind, "% tolerance");
     panel.reset();
 
     tirel_settings() = talveron::Settings::load("settings.json");
-    const SecondMeasurementGroup *shown = makePanel().second_measurement_group;
+    const SecondMeasurementGroup *shown = ui(makePanel()).second_measurement_group;
     EXPECT_FALSE(shown->is_folded());
-    EXPECT_EQ(shown->dropdown_isotopeA->currentText(), "21Ne");
-    EXPECT_EQ(shown->dropdown_isotopeB->currentText(), "none");
-    EXPECT_EQ(shown->numerical_value->text(), "3.2");
-    EXPECT_EQ(shown->dropdown_scaling->currentText(), "-9");
-    EXPECT_EQ(shown->dropdown_units->currentText(), "atoms/g/yr");
-    EXPECT_EQ(shown->numerical_sigma->text(), "5.0");
-    EXPECT_EQ(shown->dropdown_sigma_kind->currentText(), "% tolerance");
+    EXPECT_EQ(ui(*shown).dropdown_isotopeA->currentText(), "21Ne");
+    EXPECT_EQ(ui(*shown).dropdown_isotopeB->currentText(), "none");
+    EXPECT_EQ(ui(*shown).numerical_value->text(), "3.2");
+    EXPECT_EQ(ui(*shown).dropdown_scaling->currentText(), "-9");
+    EXPECT_EQ(ui(*shown).dropdown_units->currentText(), "atoms/g/yr");
+    EXPECT_EQ(ui(*shown).numerical_sigma->text(), "5.0");
+    EXPECT_EQ(ui(*shown).dropdown_sigma_kind->currentText(), "% tolerance");
 }
 
 TEST_F(PanelTest, SecondMeasurementControlsHaveNamesBuddiesAndTooltips)
 {
-    const SecondMeasurementGroup *group = makePanel().second_measurement_group;
+    const SecondMeasurementGroup *group = ui(makePanel()).second_measurement_group;
     struct Row
     {
         QWidget *control;
@@ -162,13 +168,13 @@ TEST_F(PanelTest, SecondMeasurementControlsHaveNamesBuddiesAndTooltips)
         const char *tipMentions;
     };
     const Row rows[] = {
-        { group->dropdown_isotopeA, "Second isotope", "Isotope:", "ratio" },
-        { group->dropdown_isotopeB, "Second isotope divided by", "", "unitless" },
-        { group->numerical_value, "Second value", "Value:", "units" },
-        { group->dropdown_scaling, "Second value *10^", "", "ten" },
-        { group->dropdown_units, "Second value units", "Units:", "table units" },
-        { group->numerical_sigma, "Second value 1σ", "1σ:", "%" },
-        { group->dropdown_sigma_kind, "Second value 1σ in", "", "%" },
+        { ui(*group).dropdown_isotopeA, "Second isotope", "Isotope:", "ratio" },
+        { ui(*group).dropdown_isotopeB, "Second isotope divided by", "", "unitless" },
+        { ui(*group).numerical_value, "Second value", "Value:", "units" },
+        { ui(*group).dropdown_scaling, "Second value *10^", "", "ten" },
+        { ui(*group).dropdown_units, "Second value units", "Units:", "table units" },
+        { ui(*group).numerical_sigma, "Second value 1σ", "1σ:", "%" },
+        { ui(*group).dropdown_sigma_kind, "Second value 1σ in", "", "%" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,4 +1,5 @@
 #include "panel_fixture.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 
 #include "core/number_text.h"
 #include "settings/config.h"
@@ -21,10 +22,11 @@ namespace {
 // The enabled state of the ten database controls in their order, one letter each (E or D).
 std::string enabledPattern(const SettingsPanel &p)
 {
-    const QWidget *controls[] = { p.dropdown_database_units, p.dropdown_table_scaling,
-        p.dropdown_isotopeA, p.checkbox_ratio, p.dropdown_isotopeB, p.checkbox_correction_factor,
-        p.numerical_correction_factor, p.numerical_production_rate, p.dropdown_production_scaling,
-        p.dropdown_measured_units };
+    const QWidget *controls[]
+        = { ui(p).dropdown_database_units, ui(p).dropdown_table_scaling, ui(p).dropdown_isotopeA,
+              ui(p).checkbox_ratio, ui(p).dropdown_isotopeB, ui(p).checkbox_correction_factor,
+              ui(p).numerical_correction_factor, ui(p).numerical_production_rate,
+              ui(p).dropdown_production_scaling, ui(p).dropdown_measured_units };
     std::string pattern;
     for (const QWidget *control : controls)
         pattern += control->isEnabled() ? 'E' : 'D';
@@ -81,14 +83,14 @@ TEST_F(PanelTest, EnabledAndVisibleStateFollowsDatabaseAndMode)
 
         EXPECT_EQ(p.pipeline().database().has_value(), row.database);
         EXPECT_EQ(enabledPattern(p), row.pattern);
-        EXPECT_EQ(p.checkbox_ratio->isChecked(), row.database && row.ratiometric);
-        EXPECT_EQ(p.label_measured_units->isHidden(), row.unitsHidden);
-        EXPECT_EQ(p.dropdown_measured_units->isHidden(), row.unitsHidden);
-        EXPECT_EQ(p.dropdown_table_scaling->currentText(), row.tablePower);
-        EXPECT_EQ(p.dropdown_production_scaling->currentText(), row.measuredPower);
+        EXPECT_EQ(ui(p).checkbox_ratio->isChecked(), row.database && row.ratiometric);
+        EXPECT_EQ(ui(p).label_measured_units->isHidden(), row.unitsHidden);
+        EXPECT_EQ(ui(p).dropdown_measured_units->isHidden(), row.unitsHidden);
+        EXPECT_EQ(ui(p).dropdown_table_scaling->currentText(), row.tablePower);
+        EXPECT_EQ(ui(p).dropdown_production_scaling->currentText(), row.measuredPower);
         // Independent of the database: the repository was read, so the profile controls are on.
-        EXPECT_TRUE(p.table->isEnabled());
-        EXPECT_TRUE(p.profile_selector->isEnabled());
+        EXPECT_TRUE(ui(p).table->isEnabled());
+        EXPECT_TRUE(ui(p).profile_selector->isEnabled());
         EXPECT_FALSE(settingsFileWritten()) << "building the panel writes nothing";
         EXPECT_EQ(emitted(), 0);
     }
@@ -134,25 +136,26 @@ TEST_F(PanelTest, DatabaseLoadFitsStoredSettingsToTheDatabase)
         SettingsPanel &p = makePanel();
 
         const JsonValue record(tirel_settings().fields());
-        EXPECT_EQ(items(p.dropdown_database_units), row.units);
-        EXPECT_EQ(items(p.dropdown_measured_units), row.units);
-        EXPECT_EQ(items(p.dropdown_isotopeA), row.isotopes);
-        EXPECT_EQ(items(p.dropdown_isotopeB), row.isotopes);
-        EXPECT_EQ(items(p.dropdown_table_scaling).join(' '), "-12 -9 -6 -3 0 3 6 9 12");
-        EXPECT_EQ(p.dropdown_table_scaling->currentData(), QVariant(row.tablePowerShown.toInt()));
+        EXPECT_EQ(items(ui(p).dropdown_database_units), row.units);
+        EXPECT_EQ(items(ui(p).dropdown_measured_units), row.units);
+        EXPECT_EQ(items(ui(p).dropdown_isotopeA), row.isotopes);
+        EXPECT_EQ(items(ui(p).dropdown_isotopeB), row.isotopes);
+        EXPECT_EQ(items(ui(p).dropdown_table_scaling).join(' '), "-12 -9 -6 -3 0 3 6 9 12");
+        EXPECT_EQ(
+            ui(p).dropdown_table_scaling->currentData(), QVariant(row.tablePowerShown.toInt()));
         EXPECT_EQ(settingText(record, "tableUnits"), row.tableUnits);
         EXPECT_EQ(settingText(record, "myProductionRate_units"), row.measuredUnits);
         EXPECT_EQ(settingText(record, "isotopeA"), row.isotopeA);
         EXPECT_EQ(settingText(record, "isotopeB"), row.isotopeB);
         EXPECT_EQ(settingText(record, "databaseType"), row.databaseType);
-        EXPECT_EQ(p.dropdown_database_units->currentText().toStdString(), row.tableUnits);
-        EXPECT_EQ(p.dropdown_isotopeB->currentText().toStdString(), row.isotopeB);
-        EXPECT_EQ(p.dropdown_table_scaling->currentText(), row.tablePowerShown);
+        EXPECT_EQ(ui(p).dropdown_database_units->currentText().toStdString(), row.tableUnits);
+        EXPECT_EQ(ui(p).dropdown_isotopeB->currentText().toStdString(), row.isotopeB);
+        EXPECT_EQ(ui(p).dropdown_table_scaling->currentText(), row.tablePowerShown);
         EXPECT_EQ(settingText(record, "tableScaling"), row.tableScalingAfter);
         EXPECT_EQ(settingText(record, "myProductionRate_scaling"), row.measuredScalingAfter);
-        EXPECT_EQ(p.numerical_correction_factor->text(), "0.978");
-        EXPECT_EQ(p.numerical_production_rate->text(), "2");
-        EXPECT_EQ(p.database_file_path_display->text(), path(row.database));
+        EXPECT_EQ(ui(p).numerical_correction_factor->text(), "0.978");
+        EXPECT_EQ(ui(p).numerical_production_rate->text(), "2");
+        EXPECT_EQ(ui(p).database_file_path_display->text(), path(row.database));
         EXPECT_FALSE(settingsFileWritten()) << "adjusted settings wait for the next write";
     }
 }
@@ -197,7 +200,7 @@ TEST_F(PanelTest, DatabaseBrowseOutcomes)
         EXPECT_EQ(dialogs.calls[0].directory, path("noblegases"));
         EXPECT_EQ(tirel_settings().text("databasePath"), path(row.storedPath).toStdString());
         EXPECT_EQ(p.pipeline().database().has_value(), row.loaded);
-        EXPECT_EQ(p.database_file_path_display->text(), path(row.display));
+        EXPECT_EQ(ui(p).database_file_path_display->text(), path(row.display));
         EXPECT_EQ(enabledPattern(p), row.loaded ? "EEEEDEDEEE" : "DDDDDDDDDD");
         EXPECT_EQ(emitted(), row.emissions);
         EXPECT_EQ(settingsFileWritten(), row.emissions > 0);
@@ -236,12 +239,12 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         SettingsPanel &p = makePanel();
         ASSERT_FALSE(p.pipeline().referenceRates().has_value())
             << "the panel calculates nothing when built";
-        EXPECT_TRUE(p.numerical_correction_factor->styleSheet().isEmpty()) << "as loaded";
+        EXPECT_TRUE(ui(p).numerical_correction_factor->styleSheet().isEmpty()) << "as loaded";
         resetCounts();
 
-        p.numerical_correction_factor->setText(row.correctionText);
-        p.numerical_production_rate->setText(row.measuredText);
-        p.checkbox_correction_factor->setChecked(true);
+        ui(p).numerical_correction_factor->setText(row.correctionText);
+        ui(p).numerical_production_rate->setText(row.measuredText);
+        ui(p).checkbox_correction_factor->setChecked(true);
 
         EXPECT_EQ(emitted(), 1);
         ASSERT_TRUE(settingsFileWritten());
@@ -252,11 +255,11 @@ TEST_F(PanelTest, ChangeHandlerStoresFieldsWritesAndRecalculates)
         EXPECT_EQ(settingText(file, "profile"), "H-Chondrite");
         EXPECT_EQ(settingText(file, "tableScaling"), "9");
         EXPECT_EQ(JsonValue(tirel_settings().fields()), file) << "memory and file agree";
-        EXPECT_EQ(p.numerical_correction_factor->styleSheet(),
+        EXPECT_EQ(ui(p).numerical_correction_factor->styleSheet(),
             row.correctionMarked ? rejected : QString());
-        EXPECT_EQ(
-            p.numerical_production_rate->styleSheet(), row.measuredMarked ? rejected : QString());
-        EXPECT_TRUE(p.numerical_correction_factor->isEnabled());
+        EXPECT_EQ(ui(p).numerical_production_rate->styleSheet(),
+            row.measuredMarked ? rejected : QString());
+        EXPECT_TRUE(ui(p).numerical_correction_factor->isEnabled());
         EXPECT_EQ(p.pipeline().elementalRates().size(), 3u);
         EXPECT_TRUE(p.pipeline().referenceRates().has_value());
         EXPECT_TRUE(p.pipeline().measuredValue().has_value());
@@ -270,7 +273,8 @@ TEST_F(PanelTest, NumberFieldsShowANumberWithAnExponentWhole)
     // The main window opens the panel as narrow as its controls allow.
     p.resize(p.minimumSizeHint());
     p.layout()->activate();
-    for (QLineEdit *field : { p.numerical_correction_factor, p.numerical_production_rate }) {
+    for (QLineEdit *field :
+        { ui(p).numerical_correction_factor, ui(p).numerical_production_rate }) {
         field->setText("2.5e-12");
         EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
             << field->text().toStdString();
@@ -287,7 +291,7 @@ TEST_F(PanelTest, TickingRatiometricEndsInOneState)
     const talveron::NumericColumn absolute = *p.pipeline().referenceRates();
     resetCounts();
 
-    p.checkbox_ratio->setChecked(true);
+    ui(p).checkbox_ratio->setChecked(true);
 
     // The power selectors' own signals are held back: one handled change, one rebuild.
     EXPECT_EQ(emitted(), 1);
@@ -296,28 +300,28 @@ TEST_F(PanelTest, TickingRatiometricEndsInOneState)
     EXPECT_EQ(settingText(file, "tableScaling"), "0");
     EXPECT_EQ(settingText(file, "myProductionRate_scaling"), "0");
     EXPECT_EQ(JsonValue(tirel_settings().fields()), file);
-    EXPECT_EQ(p.dropdown_table_scaling->currentText(), "0");
-    EXPECT_EQ(p.dropdown_production_scaling->currentText(), "0");
+    EXPECT_EQ(ui(p).dropdown_table_scaling->currentText(), "0");
+    EXPECT_EQ(ui(p).dropdown_production_scaling->currentText(), "0");
     EXPECT_EQ(enabledPattern(p), "EDEEEEDEDD");
-    EXPECT_TRUE(p.label_measured_units->isHidden());
-    EXPECT_TRUE(p.dropdown_measured_units->isHidden());
+    EXPECT_TRUE(ui(p).label_measured_units->isHidden());
+    EXPECT_TRUE(ui(p).dropdown_measured_units->isHidden());
     ASSERT_TRUE(p.pipeline().referenceRates().has_value());
     EXPECT_NE(*p.pipeline().referenceRates(), absolute) << "the ratio 22Ne/21Ne replaced the rate";
     ASSERT_TRUE(p.pipeline().measuredValue().has_value());
     EXPECT_EQ(*p.pipeline().measuredValue(), 2.0) << "a measured ratio is not converted";
 
     resetCounts();
-    p.checkbox_ratio->setChecked(false);
+    ui(p).checkbox_ratio->setChecked(false);
 
     EXPECT_EQ(emitted(), 1);
     EXPECT_EQ(settingText(settingsFile(), "tableScaling"), "0");
     EXPECT_EQ(settingText(settingsFile(), "myProductionRate_scaling"), "0");
     EXPECT_EQ(enabledPattern(p), "EEEEDEDEEE");
-    EXPECT_FALSE(p.label_measured_units->isHidden());
-    EXPECT_FALSE(p.dropdown_measured_units->isHidden());
+    EXPECT_FALSE(ui(p).label_measured_units->isHidden());
+    EXPECT_FALSE(ui(p).dropdown_measured_units->isHidden());
 
     resetCounts();
-    p.dropdown_table_scaling->setCurrentIndex(p.dropdown_table_scaling->findData(3));
+    ui(p).dropdown_table_scaling->setCurrentIndex(ui(p).dropdown_table_scaling->findData(3));
     EXPECT_EQ(emitted(), 1);
     EXPECT_EQ(settingText(settingsFile(), "tableScaling"), "3");
 }
@@ -327,7 +331,7 @@ TEST_F(PanelTest, ChoosingAProfileWithADatabaseStoresIt)
     SettingsPanel &p = makePanel();
     resetCounts();
 
-    p.profile_selector->setCurrentText("L-Chondrite");
+    ui(p).profile_selector->setCurrentText("L-Chondrite");
 
     EXPECT_EQ(emitted(), 1);
     EXPECT_EQ(settingText(settingsFile(), "profile"), "L-Chondrite");
@@ -341,9 +345,9 @@ TEST_F(PanelTest, WithoutADatabaseNothingIsStoredOrAnnounced)
     SettingsPanel &p = makePanel();
     ASSERT_FALSE(p.pipeline().database().has_value());
 
-    p.profile_selector->setCurrentText("L-Chondrite");
-    p.table->item(0, 1)->setText("30");
-    p.checkbox_ratio->setChecked(true); // disabled for the user; must still be inert
+    ui(p).profile_selector->setCurrentText("L-Chondrite");
+    ui(p).table->item(0, 1)->setText("30");
+    ui(p).checkbox_ratio->setChecked(true); // disabled for the user; must still be inert
 
     EXPECT_FALSE(settingsFileWritten());
     EXPECT_EQ(emitted(), 0);
