@@ -220,6 +220,8 @@ int BatchRun::run()
     vocabulary.elements = pipeline.elementNames(settings);
     vocabulary.units = pipeline.unitsList(settings);
     vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
+    vocabulary.tableUnits = settings.text("tableUnits");
+    vocabulary.tablePower = settings.integer("tableScaling").value_or(0);
     if (pipeline.profiles()) {
         vocabulary.hasRepository = true;
         for (const auto &member : *pipeline.profiles())
