@@ -6,6 +6,7 @@
 #include "batch/progress_reporter.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
+#include "batch/settings_checks.h"
 #include "batch/summary_writer.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -106,6 +107,14 @@ int BatchRun::loadSettings(Settings &settings)
             settings.set(key, JsonValue());
     if (m_options.modelUncertainty)
         settings.set(kModelUncertaintyPercent, JsonValue(*m_options.modelUncertainty));
+    const std::vector<std::string> problems = settingsValueProblems(settings);
+    for (const std::string &problem : problems)
+        complain("bad value in the settings '" + m_options.settingsPath + "': " + problem);
+    if (!problems.empty())
+        return kExitBadInput;
+    // A whole power of ten written as 9.0 is shown as the window shows it, 9.
+    if (const std::optional<std::int64_t> power = settings.integer("tableScaling"))
+        settings.set("tableScaling", JsonValue(*power));
     return kExitOk;
 }
 

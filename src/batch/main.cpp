@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,22 @@ std::string programDirectory()
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
+}
+
+// A finite number of at least 0, and at most `high` when given: CLI11's own range and sign checks
+// let "nan" through.
+CLI::Validator finiteNumber(std::optional<double> high = std::nullopt)
+{
+    const std::string wanted = high ? "a number from 0 to " + CLI::detail::to_string(*high)
+                                    : std::string("a finite number of at least 0");
+    return CLI::Validator(
+        [high, wanted](std::string &text) -> std::string {
+            double number = 0.0;
+            const bool fits = CLI::detail::lexical_cast(text, number) && std::isfinite(number)
+                && number >= 0.0 && (!high || number <= *high);
+            return fits ? std::string() : wanted + " is needed, not " + text;
+        },
+        high ? "FLOAT in [0 - " + CLI::detail::to_string(*high) + "]" : std::string("NONNEGATIVE"));
 }
 
 const char *const kFooter = R"(
@@ -102,17 +120,17 @@ int main(int argc, char **argv)
         ->check(CLI::IsMember({ -12, -9, -6, -3, 0, 3, 6, 9, 12 }));
     app.add_option("--correction-factor", options.correctionFactor,
            "multiply the calculated rate or ratio by this factor (0 to 1, as in the window)")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(finiteNumber(1.0));
     app.add_option("--max-percent", options.maxPercent,
            "rows within this |% difference| count as fitting (default 10)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(finiteNumber());
     app.add_option("--model-uncertainty", options.modelUncertainty,
            "model uncertainty of the calculated rates in %, for samples without their own")
-        ->check(CLI::NonNegativeNumber)
+        ->check(finiteNumber())
         ->option_text("PERCENT");
     app.add_option("--max-sigma", options.maxSigma,
            "rows within this |Δ|/σ count as fitting when a σ is known (default 2)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(finiteNumber())
         ->option_text("K");
     app.add_flag("--all-rows", options.allRows, "write every row of every sample");
     app.add_flag("--no-header", options.noHeader, "leave out the provenance header");

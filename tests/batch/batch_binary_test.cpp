@@ -243,6 +243,8 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
         return arguments;
     };
+    file("nan_percent.json", "{\"filter_maximumPercent\": NaN}");
+    file("scaling_400.json", "{\"tableScaling\": 400, \"correctionFactor\": 2}");
 
     struct Case
     {
@@ -283,6 +285,17 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
         { "a correction factor the window does not take",
             with({ "good.csv", "--correction-factor", "1.5" }), 2, empty, "--correction-factor" },
         { "unknown option", with({ "good.csv", "--fast" }), 2, empty, "--fast" },
+        { "a percent limit that is no number", with({ "good.csv", "--max-percent", "nan" }), 2,
+            empty, "--max-percent: a finite number of at least 0 is needed, not nan" },
+        { "a settings value the window would not store",
+            with({ "good.csv", "--settings", "nan_percent.json" }), 2, empty,
+            "talveron-batch: bad value in the settings 'nan_percent.json': "
+            "\"filter_maximumPercent\" is nan, not a finite number of at least 0" },
+        { "every bad settings value is named",
+            with({ "good.csv", "--settings", "scaling_400.json" }), 2, empty,
+            "\"tableScaling\" is 400, not one of -12, -9, -6, -3, 0, 3, 6, 9, 12\n"
+            "talveron-batch: bad value in the settings 'scaling_400.json': "
+            "\"correctionFactor\" is 2, not a number from 0 to 1" },
         { "output directory missing", with({ "good.csv", "-o", "no/such/dir/out.csv" }), 1, empty,
             "cannot write 'no/such/dir/out.csv'" },
     };
