@@ -2,6 +2,8 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_version.h"
+#include "batch/file_output_sink.h"
+#include "batch/standard_output_sink.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -145,10 +148,20 @@ int main(int argc, char **argv)
 
     const DiagnosticsToStandardError diagnostics;
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
-    const int code = run.run();
-    if (!run.output())
-        return code;
-    const int written
-        = talveron::batch::BatchRun::writeOutput(*run.output(), options.outputPath, std::cerr);
-    return written != talveron::batch::kExitOk ? written : code;
+    std::unique_ptr<talveron::batch::OutputSink> output;
+    if (options.outputPath.empty())
+        output = std::make_unique<talveron::batch::StandardOutputSink>();
+    else
+        output = std::make_unique<talveron::batch::FileOutputSink>(options.outputPath);
+    const int code = run.run(*output);
+    if (!run.outputComplete() && !options.outputPath.empty())
+        return code; // the old file stays as it was
+    if (const std::optional<std::string> error = output->finish()) {
+        std::cerr << "talveron-batch: cannot write "
+                  << (options.outputPath.empty() ? std::string("the output")
+                                                 : "'" + options.outputPath + "': " + *error)
+                  << '\n';
+        return talveron::batch::kExitFailed;
+    }
+    return code;
 }
