@@ -319,9 +319,10 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey, Se
     AllRowsWriter allRows;
     if (!m_options.allRows)
         output.write(summary.header());
+    const SampleWriting writing { evaluator, summary, allRows, pipeline, output };
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
-    std::vector<InputError> ignored;
-    reader.start(m_samplesText, ignored);
+    std::vector<InputError> reported; // in the survey
+    reader.start(m_samplesText, reported);
     int code = kExitOk;
     std::size_t done = 0;
     Sample sample;
@@ -329,29 +330,39 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey, Se
     for (auto step = reader.next(sample, rejected); step != SampleReader::Step::End;
          step = reader.next(sample, rejected)) {
         if (step != SampleReader::Step::Sample)
-            continue; // reported already
-        const Settings sampleSettings = evaluator.settingsFor(sample);
-        const std::optional<AssembledResults> results = evaluator.evaluate(sample, sampleSettings);
+            continue;
+        const bool written = writeSample(sample, writing);
         progress.advance(++done);
-        if (!results) {
-            // Only database content off the format gets here: the lines were checked.
-            m_messages << InputError { samplesName(), sample.line, 1,
-                "the database cannot give results for this sample" }
-                              .text()
-                       << '\n';
+        if (!written) {
             code = kExitBadInput;
             if (m_options.strict)
                 return code;
-            continue;
         }
-        if (m_options.allRows)
-            output.write(allRows.lines(sample, *results));
-        else
-            output.write(summary.line(sample, sampleSettings, *results,
-                gridUnits(pipeline, sampleSettings), evaluator.warnings(sample, sampleSettings)));
     }
     progress.finish();
     return code;
+}
+
+bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
+{
+    const auto reject = [this](std::size_t line, std::size_t column, const char *why) {
+        m_messages << InputError { samplesName(), line, column, why }.text() << '\n';
+        return false;
+    };
+    const Settings settings = writing.evaluator.settingsFor(sample);
+    const std::optional<AssembledResults> results = writing.evaluator.evaluate(sample, settings);
+    // Only database content off the format gets here: the lines were checked.
+    if (!results)
+        return reject(sample.line, 1, "the database cannot give results for this sample");
+    if (SampleEvaluator::agesOutOfRange(sample, *results))
+        return reject(sample.concentrationField.line, sample.concentrationField.column,
+            "the concentration gives exposure ages beyond the range of numbers");
+    if (m_options.allRows)
+        writing.output.write(writing.allRows.lines(sample, *results));
+    else
+        writing.output.write(writing.summary.line(sample, settings, *results,
+            gridUnits(writing.pipeline, settings), writing.evaluator.warnings(sample, settings)));
+    return true;
 }
 
 } // namespace talveron::batch

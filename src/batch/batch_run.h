@@ -1,8 +1,11 @@
 #pragma once
 
+#include "batch/all_rows_writer.h"
 #include "batch/batch_options.h"
 #include "batch/output_sink.h"
+#include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
+#include "batch/summary_writer.h"
 #include "core/file_bytes.h"
 #include "pipeline/calculation_pipeline.h"
 #include "settings/settings.h"
@@ -49,9 +52,20 @@ private:
         const Settings &settings, const CalculationPipeline &pipeline) const;
     // Reports every rejected line (only the first with --strict); absent when the run stops.
     std::optional<SamplesSurvey> surveySamples(SampleReader &reader);
+    // What writing a sample's lines takes.
+    struct SampleWriting
+    {
+        SampleEvaluator &evaluator;
+        const SummaryWriter &summary;
+        AllRowsWriter &allRows;
+        const CalculationPipeline &pipeline;
+        OutputSink &output;
+    };
     // Works out every sample and writes its lines; the exit code.
     int writeResults(SampleReader &reader, const SamplesSurvey &survey, Settings &settings,
         CalculationPipeline &pipeline, double maxPercent, OutputSink &output);
+    // Works out one sample and writes its lines; false when it cannot (the reason printed).
+    bool writeSample(const Sample &sample, const SampleWriting &writing);
     // The "# key: value" lines that say what produced the output.
     std::string provenance(const Settings &settings, const CalculationPipeline &pipeline,
         const std::string &databaseFile, const std::string &digest, double maxPercent) const;

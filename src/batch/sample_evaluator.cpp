@@ -2,6 +2,9 @@
 
 #include "data/result_assembly.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "data/exposure_inputs.h"
 #include "data/second_measurement.h"
 
@@ -128,6 +131,19 @@ std::vector<std::string> SampleEvaluator::warnings(const Sample &sample, const S
                     .first;
     }
     return found->second;
+}
+
+bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResults &results)
+{
+    const ResultTableData &table = results.table;
+    if (!sample.concentration || *sample.concentration == 0.0 || !table.ageColumn)
+        return false;
+    for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
+        const double age = std::fabs(table.data.at(row, *table.ageColumn));
+        if (std::isinf(age) || (age != 0.0 && age < DBL_MIN))
+            return true;
+    }
+    return false;
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)

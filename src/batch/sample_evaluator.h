@@ -34,6 +34,9 @@ public:
     // judged against the whole database.
     std::vector<std::string> warnings(const Sample &sample);
     std::vector<std::string> warnings(const Sample &sample, const Settings &settings);
+    // Whether a concentration within the range of numbers still gave an exposure age beyond it
+    // (C / P overflows for a huge C), which must not be written as a result.
+    static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
 
 private:
     // A database for a set of isotopes and the rates of each repository profile on it.

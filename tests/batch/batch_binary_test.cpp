@@ -311,6 +311,60 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
     }
 }
 
+TEST_F(BatchBinaryTest, HostileSamplesFilesGiveClearErrorsOrTheRightOutput)
+{
+    const std::string header = "sample,quantity,value,power,units,profile\n";
+    const std::string good = "A,21Ne,0.29,-8,,L-Chondrite\n";
+    const std::string ages = "sample,quantity,value,power,profile,age_isotope,concentration\n";
+    struct Case
+    {
+        const char *name;
+        std::string samples;
+        int exitCode;
+        std::string err; // exactly
+        std::vector<std::string> outHas; // pieces of the output, each after a line break
+        std::size_t lines; // of the output after the provenance: no phantom line from a bad one
+    };
+    const Case cases[] = {
+        { "a line break inside a quoted name", header + "\"A\nX\",21Ne,0.29,-8,,L-Chondrite\n", 0,
+            "", { "\"A\nX\",21Ne,10^9*ccSTP/g/Ma,2.9," }, 3 },
+        { "an unclosed quotation mark: one error and no sample after it",
+            header + good + "\"B,21Ne,0.29,-8,,L-Chondrite\nC,21Ne,0.29,-8,,L-Chondrite\n", 2,
+            "s.csv:3:1: quotation mark not closed\n", { "A,21Ne," }, 2 },
+        { "carriage returns alone end the lines",
+            "sample,quantity,value,power,units,profile\rA,21Ne,0.29,-8,,L-Chondrite\r"
+            "B,20Ne,0.29,-8,,L-Chondrite\r",
+            2, "s.csv:3:2: unknown isotope '20Ne'\n", { "A,21Ne," }, 2 },
+        { "a NUL byte in a name", header + std::string("N\0,21Ne,0.29,-8,,L-Chondrite\n", 29), 2,
+            "s.csv:2:1: NUL byte in the field\n", {}, 1 },
+        { "invalid UTF-8 in a name", header + "Bjurb\xF6le,21Ne,0.29,-8,,L-Chondrite\n", 2,
+            "s.csv:2:1: invalid UTF-8 in the field\n", {}, 1 },
+        { "a name that begins with # is written quoted",
+            header + "\"#3\",21Ne,0.29,-8,,L-Chondrite\n", 0, "", { "\"#3\",21Ne," }, 2 },
+        { "-0 is 0", header + "Z,21Ne,-0,-8,,L-Chondrite\n", 0, "",
+            { "Z,21Ne,10^9*ccSTP/g/Ma,0,5.0,0.0,1.0,2.5825,-2.5825,inf,0," }, 2 },
+        { "a value that overflows with its power", header + "V,21Ne,1e300,99,,L-Chondrite\n", 2,
+            "s.csv:2:3: value '1e300' * 10^99 is too large for a number\n", {}, 1 },
+        { "a value text below the range", header + "V,21Ne,1e-400,,,L-Chondrite\n", 2,
+            "s.csv:2:3: bad number '1e-400' for the value: too small for a number\n", {}, 1 },
+        { "a concentration whose ages overflow", ages + "C,21Ne,0.29,-8,L-Chondrite,21Ne,1e300\n",
+            2, "s.csv:2:7: the concentration gives exposure ages beyond the range of numbers\n", {},
+            1 },
+        { "a line longer than 1 MB", header + std::string(std::size_t(1) << 21, ',') + "\n" + good,
+            2, "s.csv:2:1: line longer than 1 MB\n", { "A,21Ne," }, 2 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        file("s.csv", row.samples);
+        const ToolRun result = run({ "s.csv", "--database", kNobleGases, "--profiles", kProfiles });
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.err, row.err);
+        for (const std::string &piece : row.outHas)
+            EXPECT_NE(result.out.find("\n" + piece), std::string::npos) << result.out;
+        EXPECT_EQ(dataLines(result.out).size(), row.lines) << result.out;
+    }
+}
+
 TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
 {
     file("bad.csv", "sample,quantity,value,profile\nA,20Ne,1,L-Chondrite\n");
