@@ -270,7 +270,9 @@ int BatchRun::run(OutputSink &output)
     Settings settings;
     if (const int code = loadSettings(settings); code != kExitOk)
         return code;
-    CalculationPipeline pipeline(m_programDirectory);
+    // Why a file cannot be used goes with the tool's other messages, never into the results.
+    CalculationPipeline pipeline(
+        m_programDirectory, [this](const std::string &line) { m_messages << line << '\n'; });
     if (const int code = loadInputs(settings, pipeline); code != kExitOk)
         return code;
     if (!readSamplesText())

@@ -19,20 +19,6 @@ namespace {
 
 using talveron::batch::BatchOptions;
 
-// The core prints its diagnostics on standard output, which here carries the results: they go to
-// the error stream for the tool's lifetime instead.
-class DiagnosticsToStandardError
-{
-public:
-    DiagnosticsToStandardError() : m_saved(std::cout.rdbuf(std::cerr.rdbuf())) { }
-    ~DiagnosticsToStandardError() { std::cout.rdbuf(m_saved); }
-    DiagnosticsToStandardError(const DiagnosticsToStandardError &) = delete;
-    DiagnosticsToStandardError &operator=(const DiagnosticsToStandardError &) = delete;
-
-private:
-    std::streambuf *m_saved;
-};
-
 // The directory of this executable: the window's base of relative database paths, and the tool
 // is installed beside the window.
 std::string programDirectory()
@@ -146,7 +132,6 @@ int main(int argc, char **argv)
         return code == 0 ? talveron::batch::kExitOk : talveron::batch::kExitBadInput;
     }
 
-    const DiagnosticsToStandardError diagnostics;
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
     std::unique_ptr<talveron::batch::OutputSink> output;
     if (options.outputPath.empty())

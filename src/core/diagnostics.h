@@ -9,6 +9,10 @@ namespace talveron {
 // Every subscribed listener then receives the same line, so a window can show it as well.
 void printDiagnostic(const std::string &line);
 
+// Where a step of the core reports its problems, one line a report. The caller chooses it: the
+// window passes printDiagnostic, the batch tool a sink that writes to standard error.
+using DiagnosticSink = std::function<void(const std::string &line)>;
+
 using DiagnosticListener = std::function<void(const std::string &line)>;
 
 // Keeps a listener subscribed for as long as it lives; move-only.

@@ -72,7 +72,8 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
 }
 
 std::optional<JsonValue> load_json_file(const std::string &file_path,
-    const std::string &programDirectory, const JsonReadOptions &options)
+    const std::string &programDirectory, const JsonReadOptions &options,
+    const DiagnosticSink &report)
 {
     std::string path;
     try {
@@ -80,31 +81,31 @@ std::optional<JsonValue> load_json_file(const std::string &file_path,
         path = file_path.empty() ? base : joinPath(base, file_path);
 
         if (!pathExists(path)) {
-            printDiagnostic("Error: Database Import: File not found at path '" + path + "'");
+            report("Error: Database Import: File not found at path '" + path + "'");
             return std::nullopt;
         }
         if (!isReadable(path)) {
-            printDiagnostic("Error: Database Import: File at '" + path + "' is not readable");
+            report("Error: Database Import: File at '" + path + "' is not readable");
             return std::nullopt;
         }
         if (!endsWith(lowerAscii(path), ".json")) {
-            printDiagnostic("Error: Database Import: File does not have a .json extension");
+            report("Error: Database Import: File does not have a .json extension");
             return std::nullopt;
         }
 
         FileBytesResult file = readFileBytes(path);
         if (!file.ok) {
-            printDiagnostic("Unexpected error: " + file.error);
+            report("Unexpected error: " + file.error);
             return std::nullopt;
         }
         // The text is used up by the parse, which gives its memory back as it goes.
         JsonReadResult parsed = parseJson(std::move(file.bytes), options);
         switch (parsed.status) {
         case JsonReadResult::Status::SyntaxError:
-            printDiagnostic("Error: Failed to decode JSON - " + parsed.error);
+            report("Error: Failed to decode JSON - " + parsed.error);
             return std::nullopt;
         case JsonReadResult::Status::InvalidEncoding:
-            printDiagnostic("Unexpected error: " + parsed.error);
+            report("Unexpected error: " + parsed.error);
             return std::nullopt;
         case JsonReadResult::Status::Ok:
             break;
@@ -115,7 +116,7 @@ std::optional<JsonValue> load_json_file(const std::string &file_path,
         return std::move(parsed.value);
     } catch (const std::exception &error) {
         // Out of memory on a huge file and the like: reported like any other read failure.
-        printDiagnostic(std::string("Unexpected error: ") + error.what());
+        report(std::string("Unexpected error: ") + error.what());
         return std::nullopt;
     }
 }
@@ -149,7 +150,8 @@ std::optional<std::string> databaseTypeFromPath(const std::string &storedPath)
     return std::nullopt;
 }
 
-DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDirectory)
+DatabaseLoadResult loadDatabase(
+    const Settings &settings, const std::string &programDirectory, const DiagnosticSink &report)
 {
     DatabaseLoadResult result;
     const std::string storedPath = settings.text("databasePath");
@@ -157,7 +159,7 @@ DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDi
     // number, which would take several times the file size.
     JsonReadOptions columns;
     columns.numberArraysAsColumns = true;
-    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory, columns);
+    std::optional<JsonValue> read = load_json_file(storedPath, programDirectory, columns, report);
     if (!read)
         return result;
 
@@ -178,11 +180,11 @@ DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDi
             result.stage = DatabaseLoadResult::Stage::NoType;
             return result;
         }
-        settings.set("databaseType", JsonValue(*type));
+        result.databaseType = *type;
         result.database = std::move(converted);
         result.stage = DatabaseLoadResult::Stage::Loaded;
     } catch (const std::exception &error) {
-        printDiagnostic(std::string("Unexpected error: ") + error.what());
+        report(std::string("Unexpected error: ") + error.what());
         result = DatabaseLoadResult();
     }
     return result;

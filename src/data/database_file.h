@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/diagnostics.h"
 #include "core/json_reader.h"
 #include "core/json_value.h"
 #include "settings/settings.h"
@@ -16,11 +17,12 @@ extern const std::vector<std::string> CONFIGURED_UNITS_RADIONUCLIDES; // "dpm/kg
 // noble-gas list.
 const std::vector<std::string> &unitsForDatabaseType(const std::string &databaseType);
 
-// Resolves `file_path` against `programDirectory`, checks it and parses it; prints one line and
-// gives absent on failure. The value is returned unconverted, unless `options` ask the reader for
-// columns (then it equals _convert_lists_to_arrays of the unconverted value).
+// Resolves `file_path` against `programDirectory`, checks it and parses it; reports one line to
+// `report` and gives absent on failure. The value is returned unconverted, unless `options` ask the
+// reader for columns (then it equals _convert_lists_to_arrays of the unconverted value).
 std::optional<JsonValue> load_json_file(const std::string &file_path,
-    const std::string &programDirectory, const JsonReadOptions &options = {});
+    const std::string &programDirectory, const JsonReadOptions &options = {},
+    const DiagnosticSink &report = printDiagnostic);
 // Every array becomes a NumericColumn (arrays that are not all numbers stay arrays).
 JsonValue _convert_lists_to_arrays(const JsonValue &data_structure);
 // The same, converting in place: a freshly read database is not copied.
@@ -35,7 +37,7 @@ std::optional<std::string> databaseTypeFromPath(const std::string &storedPath);
 struct DatabaseLoadResult
 {
     enum class Stage {
-        ReadFailed, // nothing read (a line was printed, or the content was null)
+        ReadFailed, // nothing read (a line was reported, or the content was null)
         NoSection, // not an object with the section
         NoType, // the stored path names neither database type
         Loaded,
@@ -43,8 +45,10 @@ struct DatabaseLoadResult
     Stage stage = Stage::ReadFailed;
     std::optional<JsonValue> database; // converted; present only when Loaded
     std::vector<std::string> isotopeNames; // section member names, in order (NoType and Loaded)
+    std::string databaseType; // "NobleGases" or "Radionuclides", from the path; when Loaded
 };
-// Reads settings' databasePath; when Loaded, settings' databaseType has been set from the path.
-DatabaseLoadResult loadDatabase(Settings &settings, const std::string &programDirectory);
+// Reads settings' databasePath; the caller records the type it gives.
+DatabaseLoadResult loadDatabase(const Settings &settings, const std::string &programDirectory,
+    const DiagnosticSink &report = printDiagnostic);
 
 } // namespace talveron

@@ -10,7 +10,8 @@
 
 namespace talveron {
 
-ProfileReadResult readProfileRepository(const std::string &profilePath)
+ProfileReadResult readProfileRepository(
+    const std::string &profilePath, const DiagnosticSink &report)
 {
     ProfileReadResult result;
     try {
@@ -18,8 +19,8 @@ ProfileReadResult readProfileRepository(const std::string &profilePath)
         if (!pathExists(result.normalisedPath))
             return result;
 
-        auto fail = [&result](const std::string &error) {
-            printDiagnostic("Failed to load profiles: " + error);
+        auto fail = [&result, &report](const std::string &error) {
+            report("Failed to load profiles: " + error);
             result.status = ProfileReadResult::Status::Failed;
             return result;
         };
@@ -35,34 +36,35 @@ ProfileReadResult readProfileRepository(const std::string &profilePath)
         result.profiles = std::move(parsed.value.asObject());
         result.status = ProfileReadResult::Status::Loaded;
     } catch (const std::exception &error) {
-        printDiagnostic(std::string("Failed to load profiles: ") + error.what());
+        report(std::string("Failed to load profiles: ") + error.what());
         result.status = ProfileReadResult::Status::Failed;
         result.profiles = JsonObject();
     }
     return result;
 }
 
-bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath)
+bool saveProfileRepository(
+    const JsonObject &profiles, const std::string &profilePath, const DiagnosticSink &report)
 {
     try {
         const std::string path = normalisePath(profilePath);
         if (pathExists(path)) {
             // A read-only file system is reported as what it is, not as a permission problem.
             if (const int error = writeAccessError(path); error == EROFS) {
-                printDiagnostic("Failed to save profiles: " + describeError(error, path));
+                report("Failed to save profiles: " + describeError(error, path));
                 return false;
             } else if (error != 0) {
-                printDiagnostic("Error: No write permission for '" + path + "'");
+                report("Error: No write permission for '" + path + "'");
                 return false;
             }
         }
         if (const auto error = writeFileReplacing(path, writeJson(JsonValue(profiles), 2))) {
-            printDiagnostic("Failed to save profiles: " + *error);
+            report("Failed to save profiles: " + *error);
             return false;
         }
         return true;
     } catch (const std::exception &error) {
-        printDiagnostic(std::string("Failed to save profiles: ") + error.what());
+        report(std::string("Failed to save profiles: ") + error.what());
         return false;
     }
 }

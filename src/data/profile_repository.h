@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/diagnostics.h"
 #include "core/json_value.h"
 
 #include <string>
@@ -10,7 +11,7 @@ struct ProfileReadResult
 {
     enum class Status {
         Missing, // nothing at the path: silent, nothing changes
-        Failed, // "Failed to load profiles: {error}" was printed
+        Failed, // "Failed to load profiles: {error}" was reported
         Loaded,
     };
     Status status = Status::Missing;
@@ -19,11 +20,13 @@ struct ProfileReadResult
 };
 
 // Reads the repository named by `profilePath` (relative to the working directory).
-ProfileReadResult readProfileRepository(const std::string &profilePath);
-// Writes the repository with an indent of 2 through a temporary file; prints
+ProfileReadResult readProfileRepository(
+    const std::string &profilePath, const DiagnosticSink &report = printDiagnostic);
+// Writes the repository with an indent of 2 through a temporary file; reports
 // "Error: No write permission for '{path}'" or "Failed to save profiles: {error}" on failure.
 // Returns whether the file now holds `profiles`.
-bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath);
+bool saveProfileRepository(const JsonObject &profiles, const std::string &profilePath,
+    const DiagnosticSink &report = printDiagnostic);
 
 // Whether a profile name is hidden from the selector ("default" in any letter case).
 bool isDefaultLikeProfileName(const std::string &name);

@@ -19,13 +19,13 @@ const JsonObject *sectionOf(const std::optional<JsonValue> &database, const Sett
 
 } // namespace
 
-CalculationPipeline::CalculationPipeline(std::string programDirectory)
-    : m_programDirectory(std::move(programDirectory))
+CalculationPipeline::CalculationPipeline(std::string programDirectory, DiagnosticSink report)
+    : m_programDirectory(std::move(programDirectory)), m_report(std::move(report))
 { }
 
 ProfileReadResult::Status CalculationPipeline::loadProfiles(const std::string &profilePath)
 {
-    ProfileReadResult read = readProfileRepository(profilePath);
+    ProfileReadResult read = readProfileRepository(profilePath, m_report);
     if (read.status == ProfileReadResult::Status::Loaded) {
         m_profiles = std::move(read.profiles);
         m_profilesPath = read.normalisedPath;
@@ -35,7 +35,7 @@ ProfileReadResult::Status CalculationPipeline::loadProfiles(const std::string &p
 
 bool CalculationPipeline::saveProfiles(const std::string &profilePath) const
 {
-    return m_profiles && saveProfileRepository(*m_profiles, profilePath);
+    return m_profiles && saveProfileRepository(*m_profiles, profilePath, m_report);
 }
 
 DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)
@@ -43,8 +43,9 @@ DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)
     m_database.reset();
     m_isotopeNames.clear();
     ++m_databaseLoads;
-    DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory);
+    DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory, m_report);
     if (loaded.stage == DatabaseLoadResult::Stage::Loaded) {
+        settings.set("databaseType", JsonValue(loaded.databaseType));
         m_database = std::move(loaded.database);
         m_isotopeNames = std::move(loaded.isotopeNames);
     }
@@ -76,7 +77,7 @@ const std::vector<std::string> &CalculationPipeline::unitsList(const Settings &s
 CalculationPipeline CalculationPipeline::restrictedTo(
     const Settings &settings, const std::vector<std::string> &isotopes) const
 {
-    CalculationPipeline restricted(m_programDirectory);
+    CalculationPipeline restricted(m_programDirectory, m_report);
     restricted.m_profiles = m_profiles;
     restricted.m_profilesPath = m_profilesPath;
     const JsonObject *section = sectionOf(m_database, settings);

@@ -25,8 +25,10 @@ namespace talveron {
 class CalculationPipeline
 {
 public:
-    // `programDirectory` is the base of relative database paths.
-    explicit CalculationPipeline(std::string programDirectory);
+    // `programDirectory` is the base of relative database paths; `report` receives the lines
+    // that say why a file could not be read or written.
+    explicit CalculationPipeline(
+        std::string programDirectory, DiagnosticSink report = printDiagnostic);
     const std::string &programDirectory() const { return m_programDirectory; }
 
     // The repository named by `profilePath`. Only a successful read replaces the one held; a
@@ -42,7 +44,8 @@ public:
     std::optional<JsonObject> &editableProfiles() { return m_profiles; }
     void setProfiles(std::optional<JsonObject> profiles) { m_profiles = std::move(profiles); }
 
-    // Reads the settings' databasePath; sets the settings' databaseType when it loads. Every load
+    // Reads the settings' databasePath; records the type in the settings' databaseType when it
+    // loads. Every load
     // drops the database held before, so a failed one leaves none.
     DatabaseLoadResult::Stage loadDatabase(Settings &settings);
     const std::optional<JsonValue> &database() const { return m_database; }
@@ -103,6 +106,7 @@ private:
     RatesInputs ratesInputs(const Settings &settings) const;
 
     std::string m_programDirectory;
+    DiagnosticSink m_report;
     std::optional<JsonObject> m_profiles;
     std::string m_profilesPath;
     std::optional<JsonValue> m_database;

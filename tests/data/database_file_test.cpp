@@ -134,7 +134,7 @@ TEST_F(DatabaseLoadTest, LoadDatabaseStages)
         const char *name;
         std::string storedPath;
         Stage stage;
-        std::string databaseType; // afterwards; "Unchanged" was set before the load
+        std::string databaseType; // what the load gives; the record's own stays as it was
         std::vector<std::string> isotopes;
         bool printsLine;
     };
@@ -146,16 +146,13 @@ TEST_F(DatabaseLoadTest, LoadDatabaseStages)
             Stage::Loaded, "Radionuclides", both, false },
         { "noble gases win when both words occur", "noblegases_and_radionuclides.json",
             Stage::Loaded, "NobleGases", both, false },
-        { "neither word: rejected silently, type kept", "plain/rates.json", Stage::NoType,
-            "Unchanged", both, false },
-        { "top level is an array", "noblegases/array.json", Stage::NoSection, "Unchanged", {},
-            false },
+        { "neither word: rejected silently", "plain/rates.json", Stage::NoType, "", both, false },
+        { "top level is an array", "noblegases/array.json", Stage::NoSection, "", {}, false },
         { "no chondrite section (names match exactly)", "noblegases/no_chondrite.json",
-            Stage::NoSection, "Unchanged", {}, false },
-        { "null content", "noblegases/null.json", Stage::ReadFailed, "Unchanged", {}, false },
-        { "missing file", "noblegases/missing.json", Stage::ReadFailed, "Unchanged", {}, true },
-        { "syntax error", "noblegases/syntax_error.json", Stage::ReadFailed, "Unchanged", {},
-            true },
+            Stage::NoSection, "", {}, false },
+        { "null content", "noblegases/null.json", Stage::ReadFailed, "", {}, false },
+        { "missing file", "noblegases/missing.json", Stage::ReadFailed, "", {}, true },
+        { "syntax error", "noblegases/syntax_error.json", Stage::ReadFailed, "", {}, true },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -166,12 +163,26 @@ TEST_F(DatabaseLoadTest, LoadDatabaseStages)
             = capturedOutput([&] { result = loadDatabase(settings, program.path()); });
         EXPECT_EQ(result.stage, row.stage);
         EXPECT_EQ(result.database.has_value(), row.stage == Stage::Loaded);
-        EXPECT_EQ(settings.text("databaseType"), row.databaseType);
+        EXPECT_EQ(result.databaseType, row.databaseType);
+        EXPECT_EQ(settings.text("databaseType"), "Unchanged") << "the caller records the type";
         EXPECT_EQ(result.isotopeNames, row.isotopes);
         EXPECT_EQ(!output.empty(), row.printsLine) << output;
         EXPECT_EQ(settings.text("databasePath"), row.storedPath)
             << "the load never changes the path";
     }
+}
+
+TEST_F(DatabaseLoadTest, ReportsToTheSinkItIsGiven)
+{
+    const Settings settings = settingsWith({ { "databasePath", JsonValue("noblegases/x.json") } });
+    std::vector<std::string> reported;
+    const std::string output = capturedOutput([&] {
+        loadDatabase(settings, program.path(),
+            [&reported](const std::string &line) { reported.push_back(line); });
+    });
+    EXPECT_EQ(output, "") << "nothing on standard output";
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported.front().find("File not found"), std::string::npos) << reported.front();
 }
 
 TEST_F(DatabaseLoadTest, LoadedDatabaseIsConvertedAndKeepsOtherSections)

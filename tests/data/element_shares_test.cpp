@@ -177,6 +177,7 @@ TEST(ElementSharesTest, SharesAreTheTermsOfTheCalculatedRate)
         { "flagRatiometric", JsonValue(true) } });
     const DatabaseLoadResult loaded = loadDatabase(settings, examples);
     ASSERT_EQ(loaded.stage, DatabaseLoadResult::Stage::Loaded);
+    settings.set("databaseType", JsonValue(loaded.databaseType));
     const CalculationResults results = recalculate(settings, profileData, loaded.database);
     const JsonObject &composition = profileData->find("L-Chondrite")->asObject();
     const JsonValue &section = *loaded.database->member("chondrite");

@@ -46,7 +46,8 @@ TEST(ExamplesTest, LoadAndCalculate)
                 { "isotopeB", JsonValue(row.isotopes[1]) } });
         const DatabaseLoadResult loaded = loadDatabase(settings, examples);
         ASSERT_EQ(loaded.stage, DatabaseLoadResult::Stage::Loaded);
-        EXPECT_EQ(settings.text("databaseType"), row.type);
+        EXPECT_EQ(loaded.databaseType, row.type);
+        settings.set("databaseType", JsonValue(loaded.databaseType));
         EXPECT_EQ(loaded.isotopeNames, row.isotopes);
         for (const char *profile : { "H-Chondrite", "L-Chondrite", "LL-Chondrite" }) {
             SCOPED_TRACE(profile);

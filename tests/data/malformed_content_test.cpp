@@ -104,6 +104,8 @@ TEST(MalformedDatabaseTest, NeverFailsAndDegradesAsChosen)
         const std::string output = capturedOutput([&] {
             EXPECT_NO_THROW({
                 loaded = loadDatabase(settings, "/");
+                if (loaded.stage == DatabaseLoadResult::Stage::Loaded)
+                    settings.set("databaseType", JsonValue(loaded.databaseType));
                 results = recalculate(settings, profiles, loaded.database);
                 shown = assembleResults(settings, profiles, loaded.database, results);
             });
@@ -152,6 +154,7 @@ TEST(MalformedDatabaseTest, AnyChoiceOfIsotopesIsSafe)
         const std::optional<JsonObject> profiles
             = parsedObject(R"({"P": {"Mg": 1.0, "Si": 2.0, "Fe": 3}})");
         const DatabaseLoadResult loaded = loadDatabase(settings, "/");
+        settings.set("databaseType", JsonValue(loaded.databaseType));
         for (const std::string &a : loaded.isotopeNames)
             for (const std::string &b : loaded.isotopeNames)
                 for (bool ratiometric : { false, true }) {

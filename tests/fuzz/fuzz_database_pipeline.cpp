@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const DatabaseLoadResult loaded = loadDatabase(settings, fuzz::scratchDirectory());
     if (!loaded.database)
         return 0;
+    settings.set("databaseType", loaded.databaseType);
 
     static const std::optional<JsonObject> profile_data = profiles();
     if (!loaded.isotopeNames.empty())

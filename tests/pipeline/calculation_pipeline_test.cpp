@@ -101,6 +101,7 @@ std::optional<AssembledResults> windowAssembly(Settings settings)
     const ProfileReadResult profiles = readProfileRepository(settings.text("profilePath"));
     const std::optional<JsonObject> profileData = profiles.profiles;
     const DatabaseLoadResult database = loadDatabase(settings, kExamples);
+    settings.set("databaseType", JsonValue(database.databaseType));
     const CalculationResults results = recalculate(settings, profileData, database.database);
     return assembleResults(settings, profileData, database.database, results);
 }
