@@ -35,6 +35,7 @@ Example loadExample(const char *file)
     example.loaded = loadDatabase(example.settings, TALVERON_EXAMPLES_DIR);
     if (!example.loaded.database)
         fuzz::fail("cannot read the example database");
+    example.settings.set("databaseType", example.loaded.databaseType);
     return example;
 }
 
