@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev libgl-dev
     libqcustomplot-dev libqcustomplot2.1-qt6
-    rapidjson-dev
+    rapidjson-dev libfast-float-dev
     googletest libgtest-dev libgmock-dev
     libbenchmark-dev
     libcli11-dev nettle-dev

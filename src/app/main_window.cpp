@@ -8,8 +8,10 @@
 #include "app/selected_rows_copy.h"
 #include "app/table_export.h"
 #include "core/diagnostics.h"
+#include "data/input_files.h"
 #include "settings/config.h"
 #include "ui/results/element_shares_window.h"
+#include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
@@ -121,6 +123,10 @@ MainWindow::MainWindow(
         &MainWindow::handle_settings_change);
     handle_settings_change();
 
+    // No export may write over a file the calculation is read from.
+    right_panel->graph->toolbar->setTargetCheck(
+        [this](const std::string &path) { return inputFiles().refusalFor(path); });
+
     splitter->addWidget(settings_panel);
     splitter->addWidget(right_panel);
     // A splitter never squeezes a widget below its minimum size, so the settings panel opens as
@@ -225,8 +231,15 @@ void MainWindow::export_table()
         path
             += format == TableExport::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
     m_exportPath = path;
-    if (TableExport::write(*right_panel->table, choice->rows, format, path.toStdString()))
+    if (TableExport::write(
+            *right_panel->table, choice->rows, format, path.toStdString(), inputFiles()))
         showStatusMessage(tr("Table exported to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+talveron::InputFiles MainWindow::inputFiles() const
+{
+    return talveron::InputFiles(talveron::tirel_settings(),
+        settings_panel->pipeline().programDirectory(), talveron::settingsFile());
 }
 
 void MainWindow::open_example_data()

@@ -15,6 +15,9 @@ class MessageLog;
 class MessagesDialog;
 class ProductionRatePanel;
 class SettingsPanel;
+namespace talveron {
+class InputFiles;
+}
 
 // The one top-level window: menus, the settings panel and the results panel side by side, and
 // the two ways out, both of which save the settings record.
@@ -73,6 +76,8 @@ private:
     void saveAndQuit();
     void showStatusMessage(const QString &line);
     void addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu);
+    // The files the calculation is read from now, which no export may write over.
+    talveron::InputFiles inputFiles() const;
 
     std::unique_ptr<Dialogs> m_ownedDialogs;
     Dialogs &m_dialogs;

@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/file_io.h"
+#include "data/input_files.h"
 #include "ui/results/production_rate_table.h"
 
 #include <QFileInfo>
@@ -38,11 +39,13 @@ std::string TableExport::text(const ProductionRateTable &table, Rows rows, Forma
                                  : talveron::tabSeparatedText(all);
 }
 
-bool TableExport::write(
-    const ProductionRateTable &table, Rows rows, Format format, const std::string &path)
+bool TableExport::write(const ProductionRateTable &table, Rows rows, Format format,
+    const std::string &path, const talveron::InputFiles &inputs)
 {
-    if (const std::optional<std::string> error
-        = talveron::writeFileReplacing(path, text(table, rows, format))) {
+    std::optional<std::string> error = inputs.refusalFor(path);
+    if (!error)
+        error = talveron::writeFileReplacing(path, text(table, rows, format));
+    if (error) {
         talveron::printDiagnostic("Failed to export the table: " + *error);
         return false;
     }

@@ -8,6 +8,9 @@
 
 class ProductionRateTable;
 class QString;
+namespace talveron {
+class InputFiles;
+}
 
 // Writes the results table to a file in the texts of its clipboard copies: the header line, then
 // every row or only the rows the filters leave visible, in display order.
@@ -28,9 +31,10 @@ public:
     // The file's bytes, UTF-8. TSV is exactly the text of the matching copy.
     static std::string text(const ProductionRateTable &table, Rows rows, Format format);
     // Writes through a temporary file that then replaces `path`; prints
-    // "Failed to export the table: {error}" and returns false when that fails.
-    static bool write(
-        const ProductionRateTable &table, Rows rows, Format format, const std::string &path);
+    // "Failed to export the table: {error}" and returns false when that fails. A `path` that is
+    // one of the calculation's `inputs` is refused the same way, and nothing is written.
+    static bool write(const ProductionRateTable &table, Rows rows, Format format,
+        const std::string &path, const talveron::InputFiles &inputs);
 
     // The format a file name asks for by its suffix (.csv or .tsv, any case); absent otherwise.
     static std::optional<Format> formatForPath(const QString &path);

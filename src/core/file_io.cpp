@@ -16,8 +16,6 @@ namespace talveron {
 namespace {
 
 constexpr char kNotRegular[] = "Not a regular file";
-constexpr char kTempInfix[] = ".tmp";
-constexpr std::size_t kTempSuffixLength = 6; // the XXXXXX of mkstemp
 
 // access() says yes to a privileged user whatever the mode bits say; a file marked read-only
 // (no such bit at all) is treated as protected all the same. Gives the errno of the refusal.
@@ -31,49 +29,6 @@ int accessError(const std::string &path, int mode, mode_t anyBits)
     if (::stat(path.c_str(), &info) != 0)
         return errno;
     return (info.st_mode & anyBits) != 0 ? 0 : EACCES;
-}
-
-// Removes the temporary files that killed writes of `target` left in its directory: names of
-// the form "{name}.tmpXXXXXX" that are regular files.
-void removeStaleTemporaries(const std::string &target)
-{
-    const fs::path targetPath(target);
-    const std::string prefix = targetPath.filename().string() + kTempInfix;
-    fs::path directory = targetPath.parent_path();
-    if (directory.empty())
-        directory = ".";
-    std::error_code ec;
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + kTempSuffixLength
-            || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && !it->is_symlink(typeError))
-            ::unlink(it->path().c_str());
-    }
-}
-
-bool writeAll(int fd, const std::string &content)
-{
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-mode_t defaultFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -198,47 +153,21 @@ FileBytesResult readFileBytes(const std::string &path)
 
 std::optional<std::string> writeFileReplacing(const std::string &path, const std::string &content)
 {
-    // Write through a link to the file it names, so the user's link survives.
-    std::string target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::path(path), ec)) {
-        const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-        if (!ec)
-            target = resolved.string();
-    }
-    struct stat existing
+    ReplacingFileWriter writer(path);
+    writer.write(content);
+    return writer.commit();
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    struct stat first
     {
     };
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return describeError(EISDIR, path);
-    // A FIFO or a device is not replaced by a regular file behind the user's back.
-    if (exists && !S_ISREG(existing.st_mode))
-        return std::string(kNotRegular) + ": '" + path + "'";
-    const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();
-
-    std::string tempName = target + kTempInfix + std::string(kTempSuffixLength, 'X');
-    std::vector<char> name(tempName.begin(), tempName.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    // Writing in place instead would leave a truncated file behind a full disk or a kill.
-    if (fd < 0)
-        return describeError(errno, path);
-    tempName.assign(name.data());
-    const bool written = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(tempName.c_str());
-        return describeError(writeError, path);
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempName.c_str());
-        return describeError(error, path);
-    }
-    removeStaleTemporaries(target);
-    return std::nullopt;
+    struct stat second
+    {
+    };
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool FileStamp::operator==(const FileStamp &other) const

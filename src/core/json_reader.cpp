@@ -7,6 +7,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -142,7 +144,22 @@ bool startsWith(const char *p, const char *end, std::string_view word)
         && std::string_view(p, word.size()) == word;
 }
 
-ScannedNumber scanNumber(const char *const begin, const char *const end)
+// The correctly rounded value of a decimal text the grammar has accepted. Beyond the double range
+// it is an infinity or a zero; should the library report the range instead of rounding to it,
+// the text decides which.
+double decimalValue(const char *begin, const char *end)
+{
+    double value = 0.0;
+    if (fast_float::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
+        const double magnitude
+            = decimalTextOverflows(std::string_view(begin, end - begin)) ? HUGE_VAL : 0.0;
+        value = *begin == '-' ? -magnitude : magnitude;
+    }
+    return value;
+}
+
+// Any number token, and every fault in one: the grammar checked byte by byte.
+[[gnu::noinline]] ScannedNumber scanAnyNumber(const char *const begin, const char *const end)
 {
     ScannedNumber n;
     const char *p = begin;
@@ -174,210 +191,100 @@ ScannedNumber scanNumber(const char *const begin, const char *const end)
         return n;
     }
 
-    // The digits accumulate while they fit, for the exact fast path below.
-    std::uint64_t mantissa = 0;
-    int significant = 0; // digits in `mantissa`, leading zeros not counted
-    bool inexact = false; // more digits than `mantissa` holds
-    const auto take = [&](char c) {
-        if (significant < 19) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            if (mantissa != 0)
-                ++significant;
-        } else {
-            inexact = true;
-        }
-    };
-
-    const char *const digitsBegin = p;
     if (peek() == '0') {
         ++p;
     } else if (peek() >= '1' && peek() <= '9') {
         while (isDigit(peek()))
-            take(*p++);
+            ++p;
     } else {
         return fail(rapidjson::kParseErrorValueInvalid, p);
     }
-    const int integerDigits = static_cast<int>(p - digitsBegin);
-
-    long long fractionDigits = 0;
     bool floating = false;
     if (peek() == '.') {
         floating = true;
         ++p;
         if (!isDigit(peek()))
             return fail(rapidjson::kParseErrorNumberMissFraction, p);
-        while (isDigit(peek())) {
-            ++fractionDigits;
-            take(*p++);
-        }
+        while (isDigit(peek()))
+            ++p;
     }
-    long long exponent = 0;
     if (peek() == 'e' || peek() == 'E') {
         floating = true;
         ++p;
-        const bool negative = peek() == '-';
         if (peek() == '+' || peek() == '-')
             ++p;
         if (!isDigit(peek()))
             return fail(rapidjson::kParseErrorNumberMissExponent, p);
-        while (isDigit(peek())) {
-            if (exponent < 1000000000)
-                exponent = exponent * 10 + (*p - '0');
+        while (isDigit(peek()))
             ++p;
-        }
-        if (negative)
-            exponent = -exponent;
     }
     if (continuesToken(peek()))
         return fail(rapidjson::kParseErrorValueInvalid, begin);
     n.stop = p;
 
-    if (!floating) {
-        n.kind = ScannedNumber::Kind::Integer;
-        if (integerDigits <= 18) {
-            const auto magnitude = static_cast<std::int64_t>(mantissa);
-            n.integer = minus ? -magnitude : magnitude;
-            return n;
-        }
-        const auto parsed = std::from_chars(begin, p, n.integer);
-        if (parsed.ec == std::errc::result_out_of_range)
-            n.kind = ScannedNumber::Kind::LongInteger;
+    if (floating) {
+        n.kind = ScannedNumber::Kind::Floating;
+        n.floating = decimalValue(begin, p);
         return n;
     }
-
-    n.kind = ScannedNumber::Kind::Floating;
-    // Exact fast path: a mantissa up to 2^53 and a power of ten up to 1e22 are both exact
-    // doubles, so one multiplication or division rounds correctly.
-    static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    const long long scale = exponent - fractionDigits;
-    if (!inexact && mantissa <= (std::uint64_t { 1 } << 53) && scale >= -22 && scale <= 22) {
-        const auto m = static_cast<double>(mantissa);
-        const double value = scale >= 0 ? m * powers[scale] : m / powers[-scale];
-        n.floating = minus ? -value : value;
-        return n;
-    }
-    const auto parsed = std::from_chars(begin, p, n.floating);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        const double magnitude
-            = decimalTextOverflows(std::string_view(begin, p - begin)) ? HUGE_VAL : 0.0;
-        n.floating = minus ? -magnitude : magnitude;
-    }
+    n.kind = ScannedNumber::Kind::Integer;
+    if (std::from_chars(begin, p, n.integer).ec == std::errc::result_out_of_range)
+        n.kind = ScannedNumber::Kind::LongInteger;
     return n;
 }
 
-// Bytes a plain number may take, with the bytes read past it: callers use scanPlainNumber only
-// where this many remain, so it reads without bounds checks.
-constexpr std::ptrdiff_t kPlainNumberRoom = 48;
-
-// The count (0 to 8) and the value of the digits that start the eight bytes at `p`, found with
-// no branch per digit: the digit counts of a data file's numbers vary too much to be predicted.
-inline int leadingDigits(const char *p, std::uint64_t &value)
+// The numbers of a data file in one pass: an integer of up to 18 digits, read exactly, or a
+// decimal for fast_float to convert. Its scan is looser than JSON (01, 1., -.5, inf), so the
+// integer part, the digit after a point and the byte after the token are checked here. False for
+// anything else, errors included: scanAnyNumber reads those.
+[[gnu::always_inline]] inline bool scanCommonNumber(
+    const char *const begin, const char *const end, ScannedNumber &n)
 {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
-        word = __builtin_bswap64(word); // the first byte in the lowest bits
-    // A byte is a digit when both it and it plus 6 lie in 0x30..0x3F. A carry or borrow leaves
-    // a byte only for the byte after it, so every byte up to the first non-digit is judged right.
-    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0u;
-    const std::uint64_t faults
-        = ((word & high) | (((word + 0x0606060606060606u) & high) >> 4)) ^ 0x3333333333333333u;
-    const int count = faults == 0 ? 8 : __builtin_ctzll(faults) / 8;
-    if (count == 0) {
-        value = 0;
-        return 0;
-    }
-    // The digits moved to the end, as a number of eight digits with leading zeros, then pairs,
-    // fours and all eight combined by multiplication.
-    std::uint64_t d = (word - 0x3030303030303030u) << (64 - 8 * count);
-    d = d * 10 + (d >> 8);
-    const std::uint64_t pairs = 0x000000FF000000FFu;
-    d = ((d & pairs) * (100 + (std::uint64_t { 1000000 } << 32))
-            + ((d >> 16) & pairs) * (1 + (std::uint64_t { 10000 } << 32)))
-        >> 32;
-    value = d;
-    return count;
-}
-
-// Adds the run of digits at `p` to `mantissa`; false when the digits would pass `limit` in all.
-inline bool takeDigits(const char *&p, std::uint64_t &mantissa, int &digits, int limit)
-{
-    static const std::uint64_t scales[]
-        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000 };
-    for (;;) {
-        std::uint64_t chunk = 0;
-        const int count = leadingDigits(p, chunk);
-        if (digits + count > limit)
-            return false;
-        mantissa = mantissa * scales[count] + chunk;
-        digits += count;
-        p += count;
-        if (count < 8)
-            return true;
-    }
-}
-
-// The common number of a data file read without bounds checks: up to 19 digits (18 for an
-// integer), an exponent of up to three digits, and a value the exact path converts. Gives the end
-// of the token, or nullptr for anything else (scanNumber then decides, errors included).
-inline const char *scanPlainNumber(const char *p, double &value, bool &integer)
-{
-    const bool minus = *p == '-';
-    p += minus;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    if (*p == '0') {
+    const bool minus = begin < end && *begin == '-';
+    const char *const digits = begin + minus;
+    const char *p = digits;
+    std::uint64_t magnitude = 0;
+    if (p < end && *p == '0') {
         ++p;
-        if (isDigit(*p))
-            return nullptr;
     } else {
-        const char *const integerBegin = p;
-        if (!takeDigits(p, mantissa, digits, 18) || p == integerBegin)
-            return nullptr;
+        while (p < end && isDigit(*p))
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+        if (p == digits)
+            return false;
     }
-    int scale = 0;
-    integer = true;
+    if (p == end || !continuesToken(*p)) {
+        if (p - digits > 18)
+            return false;
+        const auto value = static_cast<std::int64_t>(magnitude);
+        n.kind = ScannedNumber::Kind::Integer;
+        n.integer = minus ? -value : value;
+        n.stop = p;
+        return true;
+    }
     if (*p == '.') {
-        integer = false;
-        ++p;
-        const char *const fractionBegin = p;
-        if (!takeDigits(p, mantissa, digits, 19) || p == fractionBegin)
-            return nullptr;
-        scale = -static_cast<int>(p - fractionBegin);
+        if (p + 1 == end || !isDigit(p[1]))
+            return false;
+    } else if ((*p | 0x20) != 'e') {
+        return false;
     }
-    if ((*p | 0x20) == 'e') {
-        integer = false;
-        ++p;
-        const bool negative = *p == '-';
-        p += *p == '-' || *p == '+';
-        int exponent = 0;
-        const char *const exponentBegin = p;
-        while (isDigit(*p)) {
-            if (p - exponentBegin == 3)
-                return nullptr;
-            exponent = exponent * 10 + (*p++ - '0');
-        }
-        if (p == exponentBegin)
-            return nullptr;
-        scale += negative ? -exponent : exponent;
-    }
-    if (continuesToken(*p))
-        return nullptr;
-    if (integer) {
-        const auto magnitude = static_cast<std::int64_t>(mantissa);
-        value = static_cast<double>(minus ? -magnitude : magnitude);
-        return p;
-    }
-    // As in scanNumber: both factors exact, so one operation rounds correctly.
-    static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    if (mantissa > (std::uint64_t { 1 } << 53) || scale < -22 || scale > 22)
-        return nullptr;
-    const auto m = static_cast<double>(mantissa);
-    const double magnitude = scale >= 0 ? m * powers[scale] : m / powers[-scale];
-    value = minus ? -magnitude : magnitude;
-    return p;
+    // From here the converter reads exactly JSON's fraction and exponent; an 'e' without
+    // digits it leaves unread, and the check on the byte after the token then refuses it.
+    const fast_float::from_chars_result parsed = fast_float::from_chars(begin, end, n.floating);
+    if (parsed.ec != std::errc() || (parsed.ptr != end && continuesToken(*parsed.ptr)))
+        return false;
+    n.kind = ScannedNumber::Kind::Floating;
+    n.stop = parsed.ptr;
+    return true;
+}
+
+// One record filled in place: returned from two places it was copied whole, and reading that copy
+// straight after its fields were written stalls longer than the common number's scan takes.
+inline ScannedNumber scanNumber(const char *const begin, const char *const end)
+{
+    ScannedNumber n;
+    if (!scanCommonNumber(begin, end, n))
+        n = scanAnyNumber(begin, end);
+    return n;
 }
 
 bool isBlank(char c)
@@ -632,16 +539,15 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
             ++p;
         if (p == is.end_ || !talveron::startsNumber(*p))
             break;
-        if (is.end_ - p >= talveron::kPlainNumberRoom) {
-            double value = 0.0;
-            bool integer = false;
-            if (const char *stop = talveron::scanPlainNumber(p, value, integer)) {
-                handler.appendNumber(value, integer);
-                is.src_ = stop;
-                continue;
-            }
+        talveron::ScannedNumber next;
+        if (talveron::scanCommonNumber(p, is.end_, next)) {
+            const bool integer = next.kind == talveron::ScannedNumber::Kind::Integer;
+            handler.appendNumber(
+                integer ? static_cast<double>(next.integer) : next.floating, integer);
+            is.src_ = next.stop;
+            continue;
         }
-        const talveron::ScannedNumber next = talveron::scanNumber(p, is.end_);
+        next = talveron::scanAnyNumber(p, is.end_);
         if (next.kind == talveron::ScannedNumber::Kind::Error) {
             parseResult_.Set(next.error, offsetOf(next.stop));
             return;

@@ -71,14 +71,19 @@ const std::vector<std::string> &unitsForDatabaseType(const std::string &database
                                            : CONFIGURED_UNITS_NOBLEGASES;
 }
 
+std::string databaseFilePath(const std::string &storedPath, const std::string &programDirectory)
+{
+    const std::string base = absolutePath(programDirectory);
+    return storedPath.empty() ? base : joinPath(base, storedPath);
+}
+
 std::optional<JsonValue> load_json_file(const std::string &file_path,
     const std::string &programDirectory, const JsonReadOptions &options,
     const DiagnosticSink &report)
 {
     std::string path;
     try {
-        const std::string base = absolutePath(programDirectory);
-        path = file_path.empty() ? base : joinPath(base, file_path);
+        path = databaseFilePath(file_path, programDirectory);
 
         if (!pathExists(path)) {
             report("Error: Database Import: File not found at path '" + path + "'");

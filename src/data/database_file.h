@@ -17,6 +17,9 @@ extern const std::vector<std::string> CONFIGURED_UNITS_RADIONUCLIDES; // "dpm/kg
 // noble-gas list.
 const std::vector<std::string> &unitsForDatabaseType(const std::string &databaseType);
 
+// Where the database of the stored path text is: relative paths are taken against
+// `programDirectory`.
+std::string databaseFilePath(const std::string &storedPath, const std::string &programDirectory);
 // Resolves `file_path` against `programDirectory`, checks it and parses it; reports one line to
 // `report` and gives absent on failure. The value is returned unconverted, unless `options` ask the
 // reader for columns (then it equals _convert_lists_to_arrays of the unconverted value).

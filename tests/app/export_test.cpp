@@ -124,6 +124,55 @@ TEST_F(ExportTest, CancellingWritesNothingAndAFailedWriteIsReported)
         window->status_message->text().contains(QStringLiteral("Failed to export the table")));
 }
 
+// Neither export writes over a file the window reads, whatever name the chosen file reaches it by:
+// the refusal is reported as a failed export, and the input keeps its bytes.
+TEST_F(ExportTest, AnExportNeverOverwritesAnInput)
+{
+    talveron::tirel_settings().save(talveron::settingsFile());
+    const std::string repository = talveron::tirel_settings().text("profilePath");
+    const std::string database = talveron::tirel_settings().text("databasePath");
+    const std::string settingsFile = std::filesystem::absolute(talveron::settingsFile()).string();
+    std::filesystem::create_symlink(repository, dir.file("results.csv"));
+    std::filesystem::create_hard_link(settingsFile, dir.file("rates.tsv"));
+
+    struct Row
+    {
+        const char *name;
+        bool figure; // saved from the plot's toolbar, else the table exported
+        std::string target;
+        std::string input;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        { "table to a link to the repository", false, dir.file("results.csv"), repository,
+            "Failed to export the table: '" + dir.file("results.csv")
+                + "' is the profile repository; choose another file" },
+        { "table to a hard link of the settings file", false, dir.file("rates.tsv"), settingsFile,
+            "Failed to export the table: '" + dir.file("rates.tsv")
+                + "' is the settings file; choose another file" },
+        { "figure to the database", true, database, database,
+            "Failed to save the figure: '" + database + "' is the database; choose another file" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = readFile(row.input);
+        const auto logged = window->messageLog().entries().size();
+        if (row.figure) {
+            EXPECT_FALSE(window->right_panel->graph->toolbar->saveFigure(
+                QString::fromStdString(row.target)));
+        } else {
+            dialogs.saveAnswer = std::make_pair(
+                QString::fromStdString(row.target), QStringLiteral("CSV, entire table (*.csv)"));
+            window->button_export_table->trigger();
+        }
+        ASSERT_EQ(window->messageLog().entries().size(), logged + 1);
+        EXPECT_EQ(window->messageLog().entries().last().text.toStdString(), row.message);
+        EXPECT_TRUE(window->status_message->text().endsWith(QString::fromStdString(row.message)));
+        EXPECT_EQ(readFile(row.input), before);
+    }
+    std::filesystem::remove(talveron::settingsFile());
+}
+
 // A field holding a separator or a quotation mark is quoted in CSV; the TSV stays the copy.
 TEST_F(ExportTest, CsvQuotesHeadersThatNeedIt)
 {

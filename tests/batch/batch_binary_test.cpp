@@ -387,6 +387,14 @@ TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
         EXPECT_EQ(readFile(dir.file("out.csv")), "earlier results");
     }
 
+    // A file marked read-only is the user's protection, refused even where a new file could go.
+    const ToolRun protectedFile
+        = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
+    EXPECT_EQ(protectedFile.exitCode, 1);
+    EXPECT_NE(protectedFile.err.find("Permission denied"), std::string::npos) << protectedFile.err;
+    EXPECT_EQ(readFile(dir.file("out.csv")), "earlier results");
+    ::chmod(dir.file("out.csv").c_str(), 0644);
+
     const ToolRun written
         = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
     EXPECT_EQ(written.exitCode, 0);

@@ -106,6 +106,9 @@ TEST(JsonReader, TellsSyntaxErrorsFromBytesThatAreNotUtf8)
         { "point without fraction", "1.", JsonReadResult::Status::SyntaxError },
         { "fraction without integer part", ".5", JsonReadResult::Status::SyntaxError },
         { "exponent without digits", "[1e+]", JsonReadResult::Status::SyntaxError },
+        { "fraction then an exponent without digits", "[1.5e]",
+            JsonReadResult::Status::SyntaxError },
+        { "letter after a fraction", "[0.5x]", JsonReadResult::Status::SyntaxError },
         { "lone minus", "-", JsonReadResult::Status::SyntaxError },
         { "hexadecimal", "0x10", JsonReadResult::Status::SyntaxError },
         { "two points", "1.5.3", JsonReadResult::Status::SyntaxError },
@@ -159,25 +162,43 @@ TEST(JsonReader, SyntaxErrorsNameLineAndColumn)
     {
         const char *name;
         const char *text;
-        const char *position;
+        const char *error;
     };
     const Row rows[] = {
-        { "unknown word", "{\n  \"a\": 1,\n  \"b\": x\n}", "line 3, column 8" },
+        { "unknown word", "{\n  \"a\": 1,\n  \"b\": x\n}", "Invalid value. (line 3, column 8)" },
         { "a spelling that is not NaN starts at the token", "{\n  \"a\": NaN.5\n}",
-            "line 2, column 8" },
-        { "minus before NaN", "[1,\n -NaN]", "line 2, column 2" },
-        { "missing exponent digits point after the e", "[1e]", "line 1, column 4" },
+            "Invalid value. (line 2, column 8)" },
+        { "minus before NaN", "[1,\n -NaN]", "Invalid value. (line 2, column 2)" },
+        { "missing exponent digits point after the e", "[1e]",
+            "Miss exponent in number. (line 1, column 4)" },
+        // The same faults after an array's first number, where a column is read by another path.
+        { "exponent sign without digits", "[1, 1e+]",
+            "Miss exponent in number. (line 1, column 8)" },
+        { "fraction then e without digits", "[1, 1.5e]",
+            "Miss exponent in number. (line 1, column 9)" },
+        { "letter after a number names the token", "[1, 0.5x]",
+            "Invalid value. (line 1, column 5)" },
+        { "point at the very end", "[1, 2.", "Miss fraction part in number. (line 1, column 7)" },
+        { "leading zero", "[1,\n 01]", "Invalid value. (line 2, column 2)" },
+        { "minus before a point", "[1, -.5]", "Invalid value. (line 1, column 6)" },
+        { "number cut at the end of the text", "[1, 2.5",
+            "Missing a comma or ']' after an array element. (line 1, column 8)" },
     };
+    JsonReadOptions columns;
+    columns.numberArraysAsColumns = true;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const JsonReadResult r = parseJson(row.text);
-        ASSERT_EQ(r.status, JsonReadResult::Status::SyntaxError);
-        EXPECT_NE(r.error.find(row.position), std::string::npos) << r.error;
+        for (const JsonReadOptions &options : { JsonReadOptions(), columns }) {
+            const JsonReadResult r = parseJson(row.text, options);
+            ASSERT_EQ(r.status, JsonReadResult::Status::SyntaxError);
+            EXPECT_EQ(r.error, row.error);
+        }
     }
 }
 
 // Every JSON number reads as the correctly rounded double, or as the exact integer when it has
-// neither fraction nor exponent; each row is read as the whole text and inside an array.
+// neither fraction nor exponent; each row is read as the whole text, inside an array and as a
+// column's second number.
 TEST(JsonReader, NumbersReadCorrectlyRoundedAtEveryLengthAndRange)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -215,6 +236,26 @@ TEST(JsonReader, NumbersReadCorrectlyRoundedAtEveryLengthAndRange)
         { "seventeen digits", "0.12345678901234567", 0.12345678901234567 },
         { "integer above 2^53 with a fraction", "9007199254740993.0", 9007199254740992.0 },
         { "capital exponent with sign", "25E+1", 250.0 },
+        // Either side of what the converter takes in one step: 19 and 20 significant digits,
+        // exponents of three and four digits, 2^53 and its neighbours, subnormals.
+        { "nineteen significant digits", "1.234567890123456789", 1.234567890123456789 },
+        { "twenty significant digits", "12345678901234567890.5", 12345678901234567890.5 },
+        { "twenty digits after zeros", "0.00012345678901234567891", 0.00012345678901234567891 },
+        { "three-digit exponent", "1.5e300", 1.5e300 },
+        { "three-digit negative exponent", "-7.25e-123", -7.25e-123 },
+        { "four-digit exponent with a leading zero", "1e0300", 1e300 },
+        { "four-digit exponent beyond the range", "2e1000", kInf },
+        { "four-digit negative exponent below the range", "-2e-1000", -0.0 },
+        { "2^53 - 1", "9007199254740991.0", 9007199254740991.0 },
+        { "2^53 + 1 by an exponent", "9007199254740993e0", 9007199254740992.0 },
+        { "2^53 + 3, odd above 2^53", "9.007199254740995e15", 9007199254740996.0 },
+        { "largest subnormal", "2.2250738585072009e-308", 2.2250738585072009e-308 },
+        { "a subnormal", "1.5e-310", 1.5e-310 },
+        { "halfway to the smallest subnormal rounds to zero", "2.4703282292062327e-324", 0.0 },
+        { "just above halfway rounds to the smallest subnormal", "2.4703282292062328e-324",
+            4.9e-324 },
+        { "negative zero", "-0.0", -0.0 },
+        { "negative zero with an exponent", "-0e5", -0.0 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -225,6 +266,13 @@ TEST(JsonReader, NumbersReadCorrectlyRoundedAtEveryLengthAndRange)
             EXPECT_EQ(number.asFloating(), row.floating);
             EXPECT_EQ(std::signbit(number.asFloating()), std::signbit(row.floating));
         }
+        JsonReadOptions columns;
+        columns.numberArraysAsColumns = true;
+        const JsonReadResult read = parseJson("[0, " + row.text + "]", columns);
+        ASSERT_TRUE(read.ok()) << read.error;
+        const double inColumn = read.value.asColumn()[1];
+        EXPECT_EQ(inColumn, row.floating);
+        EXPECT_EQ(std::signbit(inColumn), std::signbit(row.floating));
     }
 }
 
@@ -237,7 +285,10 @@ TEST(JsonReader, IntegersStayExactIntegersBeyondSixtyFourBits)
         JsonValue::Kind kind;
     };
     const std::vector<Row> rows = {
+        { "2^53 - 1", "9007199254740991", JsonValue::Kind::Integer },
         { "above 2^53", "9007199254740993", JsonValue::Kind::Integer },
+        { "eighteen digits", "-999999999999999999", JsonValue::Kind::Integer },
+        { "nineteen digits", "1000000000000000001", JsonValue::Kind::Integer },
         { "largest 64-bit", "9223372036854775807", JsonValue::Kind::Integer },
         { "smallest 64-bit", "-9223372036854775808", JsonValue::Kind::Integer },
         { "one above", "9223372036854775808", JsonValue::Kind::LongInteger },
@@ -347,7 +398,8 @@ TEST(JsonReader, ColumnNumbersEqualTheSameNumbersReadAlone)
         "9007199254740992.5", "9007199254740993e-1", "0.1234567890123456789",
         "0.00000000000000000001", "1.234567890123456789", "12345678901234567.5", "1e308", "1e309",
         "-1e-400", "4.9e-324", "1e0005", "NaN", "Infinity", "-Infinity",
-        "123456789012345678901234567890" };
+        "123456789012345678901234567890", "9007199254740991", "-999999999999999999",
+        "1000000000000000001", "-0e5", "1e0300", "1.5e-310" };
     // Decimals around the limits of the shorter path: up to 21 digits, exponents up to ±30.
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 3000; ++i) {
@@ -386,7 +438,8 @@ TEST(JsonReader, ColumnNumbersEqualTheSameNumbersReadAlone)
     }
 
     for (const char *faulty : { "01", "-01", "1.", "1.e5", "1e", "1e+", "-", "1.5x", "2-", "0x1",
-             "1e5.5", "NaNa", "-NaN", "1.5E+-3", "123456789012345678901234x" }) {
+             "1e5.5", "NaNa", "-NaN", "1.5E+-3", "123456789012345678901234x", "1.5e", "0.5x",
+             "00.5", "-.5", "1.5e-", "0.5.5", "1e400x", "Infinity5", "-Infinityx" }) {
         SCOPED_TRACE(faulty);
         const std::string text = "[1.5,\n " + std::string(faulty) + ", 2" + room + "]";
         const JsonReadResult plain = parseJson(text);

@@ -140,8 +140,18 @@ void NavigationToolbar::onCanvasWheel(QWheelEvent *)
     QTimer::singleShot(0, this, [this, before] { recordNavigation(before); });
 }
 
+void NavigationToolbar::setTargetCheck(TargetCheck check)
+{
+    m_targetCheck = std::move(check);
+}
+
 bool NavigationToolbar::saveFigure(const QString &path)
 {
+    if (m_targetCheck)
+        if (const std::optional<std::string> refusal = m_targetCheck(path.toStdString())) {
+            talveron::printDiagnostic("Failed to save the figure: " + *refusal);
+            return false;
+        }
     const QString suffix = QFileInfo(path).suffix().toLower();
     bool saved = false;
     if (suffix == QLatin1String("pdf"))

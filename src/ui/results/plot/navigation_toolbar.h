@@ -4,6 +4,10 @@
 
 #include <QToolBar>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 class QAction;
 class QCustomPlot;
 class QMouseEvent;
@@ -35,9 +39,15 @@ public:
     // Forgets the visited views: the plot was rebuilt or its ranges were set by the program.
     void resetHistory();
 
+    // Why a figure must not be written to a path (absent: it may be); see setTargetCheck.
+    using TargetCheck = std::function<std::optional<std::string>(const std::string &path)>;
+
     // Writes the canvas to `path` in the format its suffix names (png, pdf, jpg, jpeg or svg; no
-    // suffix: PNG). Prints a diagnostic and returns false when the file cannot be written.
+    // suffix: PNG). Prints a diagnostic and returns false when the file cannot be written or the
+    // target check refuses it.
     bool saveFigure(const QString &path);
+    // Asked before each save: a reason it gives refuses the path, and nothing is written.
+    void setTargetCheck(TargetCheck check);
 
 private:
     void chooseFileAndSave();
@@ -49,6 +59,7 @@ private:
     void onCanvasWheel(QWheelEvent *event);
 
     QCustomPlot *m_canvas;
+    TargetCheck m_targetCheck;
     ViewHistory m_history;
     ViewHistory::View m_pressView;
     QAction *m_home;

@@ -1,0 +1,30 @@
+#include "data/input_files.h"
+
+#include "core/file_io.h"
+#include "data/database_file.h"
+
+namespace talveron {
+
+InputFiles::InputFiles(
+    const Settings &settings, const std::string &programDirectory, const std::string &settingsFile)
+{
+    const std::string database = settings.text("databasePath");
+    const std::string profiles = settings.text("profilePath");
+    // An empty path chooses no file.
+    if (!database.empty())
+        m_files.push_back({ "the database", databaseFilePath(database, programDirectory) });
+    if (!profiles.empty())
+        m_files.push_back({ "the profile repository", normalisePath(profiles) });
+    if (!settingsFile.empty())
+        m_files.push_back({ "the settings file", settingsFile });
+}
+
+std::optional<std::string> InputFiles::refusalFor(const std::string &target) const
+{
+    for (const Named &file : m_files)
+        if (sameFile(target, file.path))
+            return "'" + target + "' is " + file.what + "; choose another file";
+    return std::nullopt;
+}
+
+} // namespace talveron
