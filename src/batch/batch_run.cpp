@@ -4,6 +4,7 @@
 #include "batch/batch_version.h"
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
+#include "batch/run_inputs.h"
 #include "batch/sample.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
@@ -167,6 +168,25 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
     return kExitOk;
 }
 
+int BatchRun::refuseOutputOverInput(const Settings &settings) const
+{
+    if (m_options.outputPath.empty())
+        return kExitOk;
+    RunInputs inputs;
+    if (m_options.samplesPath != "-")
+        inputs.add("the samples file", m_options.samplesPath);
+    const std::string database = settings.text("databasePath");
+    if (!database.empty())
+        inputs.add("the database", joinPath(absolutePath(m_programDirectory), database));
+    inputs.add("the profile repository", settings.text("profilePath"));
+    inputs.add("the settings file", m_options.settingsPath);
+    if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
+        complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 std::string BatchRun::samplesName() const
 {
     return m_options.samplesPath == "-" ? "<stdin>" : m_options.samplesPath;
@@ -269,6 +289,8 @@ int BatchRun::run(OutputSink &output)
     m_outputComplete = false;
     Settings settings;
     if (const int code = loadSettings(settings); code != kExitOk)
+        return code;
+    if (const int code = refuseOutputOverInput(settings); code != kExitOk)
         return code;
     // Why a file cannot be used goes with the tool's other messages, never into the results.
     CalculationPipeline pipeline(

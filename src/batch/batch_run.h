@@ -47,6 +47,8 @@ private:
 
     int loadSettings(Settings &settings);
     int loadInputs(Settings &settings, CalculationPipeline &pipeline);
+    // With -o: exit 1 when the output would replace one of the run's inputs.
+    int refuseOutputOverInput(const Settings &settings) const;
     bool readSamplesText();
     SampleVocabulary vocabulary(
         const Settings &settings, const CalculationPipeline &pipeline) const;

@@ -134,10 +134,18 @@ int main(int argc, char **argv)
 
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
     std::unique_ptr<talveron::batch::OutputSink> output;
-    if (options.outputPath.empty())
+    if (options.outputPath.empty()) {
         output = std::make_unique<talveron::batch::StandardOutputSink>();
-    else
-        output = std::make_unique<talveron::batch::FileOutputSink>(options.outputPath);
+    } else {
+        auto file = std::make_unique<talveron::batch::FileOutputSink>(options.outputPath);
+        // A place that cannot be written is known before any work.
+        if (!file->ready()) {
+            std::cerr << "talveron-batch: cannot write '" << options.outputPath
+                      << "': " << file->error() << '\n';
+            return talveron::batch::kExitFailed;
+        }
+        output = std::move(file);
+    }
     const int code = run.run(*output);
     if (!run.outputComplete() && !options.outputPath.empty())
         return code; // the old file stays as it was

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -399,6 +400,69 @@ TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
         = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
     EXPECT_EQ(written.exitCode, 0);
     EXPECT_EQ(dataLines(readFile(dir.file("out.csv"))).size(), 2u);
+}
+
+TEST_F(BatchBinaryTest, NeverWritesTheOutputOverAnInput)
+{
+    // Copies of the inputs, so that a faulty run could only destroy these.
+    const std::string samples = file("self.csv", readFile(kExamples + "/samples.csv"));
+    const std::string database = file("db_noblegases.json", readFile(kNobleGases));
+    const std::string profiles = file("profiles.json", readFile(kProfiles));
+    const std::string settings = file("settings.json",
+        "{\"databasePath\": \"" + database + "\", \"profilePath\": \"" + profiles + "\"}");
+    ASSERT_EQ(::symlink("db_noblegases.json", dir.file("db_link.json").c_str()), 0);
+    ASSERT_EQ(::link(dir.file("self.csv").c_str(), dir.file("self_hard.csv").c_str()), 0);
+    const std::vector<std::string> inputs
+        = { "--database", "db_noblegases.json", "--profiles", "profiles.json" };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        { "the samples file", { "self.csv", "-o", "self.csv" },
+            "refusing to write the output to 'self.csv': it is the samples file 'self.csv'" },
+        { "the samples file by another spelling", { "self.csv", "-o", "./self.csv" },
+            "refusing to write the output to './self.csv': it is the samples file 'self.csv'" },
+        { "the samples file through a hard link", { "self.csv", "-o", "self_hard.csv" },
+            "refusing to write the output to 'self_hard.csv': it is the samples file 'self.csv'" },
+        { "the database", { "self.csv", "-o", "db_noblegases.json" },
+            "refusing to write the output to 'db_noblegases.json': it is the database '" + database
+                + "'" },
+        { "the database through a symbolic link", { "self.csv", "-o", "db_link.json" },
+            "refusing to write the output to 'db_link.json': it is the database '" + database
+                + "'" },
+        { "the repository", { "self.csv", "-o", "profiles.json" },
+            "refusing to write the output to 'profiles.json': it is the profile repository '"
+                + profiles + "'" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "talveron-batch: " + row.err + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    // Named by a settings file: its database, and the settings file itself.
+    for (const std::string &target : { std::string("settings.json"), database }) {
+        SCOPED_TRACE(target);
+        const ToolRun result = run({ "self.csv", "--settings", "settings.json", "-o", target });
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(
+            result.err.find("refusing to write the output to '" + target + "'"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(readFile(samples), readFile(kExamples + "/samples.csv"));
+    EXPECT_EQ(readFile(database), readFile(kNobleGases));
+    EXPECT_EQ(readFile(profiles), readFile(kProfiles));
+    // No temporary file is left beside the inputs.
+    std::size_t entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+    EXPECT_EQ(entries, 6u);
 }
 
 TEST_F(BatchBinaryTest, HelpAndVersionInTheUsualForm)
