@@ -44,6 +44,19 @@ CLI::Validator finiteNumber(std::optional<double> high = std::nullopt)
         high ? "FLOAT in [0 - " + CLI::detail::to_string(*high) + "]" : std::string("NONNEGATIVE"));
 }
 
+// Standard output, or a file that is replaced once the output is whole; null (the reason printed)
+// when the file's place cannot be written, which is known before any work.
+std::unique_ptr<talveron::batch::OutputSink> openOutput(const std::string &path)
+{
+    if (path.empty())
+        return std::make_unique<talveron::batch::StandardOutputSink>();
+    auto file = std::make_unique<talveron::batch::FileOutputSink>(path);
+    if (file->ready())
+        return file;
+    std::cerr << "talveron-batch: cannot write '" << path << "': " << file->error() << '\n';
+    return nullptr;
+}
+
 const char *const kFooter = R"(
 Samples file: CSV with a header row naming its columns, one sample per line:
   sample     sample name (required)
@@ -132,20 +145,10 @@ int main(int argc, char **argv)
         return code == 0 ? talveron::batch::kExitOk : talveron::batch::kExitBadInput;
     }
 
+    std::unique_ptr<talveron::batch::OutputSink> output = openOutput(options.outputPath);
+    if (!output)
+        return talveron::batch::kExitFailed;
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
-    std::unique_ptr<talveron::batch::OutputSink> output;
-    if (options.outputPath.empty()) {
-        output = std::make_unique<talveron::batch::StandardOutputSink>();
-    } else {
-        auto file = std::make_unique<talveron::batch::FileOutputSink>(options.outputPath);
-        // A place that cannot be written is known before any work.
-        if (!file->ready()) {
-            std::cerr << "talveron-batch: cannot write '" << options.outputPath
-                      << "': " << file->error() << '\n';
-            return talveron::batch::kExitFailed;
-        }
-        output = std::move(file);
-    }
     const int code = run.run(*output);
     if (!run.outputComplete() && !options.outputPath.empty())
         return code; // the old file stays as it was

@@ -107,7 +107,7 @@ SampleReader::Result SampleReader::read(std::string_view text, bool stopAtFirstE
     return result;
 }
 
-bool SampleReader::readHeader(const CsvRecord &record, std::vector<InputError> &errors)
+const std::vector<std::pair<const char *, SampleReader::Role>> &SampleReader::knownColumns()
 {
     static const std::vector<std::pair<const char *, Role>> kKnown = {
         { "sample", Role::Sample },
@@ -132,6 +132,12 @@ bool SampleReader::readHeader(const CsvRecord &record, std::vector<InputError> &
         { "second_sigma", Role::SecondSigma },
         { "second_sigma_percent", Role::SecondSigmaPercent },
     };
+    return kKnown;
+}
+
+bool SampleReader::readHeader(const CsvRecord &record, std::vector<InputError> &errors)
+{
+    const auto &kKnown = knownColumns();
     const std::vector<std::string> &fields = record.fields;
     const std::size_t errorsBefore = errors.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -225,6 +231,21 @@ std::optional<InputError> SampleReader::readSample(const CsvRecord &record, Samp
     return checkFormedNumbers(record, sample);
 }
 
+std::optional<InputError> SampleReader::readQuantity(
+    const std::string &text, Field field, std::string &isotopeA, std::string &isotopeB) const
+{
+    const std::size_t slash = text.find('/');
+    isotopeA = trimmed(text.substr(0, slash));
+    isotopeB = slash == std::string::npos ? std::string() : trimmed(text.substr(slash + 1));
+    for (const std::string *isotope : { &isotopeA, &isotopeB }) {
+        if (isotope == &isotopeB && slash == std::string::npos)
+            continue;
+        if (!contains(m_vocabulary.isotopes, *isotope))
+            return error(field, "unknown isotope '" + printable(*isotope) + "'");
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> SampleReader::readPlainField(
     const Column &column, const std::string &text, Field field, Sample &sample) const
 {
@@ -234,19 +255,8 @@ std::optional<InputError> SampleReader::readPlainField(
             return error(field, "empty sample name");
         sample.name = text;
         break;
-    case Role::Quantity: {
-        const std::size_t slash = text.find('/');
-        sample.isotopeA = trimmed(text.substr(0, slash));
-        if (slash != std::string::npos)
-            sample.isotopeB = trimmed(text.substr(slash + 1));
-        for (const std::string *isotope : { &sample.isotopeA, &sample.isotopeB }) {
-            if (isotope == &sample.isotopeB && slash == std::string::npos)
-                continue;
-            if (!contains(m_vocabulary.isotopes, *isotope))
-                return error(field, "unknown isotope '" + printable(*isotope) + "'");
-        }
-        break;
-    }
+    case Role::Quantity:
+        return readQuantity(text, field, sample.isotopeA, sample.isotopeB);
     case Role::Value:
         if (std::optional<std::string> wrong = readNonNegative(text, "value", sample.value))
             return error(field, std::move(*wrong));
@@ -362,19 +372,8 @@ std::optional<InputError> SampleReader::readSecondField(
         return std::nullopt;
     };
     switch (role) {
-    case Role::SecondQuantity: {
-        const std::size_t slash = text.find('/');
-        sample.secondIsotopeA = trimmed(text.substr(0, slash));
-        sample.secondIsotopeB
-            = slash == std::string::npos ? std::string() : trimmed(text.substr(slash + 1));
-        for (const std::string *isotope : { &sample.secondIsotopeA, &sample.secondIsotopeB }) {
-            if (isotope == &sample.secondIsotopeB && slash == std::string::npos)
-                continue;
-            if (!contains(m_vocabulary.isotopes, *isotope))
-                return error(field, "unknown isotope '" + printable(*isotope) + "'");
-        }
-        return std::nullopt;
-    }
+    case Role::SecondQuantity:
+        return readQuantity(text, field, sample.secondIsotopeA, sample.secondIsotopeB);
     case Role::SecondValue:
         return nonNegative("second value", sample.secondValue);
     case Role::SecondPower: {

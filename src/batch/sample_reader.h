@@ -118,7 +118,12 @@ private:
         std::size_t at;
     };
 
+    // The known column names (lower case) and their roles.
+    static const std::vector<std::pair<const char *, Role>> &knownColumns();
     bool readHeader(const CsvRecord &record, std::vector<InputError> &errors);
+    // An isotope or a ratio of two ("22Ne/21Ne"), each of the database.
+    std::optional<InputError> readQuantity(
+        const std::string &text, Field field, std::string &isotopeA, std::string &isotopeB) const;
     // Fills `sample` from one record's fields, or gives the error that rejects the line.
     std::optional<InputError> readSample(const CsvRecord &record, Sample &sample) const;
     // The fields of the plain measurement and composition; the error that rejects the line.

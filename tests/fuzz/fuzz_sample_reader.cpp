@@ -110,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (result.headerRejected && !result.samples.empty())
         fuzz::fail("samples after a rejected header");
 
-    // Step by step the same file gives the same samples and errors.
+    // Step by step the same file gives the same samples and errors (checked on every third
+    // input: reading twice would halve the rate of the rest).
+    if (size % 3 != 0)
+        return 0;
     SampleReader stepwise("s.csv", words);
     std::vector<InputError> headerErrors;
     std::size_t samples = 0;
