@@ -4,6 +4,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include "batch/output_sink.h"
 #include "core/json_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -96,11 +97,12 @@ void runBatch(benchmark::State &state, bool allRows, bool ages = false)
     for (auto _ : state) {
         std::ostringstream messages;
         batch::BatchRun run(options, "/", messages, false);
-        if (run.run() != batch::kExitOk || !run.output()) {
+        batch::StringOutputSink output;
+        if (run.run(output) != batch::kExitOk || !run.outputComplete()) {
             state.SkipWithError(messages.str().c_str());
             return;
         }
-        benchmark::DoNotOptimize(run.output()->data());
+        benchmark::DoNotOptimize(output.text.data());
     }
     state.counters["samples"] = kSamples;
 }

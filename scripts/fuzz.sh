@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (preset fuzz, clang) and runs each for SECONDS on one core.
 # Usage: scripts/fuzz.sh SECONDS [harness...]   (harnesses: json_reader database_pipeline
-#        profile_repository settings_file oxide_text; all by default)
+#        profile_repository settings_file oxide_text hostile_settings sample_reader; all by
+#        default)
+# FUZZ_RUNS=N runs each harness for N executions instead (SECONDS is then an upper bound).
 # The working corpus grows in build-fuzz/corpus/<harness>, seeded from the examples, the test
 # fixtures and tests/fuzz/seeds; inputs that fail are written to build-fuzz/artifacts/.
 # Exits non-zero when a harness finds a failing input.
@@ -11,7 +13,8 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS [harness...]}"
 shift
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-    harnesses=(json_reader database_pipeline profile_repository settings_file oxide_text)
+    harnesses=(json_reader database_pipeline profile_repository settings_file oxide_text
+        hostile_settings sample_reader)
 fi
 
 ./scripts/configure.sh fuzz
@@ -32,15 +35,23 @@ for harness in "${harnesses[@]}"; do
         "$root/tests/fixtures/data/database") ;;
     settings_file) sources=("$root/tests/fuzz/seeds/settings.json" "$root/tests/fixtures/data/database") ;;
     oxide_text) sources=("$root/tests/fuzz/seeds/oxides.txt") ;;
+    hostile_settings) sources=("$root/tests/fuzz/seeds/settings.json") ;;
+    sample_reader) sources=("$root/examples"/samples*.csv "$root/tests/fuzz/seeds/samples_quoted.csv") ;;
     *) echo "unknown harness: $harness" >&2; exit 2 ;;
     esac
-    find "${sources[@]}" -type f \( -name '*.json' -o -name '*.txt' \) -exec cp -f {} "$seeds/" \;
+    dictionary="$root/tests/fuzz/json.dict"
+    kinds=(\( -name '*.json' -o -name '*.txt' \))
+    if [ "$harness" = sample_reader ]; then
+        dictionary="$root/tests/fuzz/samples.dict"
+        kinds=(-name '*.csv')
+    fi
+    find "${sources[@]}" -type f "${kinds[@]}" -exec cp -f {} "$seeds/" \;
     log="$build/$harness.log"
     echo "== $harness: ${seconds}s"
     set +e
     "$build/tests/fuzz/fuzz_$harness" "$corpus" "$seeds" \
-        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-        -dict="$root/tests/fuzz/json.dict" -print_final_stats=1 \
+        -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -rss_limit_mb=2048 \
+        -timeout=10 -max_len=65536 -dict="$dictionary" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$harness-" >"$log" 2>&1
     rc=$?
     set -e

@@ -4,8 +4,11 @@
 #include "batch/batch_version.h"
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
+#include "batch/run_inputs.h"
+#include "batch/sample.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
+#include "batch/settings_checks.h"
 #include "batch/summary_writer.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -102,6 +105,14 @@ int BatchRun::loadSettings(Settings &settings)
             settings.set(key, JsonValue());
     if (m_options.modelUncertainty)
         settings.set(kModelUncertaintyPercent, JsonValue(*m_options.modelUncertainty));
+    const std::vector<std::string> problems = settingsValueProblems(settings);
+    for (const std::string &problem : problems)
+        complain("bad value in the settings '" + m_options.settingsPath + "': " + problem);
+    if (!problems.empty())
+        return kExitBadInput;
+    // A whole power of ten written as 9.0 is shown as the window shows it, 9.
+    if (const std::optional<std::int64_t> power = settings.integer("tableScaling"))
+        settings.set("tableScaling", JsonValue(*power));
     return kExitOk;
 }
 
@@ -153,32 +164,76 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
     return kExitOk;
 }
 
-std::optional<std::string> BatchRun::readSamplesText()
+int BatchRun::refuseOutputOverInput(const Settings &settings) const
+{
+    if (m_options.outputPath.empty())
+        return kExitOk;
+    RunInputs inputs;
+    if (m_options.samplesPath != "-")
+        inputs.add("the samples file", m_options.samplesPath);
+    const std::string database = settings.text("databasePath");
+    if (!database.empty())
+        inputs.add("the database", joinPath(absolutePath(m_programDirectory), database));
+    inputs.add("the profile repository", settings.text("profilePath"));
+    inputs.add("the settings file", m_options.settingsPath);
+    if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
+        complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+std::string BatchRun::samplesName() const
+{
+    return m_options.samplesPath == "-" ? "<stdin>" : m_options.samplesPath;
+}
+
+bool BatchRun::readSamplesText()
 {
     if (m_options.samplesPath == "-") {
-        std::string text(std::istreambuf_iterator<char>(std::cin), {});
+        m_inputText.assign(std::istreambuf_iterator<char>(std::cin), {});
         if (std::cin.bad()) {
             complain("cannot read the samples from standard input");
-            return std::nullopt;
+            return false;
         }
-        return text;
+        m_samplesText = m_inputText;
+        return true;
     }
-    FileReadResult file = readWholeFile(m_options.samplesPath);
+    FileBytesResult file = readFileBytes(m_options.samplesPath);
     if (!file.ok) {
         complain("cannot read the samples: " + file.error);
-        return std::nullopt;
+        return false;
     }
-    return std::move(file.content);
+    m_fileText = std::move(file.bytes);
+    m_samplesText = m_fileText.view();
+    return true;
+}
+
+SampleVocabulary BatchRun::vocabulary(
+    const Settings &settings, const CalculationPipeline &pipeline) const
+{
+    SampleVocabulary vocabulary;
+    vocabulary.isotopes = pipeline.isotopeNames();
+    vocabulary.elements = pipeline.elementNames();
+    vocabulary.units = pipeline.unitsList(settings);
+    vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
+    vocabulary.tableUnits = settings.text("tableUnits");
+    vocabulary.tablePower = settings.integer("tableScaling").value_or(0);
+    if (pipeline.profiles()) {
+        vocabulary.hasRepository = true;
+        for (const auto &member : *pipeline.profiles())
+            vocabulary.profiles.push_back(member.first);
+    }
+    return vocabulary;
 }
 
 std::string BatchRun::provenance(const Settings &settings, const CalculationPipeline &pipeline,
-    const std::string &samplesName, const std::string &databaseFile, const std::string &digest,
-    double maxPercent) const
+    const std::string &databaseFile, const std::string &digest, double maxPercent) const
 {
     const std::optional<double> correction = settings.number("correctionFactor");
     const std::optional<double> tableScaling = settings.number("tableScaling");
     return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
-        + provenanceLine("samples", samplesName) + provenanceLine("database", databaseFile)
+        + provenanceLine("samples", samplesName()) + provenanceLine("database", databaseFile)
         + provenanceLine("database SHA-256", digest)
         + provenanceLine("database type", settings.text("databaseType"))
         + provenanceLine(
@@ -198,40 +253,52 @@ std::string BatchRun::provenance(const Settings &settings, const CalculationPipe
         + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
 }
 
-int BatchRun::run()
+std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &reader)
 {
-    m_output.reset();
+    std::vector<InputError> headerErrors;
+    const bool headerRead = reader.start(m_samplesText, headerErrors);
+    for (const InputError &error : headerErrors)
+        m_messages << error.text() << '\n';
+    if (!headerRead)
+        return std::nullopt;
+    SamplesSurvey survey;
+    survey.exposureColumns = reader.exposureColumns();
+    Sample sample;
+    InputError error;
+    for (auto step = reader.next(sample, error); step != SampleReader::Step::End;
+         step = reader.next(sample, error)) {
+        if (step == SampleReader::Step::Sample) {
+            ++survey.samples;
+            survey.jointFit = survey.jointFit || sample.hasSecond();
+            continue;
+        }
+        m_messages << error.text() << '\n';
+        survey.rejectedAny = true;
+        if (m_options.strict)
+            return std::nullopt;
+    }
+    return survey;
+}
+
+int BatchRun::run(OutputSink &output)
+{
+    m_outputComplete = false;
     Settings settings;
     if (const int code = loadSettings(settings); code != kExitOk)
+        return code;
+    if (const int code = refuseOutputOverInput(settings); code != kExitOk)
         return code;
     // Why a file cannot be used goes with the tool's other messages, never into the results.
     CalculationPipeline pipeline(
         m_programDirectory, [this](const std::string &line) { m_messages << line << '\n'; });
     if (const int code = loadInputs(settings, pipeline); code != kExitOk)
         return code;
-
-    const std::optional<std::string> text = readSamplesText();
-    if (!text)
+    if (!readSamplesText())
         return kExitFailed;
-    SampleVocabulary vocabulary;
-    vocabulary.isotopes = pipeline.isotopeNames();
-    vocabulary.elements = pipeline.elementNames();
-    vocabulary.units = pipeline.unitsList(settings);
-    vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
-    if (pipeline.profiles()) {
-        vocabulary.hasRepository = true;
-        for (const auto &member : *pipeline.profiles())
-            vocabulary.profiles.push_back(member.first);
-    }
-    const std::string samplesName
-        = m_options.samplesPath == "-" ? "<stdin>" : m_options.samplesPath;
-    const SampleReader::Result read
-        = SampleReader(samplesName, std::move(vocabulary)).read(*text, m_options.strict);
-    for (const InputError &error : read.errors)
-        m_messages << error.text() << '\n';
-    if (read.headerRejected || (m_options.strict && !read.errors.empty()))
+    SampleReader reader(samplesName(), vocabulary(settings, pipeline));
+    const std::optional<SamplesSurvey> survey = surveySamples(reader);
+    if (!survey)
         return kExitBadInput;
-    bool badInput = !read.errors.empty();
 
     const std::string databaseFile
         = joinPath(absolutePath(m_programDirectory), settings.text("databasePath"));
@@ -243,74 +310,79 @@ int BatchRun::run()
     const double maxPercent = m_options.maxPercent
         ? *m_options.maxPercent
         : settings.number("filter_maximumPercent").value_or(kDefaultMaxPercent);
-
-    std::string output;
     if (!m_options.noHeader)
-        output += provenance(settings, pipeline, samplesName, databaseFile, *digest, maxPercent);
+        output.write(provenance(settings, pipeline, databaseFile, *digest, maxPercent));
+    const int code = writeResults(reader, *survey, settings, pipeline, maxPercent, output);
+    if (code == kExitBadInput && m_options.strict)
+        return code;
+    m_outputComplete = true;
+    return survey->rejectedAny ? kExitBadInput : code;
+}
 
+int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey, Settings &settings,
+    CalculationPipeline &pipeline, double maxPercent, OutputSink &output)
+{
     // Rows fit both measurements by the run's limits, not by the window's filters.
-    const bool jointFit = std::any_of(read.samples.begin(), read.samples.end(),
-        [](const Sample &sample) { return sample.hasSecond(); });
-    if (jointFit) {
+    if (survey.jointFit) {
         settings.set(
             "filter_maximumSigma", JsonValue(m_options.maxSigma.value_or(kDefaultMaxSigma)));
         settings.set("filter_maximumPercent", JsonValue(maxPercent));
     }
     SampleEvaluator evaluator(pipeline, settings, m_options.allRows);
     // The summary gains its uncertainty and age fields only in a run that has such inputs.
-    const bool exposure = read.exposureColumns || m_options.modelUncertainty || m_options.maxSigma;
+    const bool exposure
+        = survey.exposureColumns || m_options.modelUncertainty || m_options.maxSigma;
     const SummaryWriter summary(maxPercent,
         exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
                  : std::nullopt,
-        jointFit);
+        survey.jointFit);
     AllRowsWriter allRows;
     if (!m_options.allRows)
-        output += summary.header();
-    ProgressReporter progress(m_messages, m_messagesToTerminal, read.samples.size());
-    for (std::size_t i = 0; i < read.samples.size(); ++i) {
-        const Sample &sample = read.samples[i];
-        const std::optional<AssembledResults> results = evaluator.evaluate(sample);
-        progress.advance(i + 1);
-        if (!results) {
-            // Only database content off the format gets here: the lines were checked.
-            m_messages << InputError { samplesName, sample.line, 1,
-                "the database cannot give results for this sample" }
-                              .text()
-                       << '\n';
-            badInput = true;
-            if (m_options.strict)
-                return kExitBadInput;
+        output.write(summary.header());
+    const SampleWriting writing { evaluator, summary, allRows, pipeline, output };
+    ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
+    std::vector<InputError> reported; // in the survey
+    reader.start(m_samplesText, reported);
+    int code = kExitOk;
+    std::size_t done = 0;
+    Sample sample;
+    InputError rejected;
+    for (auto step = reader.next(sample, rejected); step != SampleReader::Step::End;
+         step = reader.next(sample, rejected)) {
+        if (step != SampleReader::Step::Sample)
             continue;
-        }
-        if (m_options.allRows) {
-            output += allRows.lines(sample, *results);
-        } else {
-            const Settings sampleSettings = evaluator.settingsFor(sample);
-            output += summary.line(sample, sampleSettings, *results,
-                gridUnits(pipeline, sampleSettings), evaluator.warnings(sample));
+        const bool written = writeSample(sample, writing);
+        progress.advance(++done);
+        if (!written) {
+            code = kExitBadInput;
+            if (m_options.strict)
+                return code;
         }
     }
     progress.finish();
-    m_output = std::move(output);
-    return badInput ? kExitBadInput : kExitOk;
+    return code;
 }
 
-int BatchRun::writeOutput(const std::string &text, const std::string &path, std::ostream &messages)
+bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
 {
-    if (path.empty()) {
-        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
-            && std::fflush(stdout) == 0;
-        if (!written) {
-            messages << "talveron-batch: cannot write the output\n";
-            return kExitFailed;
-        }
-        return kExitOk;
-    }
-    if (const std::optional<std::string> error = writeFileReplacing(path, text)) {
-        messages << "talveron-batch: cannot write '" << path << "': " << *error << '\n';
-        return kExitFailed;
-    }
-    return kExitOk;
+    const auto reject = [this](std::size_t line, std::size_t column, const char *why) {
+        m_messages << InputError { samplesName(), line, column, why }.text() << '\n';
+        return false;
+    };
+    const Settings settings = writing.evaluator.settingsFor(sample);
+    const std::optional<AssembledResults> results = writing.evaluator.evaluate(sample, settings);
+    // Only database content off the format gets here: the lines were checked.
+    if (!results)
+        return reject(sample.line, 1, "the database cannot give results for this sample");
+    if (SampleEvaluator::agesOutOfRange(sample, *results))
+        return reject(sample.concentrationField.line, sample.concentrationField.column,
+            "the concentration gives exposure ages beyond the range of numbers");
+    if (m_options.allRows)
+        writing.output.write(writing.allRows.lines(sample, *results));
+    else
+        writing.output.write(writing.summary.line(sample, settings, *results,
+            gridUnits(writing.pipeline, settings), writing.evaluator.warnings(sample, settings)));
+    return true;
 }
 
 } // namespace talveron::batch

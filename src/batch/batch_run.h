@@ -1,18 +1,27 @@
 #pragma once
 
+#include "batch/all_rows_writer.h"
 #include "batch/batch_options.h"
+#include "batch/output_sink.h"
+#include "batch/sample_evaluator.h"
+#include "batch/sample_reader.h"
+#include "batch/summary_writer.h"
+#include "core/file_bytes.h"
 #include "pipeline/calculation_pipeline.h"
 #include "settings/settings.h"
 
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace talveron::batch {
 
-// One run of the tool: reads the settings, the repository, the database and the samples, works
-// out every sample and composes the whole output in memory, so that a failure part way never
-// leaves half a file behind.
+// One run of the tool: reads the settings, the repository, the database and the samples, then
+// works out each sample and writes its lines to the output straight away. The samples are read
+// twice: once to report every rejected line before any result (and to learn what the summary's
+// header needs), then again to work them out one at a time, so memory follows the input, not the
+// output.
 class BatchRun
 {
 public:
@@ -21,30 +30,59 @@ public:
     BatchRun(BatchOptions options, std::string programDirectory, std::ostream &messages,
         bool messagesToTerminal);
 
-    // Returns the exit code; output() holds the text to write unless the run stopped early.
-    int run();
-    const std::optional<std::string> &output() const { return m_output; }
-
-    // Writes the output whole: through a temporary file that replaces `path`, or to standard
-    // output when `path` is empty. Returns the exit code of the write.
-    static int writeOutput(
-        const std::string &text, const std::string &path, std::ostream &messages);
+    // Returns the exit code. outputComplete() tells whether `output` received the whole output;
+    // a run that stops early leaves it unfinished (a file then keeps its old content).
+    int run(OutputSink &output);
+    bool outputComplete() const { return m_outputComplete; }
 
 private:
+    // What reading every line once showed.
+    struct SamplesSurvey
+    {
+        std::size_t samples = 0; // the lines that passed
+        bool rejectedAny = false;
+        bool jointFit = false; // some sample has a second measurement
+        bool exposureColumns = false;
+    };
+
     int loadSettings(Settings &settings);
     int loadInputs(Settings &settings, CalculationPipeline &pipeline);
-    std::optional<std::string> readSamplesText();
+    // With -o: exit 1 when the output would replace one of the run's inputs.
+    int refuseOutputOverInput(const Settings &settings) const;
+    bool readSamplesText();
+    SampleVocabulary vocabulary(
+        const Settings &settings, const CalculationPipeline &pipeline) const;
+    // Reports every rejected line (only the first with --strict); absent when the run stops.
+    std::optional<SamplesSurvey> surveySamples(SampleReader &reader);
+    // What writing a sample's lines takes.
+    struct SampleWriting
+    {
+        SampleEvaluator &evaluator;
+        const SummaryWriter &summary;
+        AllRowsWriter &allRows;
+        const CalculationPipeline &pipeline;
+        OutputSink &output;
+    };
+    // Works out every sample and writes its lines; the exit code.
+    int writeResults(SampleReader &reader, const SamplesSurvey &survey, Settings &settings,
+        CalculationPipeline &pipeline, double maxPercent, OutputSink &output);
+    // Works out one sample and writes its lines; false when it cannot (the reason printed).
+    bool writeSample(const Sample &sample, const SampleWriting &writing);
     // The "# key: value" lines that say what produced the output.
     std::string provenance(const Settings &settings, const CalculationPipeline &pipeline,
-        const std::string &samplesName, const std::string &databaseFile, const std::string &digest,
-        double maxPercent) const;
+        const std::string &databaseFile, const std::string &digest, double maxPercent) const;
     void complain(const std::string &message) const;
+    std::string samplesName() const;
 
     BatchOptions m_options;
     std::string m_programDirectory;
     std::ostream &m_messages;
     bool m_messagesToTerminal;
-    std::optional<std::string> m_output;
+    // The samples text, kept whole while the run reads it twice: a file's bytes or standard input.
+    FileBytes m_fileText;
+    std::string m_inputText;
+    std::string_view m_samplesText;
+    bool m_outputComplete = false;
 };
 
 } // namespace talveron::batch

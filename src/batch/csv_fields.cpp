@@ -1,57 +1,26 @@
 #include "batch/csv_fields.h"
 
+#include "batch/csv_record_reader.h"
+
 namespace talveron::batch {
 
 CsvFields splitCsvLine(std::string_view line)
 {
+    CsvRecord record;
+    CsvRecordReader(line).readRecord(record);
     CsvFields result;
-    std::string field;
-    std::size_t i = 0;
-    bool quotedField = false; // the current field began with a quotation mark
-    bool afterQuote = false; // its closing quotation mark has been read
-    auto fail = [&result](const char *message) {
-        result.error = message;
-        result.errorField = result.fields.size() + 1;
-        return result;
-    };
-    while (i < line.size()) {
-        const char c = line[i];
-        if (quotedField && !afterQuote) {
-            if (c == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    field += '"';
-                    i += 2;
-                    continue;
-                }
-                afterQuote = true;
-            } else {
-                field += c;
-            }
-        } else if (c == ',') {
-            result.fields.push_back(std::move(field));
-            field.clear();
-            quotedField = afterQuote = false;
-        } else if (afterQuote) {
-            // Blanks may follow the closing mark; anything else is a mistyped field.
-            if (c != ' ' && c != '\t')
-                return fail("text after a closing quotation mark");
-        } else if (c == '"' && field.find_first_not_of(" \t") == std::string::npos) {
-            field.clear();
-            quotedField = true;
-        } else {
-            field += c;
-        }
-        ++i;
-    }
-    if (quotedField && !afterQuote)
-        return fail("quotation mark not closed");
-    result.fields.push_back(std::move(field));
+    result.fields = std::move(record.fields);
+    result.error = std::move(record.error);
+    result.errorField = record.errorField;
     return result;
 }
 
 std::string csvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+    // A leading '#' would make the line a comment when read back.
+    const bool plain = text.find_first_of(",\"\r\n") == std::string_view::npos
+        && (text.empty() || text.front() != '#');
+    if (plain)
         return std::string(text);
     std::string quoted = "\"";
     for (const char c : text) {

@@ -7,8 +7,8 @@
 
 namespace talveron::batch {
 
-// One line of comma-separated fields. A field may be quoted ("a, b"), with "" for a quotation
-// mark inside; blanks around an unquoted field are kept for the caller to judge.
+// One record of comma-separated fields, as CsvRecordReader reads it (a quoted field may hold line
+// breaks).
 struct CsvFields
 {
     std::vector<std::string> fields;
@@ -18,7 +18,8 @@ struct CsvFields
 };
 CsvFields splitCsvLine(std::string_view line);
 
-// A field as written to a CSV file: quoted when it holds a comma, a quotation mark or a line break.
+// A field as written to a CSV file: quoted when it holds a comma, a quotation mark or a line break,
+// or begins with '#'.
 std::string csvField(std::string_view text);
 // The fields joined by commas, each written by csvField, ending with a line feed.
 std::string csvLine(const std::vector<std::string> &fields);

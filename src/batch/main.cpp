@@ -2,13 +2,18 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_version.h"
+#include "batch/file_output_sink.h"
+#include "batch/standard_output_sink.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,6 +26,35 @@ std::string programDirectory()
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
+}
+
+// A finite number of at least 0, and at most `high` when given: CLI11's own range and sign checks
+// let "nan" through.
+CLI::Validator finiteNumber(std::optional<double> high = std::nullopt)
+{
+    const std::string wanted = high ? "a number from 0 to " + CLI::detail::to_string(*high)
+                                    : std::string("a finite number of at least 0");
+    return CLI::Validator(
+        [high, wanted](std::string &text) -> std::string {
+            double number = 0.0;
+            const bool fits = CLI::detail::lexical_cast(text, number) && std::isfinite(number)
+                && number >= 0.0 && (!high || number <= *high);
+            return fits ? std::string() : wanted + " is needed, not " + text;
+        },
+        high ? "FLOAT in [0 - " + CLI::detail::to_string(*high) + "]" : std::string("NONNEGATIVE"));
+}
+
+// Standard output, or a file that is replaced once the output is whole; null (the reason printed)
+// when the file's place cannot be written, which is known before any work.
+std::unique_ptr<talveron::batch::OutputSink> openOutput(const std::string &path)
+{
+    if (path.empty())
+        return std::make_unique<talveron::batch::StandardOutputSink>();
+    auto file = std::make_unique<talveron::batch::FileOutputSink>(path);
+    if (file->ready())
+        return file;
+    std::cerr << "talveron-batch: cannot write '" << path << "': " << file->error() << '\n';
+    return nullptr;
 }
 
 const char *const kFooter = R"(
@@ -88,17 +122,17 @@ int main(int argc, char **argv)
         ->check(CLI::IsMember({ -12, -9, -6, -3, 0, 3, 6, 9, 12 }));
     app.add_option("--correction-factor", options.correctionFactor,
            "multiply the calculated rate or ratio by this factor (0 to 1, as in the window)")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(finiteNumber(1.0));
     app.add_option("--max-percent", options.maxPercent,
            "rows within this |% difference| count as fitting (default 10)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(finiteNumber());
     app.add_option("--model-uncertainty", options.modelUncertainty,
            "model uncertainty of the calculated rates in %, for samples without their own")
-        ->check(CLI::NonNegativeNumber)
+        ->check(finiteNumber())
         ->option_text("PERCENT");
     app.add_option("--max-sigma", options.maxSigma,
            "rows within this |Δ|/σ count as fitting when a σ is known (default 2)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(finiteNumber())
         ->option_text("K");
     app.add_flag("--all-rows", options.allRows, "write every row of every sample");
     app.add_flag("--no-header", options.noHeader, "leave out the provenance header");
@@ -111,11 +145,19 @@ int main(int argc, char **argv)
         return code == 0 ? talveron::batch::kExitOk : talveron::batch::kExitBadInput;
     }
 
+    std::unique_ptr<talveron::batch::OutputSink> output = openOutput(options.outputPath);
+    if (!output)
+        return talveron::batch::kExitFailed;
     talveron::batch::BatchRun run(options, programDirectory(), std::cerr, ::isatty(STDERR_FILENO));
-    const int code = run.run();
-    if (!run.output())
-        return code;
-    const int written
-        = talveron::batch::BatchRun::writeOutput(*run.output(), options.outputPath, std::cerr);
-    return written != talveron::batch::kExitOk ? written : code;
+    const int code = run.run(*output);
+    if (!run.outputComplete() && !options.outputPath.empty())
+        return code; // the old file stays as it was
+    if (const std::optional<std::string> error = output->finish()) {
+        std::cerr << "talveron-batch: cannot write "
+                  << (options.outputPath.empty() ? std::string("the output")
+                                                 : "'" + options.outputPath + "': " + *error)
+                  << '\n';
+        return talveron::batch::kExitFailed;
+    }
+    return code;
 }

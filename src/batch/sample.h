@@ -9,6 +9,13 @@
 
 namespace talveron::batch {
 
+// Where a field of the samples file is: its 1-based line and its 1-based place in the record.
+struct FieldPosition
+{
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
 // One measured sample of a batch, as read and checked from its line.
 struct Sample
 {
@@ -21,6 +28,7 @@ struct Sample
     double value = 0.0;
     std::int64_t power = 0; // power of ten of `value`
     std::string units; // of an absolute value; empty means the table units
+    FieldPosition valueField;
 
     // Optional uncertainty and exposure-age inputs, each absent unless the line gives it.
     std::optional<double> sigma; // 1σ of `value`, in its units and power of ten
@@ -28,6 +36,7 @@ struct Sample
     std::optional<double> modelUncertaintyPercent;
     std::string ageIsotope; // empty: no age
     std::optional<double> concentration; // measured concentration of `ageIsotope` (mantissa)
+    FieldPosition concentrationField;
     std::int64_t concentrationPower = 0;
     std::string concentrationUnits; // "ccSTP/g" or "atoms/g"; empty means ccSTP/g
     std::optional<double> concentrationSigma; // in the concentration's units and power of ten

@@ -1,5 +1,10 @@
 #include "batch/sample_evaluator.h"
 
+#include "data/result_assembly.h"
+
+#include <cfloat>
+#include <cmath>
+
 #include "data/exposure_inputs.h"
 #include "data/second_measurement.h"
 
@@ -73,16 +78,16 @@ Settings SampleEvaluator::settingsFor(const Sample &sample) const
     return settings;
 }
 
-CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample)
+SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &sample)
 {
     if (m_allIsotopes)
-        return m_pipeline;
+        return m_calculations[std::string()];
     // The age's isotope is calculated too; it may be neither of the measured ones.
     const std::string key = sample.quantity()
         + (sample.concentration ? " " + sample.ageIsotope : "")
         + (sample.hasSecond() ? " second " + sample.secondQuantity() : "");
-    auto found = m_restricted.find(key);
-    if (found == m_restricted.end()) {
+    auto found = m_calculations.find(key);
+    if (found == m_calculations.end()) {
         std::vector<std::string> isotopes { sample.isotopeA };
         if (sample.ratiometric())
             isotopes.push_back(sample.isotopeB);
@@ -93,28 +98,85 @@ CalculationPipeline &SampleEvaluator::pipelineFor(const Sample &sample)
             if (!sample.secondIsotopeB.empty())
                 isotopes.push_back(sample.secondIsotopeB);
         }
-        found = m_restricted.emplace(key, m_pipeline.restrictedTo(isotopes)).first;
+        found = m_calculations.emplace(key, Calculation()).first;
+        found->second.restricted.emplace(m_pipeline.restrictedTo(isotopes));
     }
     return found->second;
 }
 
-std::vector<std::string> SampleEvaluator::warnings(const Sample &sample) const
+const CalculationPipeline &SampleEvaluator::pipelineOf(const Calculation &calculation) const
+{
+    return calculation.restricted ? *calculation.restricted : m_pipeline;
+}
+
+std::vector<std::string> SampleEvaluator::warnings(const Sample &sample)
+{
+    return warnings(sample, settingsFor(sample));
+}
+
+std::vector<std::string> SampleEvaluator::warnings(const Sample &sample, const Settings &settings)
 {
     if (sample.profile.empty())
-        return m_compositionCheck.warnings(JsonValue(sample.composition), settingsFor(sample));
-    const std::optional<JsonObject> &profiles = m_pipeline.profiles();
-    const JsonValue *profile = profiles ? profiles->find(sample.profile) : nullptr;
-    return m_compositionCheck.warnings(profile ? *profile : JsonValue(), settingsFor(sample));
+        return m_compositionCheck.warnings(JsonValue(sample.composition), settings);
+    // A profile's warnings depend on nothing else of the sample than its quantity.
+    const std::string key = sample.profile + '\n' + sample.quantity();
+    auto found = m_profileWarnings.find(key);
+    if (found == m_profileWarnings.end()) {
+        const std::optional<JsonObject> &profiles = m_pipeline.profiles();
+        const JsonValue *profile = profiles ? profiles->find(sample.profile) : nullptr;
+        found = m_profileWarnings
+                    .emplace(key,
+                        m_compositionCheck.warnings(profile ? *profile : JsonValue(), settings))
+                    .first;
+    }
+    return found->second;
+}
+
+bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResults &results)
+{
+    const ResultTableData &table = results.table;
+    if (!sample.concentration || *sample.concentration == 0.0 || !table.ageColumn)
+        return false;
+    for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
+        const double age = std::fabs(table.data.at(row, *table.ageColumn));
+        if (std::isinf(age) || (age != 0.0 && age < DBL_MIN))
+            return true;
+    }
+    return false;
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)
 {
-    const Settings settings = settingsFor(sample);
-    CalculationPipeline &pipeline = pipelineFor(sample);
-    if (sample.profile.empty())
-        return pipeline.assembleForComposition(settings, sample.composition);
-    pipeline.recalculate(settings);
-    return pipeline.assemble(settings);
+    return evaluate(sample, settingsFor(sample));
+}
+
+std::optional<AssembledResults> SampleEvaluator::evaluate(
+    const Sample &sample, const Settings &settings)
+{
+    constexpr AssemblyParts kParts = AssemblyParts::TableAndMeasuredLine;
+    Calculation &calculation = calculationFor(sample);
+    const CalculationPipeline &pipeline = pipelineOf(calculation);
+    if (sample.profile.empty()) {
+        // A composition of the sample's own is calculated under the sample's name.
+        JsonObject single;
+        single.set(sample.name, JsonValue(sample.composition));
+        const std::optional<JsonObject> profiles(std::move(single));
+        const CalculationResults results = recalculate(settings, profiles, pipeline.database());
+        return assembleResults(settings, profiles, pipeline.database(), results, kParts);
+    }
+    // The rates depend on the profile alone (the table units are the run's): kept per profile.
+    auto [found, added] = calculation.ratesByProfile.try_emplace(sample.profile);
+    if (added) {
+        std::optional<IsotopeRates> rates
+            = calculateElementalRates(settings, pipeline.profiles(), pipeline.database());
+        if (rates)
+            found->second = CalculationResults { std::move(*rates), std::nullopt, std::nullopt };
+    }
+    if (!found->second)
+        return std::nullopt;
+    CalculationResults &results = *found->second;
+    completeResults(settings, results);
+    return assembleResults(settings, pipeline.profiles(), pipeline.database(), results, kParts);
 }
 
 } // namespace talveron::batch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/sample.h"
+#include "data/calculation.h"
 #include "data/composition_check.h"
 #include "data/result_assembly.h"
 #include "pipeline/calculation_pipeline.h"
@@ -9,33 +10,50 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talveron::batch {
 
 // Turns one sample into the window's results: the run's settings with the sample's profile (or
-// composition) and measurement, recalculated and assembled by the pipeline.
+// composition) and measurement, recalculated and assembled as the pipeline does it. The rates of
+// a repository profile are worked out once and kept for every later sample of that profile.
 class SampleEvaluator
 {
 public:
     // With `allIsotopes` false only the measured quantity's isotopes (and the age's) are
     // calculated, which is all that the summary needs; the other isotope columns are then missing.
+    // The plot is never assembled beyond its measured line.
     SampleEvaluator(CalculationPipeline &pipeline, Settings runSettings, bool allIsotopes);
 
     // The settings the window would hold for this sample; a ratio forces both powers of ten to 0.
     Settings settingsFor(const Sample &sample) const;
     std::optional<AssembledResults> evaluate(const Sample &sample);
+    // The same with the sample's settingsFor() made already.
+    std::optional<AssembledResults> evaluate(const Sample &sample, const Settings &settings);
     // What the window would warn of for the sample's composition (its own or its profile's),
     // judged against the whole database.
-    std::vector<std::string> warnings(const Sample &sample) const;
+    std::vector<std::string> warnings(const Sample &sample);
+    std::vector<std::string> warnings(const Sample &sample, const Settings &settings);
+    // Whether a concentration within the range of numbers still gave an exposure age beyond it
+    // (C / P overflows for a huge C), which must not be written as a result.
+    static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
 
 private:
-    CalculationPipeline &pipelineFor(const Sample &sample);
+    // A database for a set of isotopes and the rates of each repository profile on it.
+    struct Calculation
+    {
+        std::optional<CalculationPipeline> restricted; // none: the whole database
+        std::map<std::string, std::optional<CalculationResults>> ratesByProfile;
+    };
+    Calculation &calculationFor(const Sample &sample);
+    const CalculationPipeline &pipelineOf(const Calculation &calculation) const;
 
     CalculationPipeline &m_pipeline;
     Settings m_runSettings;
     bool m_allIsotopes;
     CompositionCheck m_compositionCheck;
-    std::map<std::string, CalculationPipeline> m_restricted; // by the isotopes it keeps
+    std::map<std::string, Calculation> m_calculations; // by the isotopes they keep
+    std::map<std::string, std::vector<std::string>> m_profileWarnings; // by profile and quantity
 };
 
 } // namespace talveron::batch

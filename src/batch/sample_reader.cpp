@@ -1,7 +1,10 @@
 #include "batch/sample_reader.h"
 
-#include "batch/csv_fields.h"
+#include "batch/sample_numbers.h"
+#include "batch/utf8_text.h"
 #include "core/number_text.h"
+#include "data/calculation.h"
+#include "data/exposure_inputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,8 @@
 namespace talveron::batch {
 
 namespace {
+
+using namespace sample_numbers;
 
 std::string trimmed(std::string_view text)
 {
@@ -34,97 +39,75 @@ bool contains(const std::vector<std::string> &list, const std::string &text)
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-// The next line of `text` from `position`, without its line break (LF or CR LF).
-std::string_view nextLine(std::string_view text, std::size_t &position)
-{
-    const std::size_t end = text.find('\n', position);
-    std::string_view line = text.substr(
-        position, end == std::string_view::npos ? std::string_view::npos : end - position);
-    position = end == std::string_view::npos ? text.size() + 1 : end + 1;
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
-
-bool skippable(std::string_view line)
-{
-    const std::string text = trimmed(line);
-    return text.empty() || text.front() == '#';
-}
-
-// A power of ten as the window offers it: a whole number of at most two digits.
-std::optional<std::int64_t> readPowerOfTen(const std::string &text)
-{
-    const std::optional<double> power = readNumber(text);
-    if (!power || *power != std::trunc(*power) || std::fabs(*power) > 99)
-        return std::nullopt;
-    return static_cast<std::int64_t>(*power);
-}
-
 } // namespace
 
 SampleReader::SampleReader(std::string fileName, SampleVocabulary vocabulary)
     : m_fileName(std::move(fileName)), m_vocabulary(std::move(vocabulary))
 { }
 
-InputError SampleReader::error(std::size_t line, std::size_t column, std::string message) const
+InputError SampleReader::error(Field field, std::string message) const
 {
-    return InputError { m_fileName, line, column, std::move(message) };
+    return InputError { m_fileName, field.line, field.at, std::move(message) };
 }
 
-SampleReader::Result SampleReader::read(std::string_view text, bool stopAtFirstError) const
+bool SampleReader::start(std::string_view text, std::vector<InputError> &errors)
 {
-    Result result;
     // A byte-order mark is how some spreadsheet programs start a UTF-8 export.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-
-    std::vector<Column> columns;
-    std::size_t position = 0;
-    std::size_t lineNumber = 0;
-    bool headerRead = false;
-    while (position <= text.size()) {
-        const std::string_view line = nextLine(text, position);
-        ++lineNumber;
-        if (skippable(line))
-            continue;
-        const CsvFields split = splitCsvLine(line);
-        if (!headerRead) {
-            headerRead = true;
-            if (split.error) {
-                result.errors.push_back(error(lineNumber, split.errorField, *split.error));
-                result.headerRejected = true;
-                return result;
-            }
-            if (!readHeader(split.fields, lineNumber, columns, result)) {
-                result.headerRejected = true;
-                return result;
-            }
-            continue;
-        }
-        std::optional<InputError> rejected;
-        Sample sample;
-        if (split.error)
-            rejected = error(lineNumber, split.errorField, *split.error);
-        else
-            rejected = readSample(columns, split.fields, lineNumber, sample);
-        if (rejected) {
-            result.errors.push_back(std::move(*rejected));
-            if (stopAtFirstError)
-                return result;
-            continue;
-        }
-        result.samples.push_back(std::move(sample));
+    m_records.emplace(text);
+    m_columns.clear();
+    m_exposureColumns = false;
+    if (!m_records->next(m_record)) {
+        errors.push_back(error({ 1, 1 }, "no header row"));
+        return false;
     }
-    if (!headerRead) {
-        result.errors.push_back(error(1, 1, "no header row"));
+    if (m_record.error) {
+        errors.push_back(error({ m_record.errorLine, m_record.errorField }, *m_record.error));
+        return false;
+    }
+    return readHeader(m_record, errors);
+}
+
+SampleReader::Step SampleReader::next(Sample &sample, InputError &rejected)
+{
+    if (!m_records || !m_records->next(m_record))
+        return Step::End;
+    if (m_record.error) {
+        rejected = error({ m_record.errorLine, m_record.errorField }, *m_record.error);
+        return Step::Rejected;
+    }
+    sample = Sample();
+    std::optional<InputError> failed = readSample(m_record, sample);
+    if (!failed)
+        return Step::Sample;
+    rejected = std::move(*failed);
+    return Step::Rejected;
+}
+
+SampleReader::Result SampleReader::read(std::string_view text, bool stopAtFirstError)
+{
+    Result result;
+    if (!start(text, result.errors)) {
         result.headerRejected = true;
+        return result;
+    }
+    result.exposureColumns = m_exposureColumns;
+    Sample sample;
+    InputError rejected;
+    for (Step step = next(sample, rejected); step != Step::End; step = next(sample, rejected)) {
+        if (step == Step::Sample) {
+            result.samples.push_back(sample);
+            continue;
+        }
+        result.errors.push_back(rejected);
+        if (stopAtFirstError)
+            break;
     }
     return result;
 }
 
-bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_t line,
-    std::vector<Column> &columns, Result &result) const
+const std::vector<std::pair<const char *, SampleReader::Role>> &SampleReader::knownColumns()
 {
     static const std::vector<std::pair<const char *, Role>> kKnown = {
         { "sample", Role::Sample },
@@ -149,8 +132,16 @@ bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_
         { "second_sigma", Role::SecondSigma },
         { "second_sigma_percent", Role::SecondSigmaPercent },
     };
-    const std::size_t errorsBefore = result.errors.size();
+    return kKnown;
+}
+
+bool SampleReader::readHeader(const CsvRecord &record, std::vector<InputError> &errors)
+{
+    const auto &kKnown = knownColumns();
+    const std::vector<std::string> &fields = record.fields;
+    const std::size_t errorsBefore = errors.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field field { record.fieldLines[i], i + 1 };
         const std::string name = trimmed(fields[i]);
         std::optional<Role> role;
         for (const auto &[known, knownRole] : kKnown)
@@ -159,251 +150,242 @@ bool SampleReader::readHeader(const std::vector<std::string> &fields, std::size_
         if (!role && contains(m_vocabulary.elements, name))
             role = Role::Element;
         if (!role) {
-            result.errors.push_back(error(line, i + 1, "unknown column or element '" + name + "'"));
+            errors.push_back(error(field, "unknown column or element '" + printable(name) + "'"));
             continue;
         }
-        const bool repeated = std::any_of(columns.begin(), columns.end(), [&](const Column &c) {
+        const bool repeated = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) {
             return c.role == *role && (*role != Role::Element || c.name == name);
         });
         if (repeated) {
-            result.errors.push_back(error(line, i + 1, "column '" + name + "' given twice"));
+            errors.push_back(error(field, "column '" + printable(name) + "' given twice"));
             continue;
         }
-        columns.push_back(Column { *role, name });
+        m_columns.push_back(Column { *role, name });
         if (*role >= Role::Sigma && *role < Role::SecondQuantity)
-            result.exposureColumns = true;
+            m_exposureColumns = true;
     }
+    // What is missing is missing after the last field.
+    const Field end { record.fieldLines.back(), fields.size() + 1 };
     for (const auto &[known, role] : kKnown) {
         if (role != Role::Sample && role != Role::Quantity && role != Role::Value)
             continue;
-        const bool present = std::any_of(columns.begin(), columns.end(),
+        const bool present = std::any_of(m_columns.begin(), m_columns.end(),
             [role = role](const Column &c) { return c.role == role; });
         if (!present)
-            result.errors.push_back(
-                error(line, fields.size() + 1, std::string("missing column '") + known + "'"));
+            errors.push_back(error(end, std::string("missing column '") + known + "'"));
     }
-    const bool composition = std::any_of(columns.begin(), columns.end(),
+    const bool composition = std::any_of(m_columns.begin(), m_columns.end(),
         [](const Column &c) { return c.role == Role::Profile || c.role == Role::Element; });
     if (!composition)
-        result.errors.push_back(
-            error(line, fields.size() + 1, "missing column 'profile' or element columns"));
+        errors.push_back(error(end, "missing column 'profile' or element columns"));
     // Unknown columns would shift every later field: the columns must all be known to go on.
-    return result.errors.size() == errorsBefore;
+    return errors.size() == errorsBefore;
 }
 
-std::optional<InputError> SampleReader::readSample(const std::vector<Column> &columns,
-    const std::vector<std::string> &fields, std::size_t line, Sample &sample) const
+SampleReader::Field SampleReader::fieldOf(const CsvRecord &record, Role role) const
 {
-    if (fields.size() != columns.size())
-        return error(line, std::min(fields.size(), columns.size()) + 1,
-            "expected " + std::to_string(columns.size()) + " fields, found "
-                + std::to_string(fields.size()));
+    const std::size_t index
+        = static_cast<std::size_t>(std::find_if(m_columns.begin(), m_columns.end(),
+                                       [role](const Column &c) { return c.role == role; })
+            - m_columns.begin());
+    return { record.fieldLines[std::min(index, record.fieldLines.size() - 1)], index + 1 };
+}
 
-    sample.line = line;
-    std::size_t firstElementColumn = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column &column = columns[i];
-        const std::size_t at = i + 1;
-        const std::string text = trimmed(fields[i]);
-        switch (column.role) {
-        case Role::Sample:
-            if (text.empty())
-                return error(line, at, "empty sample name");
-            sample.name = text;
-            break;
-        case Role::Quantity: {
-            const std::size_t slash = text.find('/');
-            sample.isotopeA = trimmed(text.substr(0, slash));
-            if (slash != std::string::npos)
-                sample.isotopeB = trimmed(text.substr(slash + 1));
-            for (const std::string *isotope : { &sample.isotopeA, &sample.isotopeB }) {
-                if (isotope == &sample.isotopeB && slash == std::string::npos)
-                    continue;
-                if (!contains(m_vocabulary.isotopes, *isotope))
-                    return error(line, at, "unknown isotope '" + *isotope + "'");
-            }
-            break;
-        }
-        case Role::Value: {
-            const std::optional<double> value = readNumber(text);
-            if (!value || !std::isfinite(*value))
-                return error(line, at, "bad number '" + text + "' for the value");
-            if (*value < 0.0)
-                return error(line, at, "negative value '" + text + "'");
-            sample.value = *value;
-            break;
-        }
-        case Role::Power: {
-            if (text.empty())
-                break;
-            const std::optional<std::int64_t> power = readPowerOfTen(text);
-            if (!power)
-                return error(line, at, "bad power of ten '" + text + "' (a whole number)");
-            sample.power = *power;
-            break;
-        }
-        case Role::Units:
-            if (!text.empty() && !contains(m_vocabulary.units, text))
-                return error(line, at, "unknown units '" + text + "' for this database");
-            sample.units = text;
-            break;
-        case Role::Profile:
-            if (text.empty())
-                break;
-            if (!contains(m_vocabulary.profiles, text))
-                return error(line, at,
-                    m_vocabulary.hasRepository ? "unknown profile '" + text + "'"
-                                               : "profile '" + text + "' but no repository given");
-            sample.profile = text;
-            break;
-        case Role::Element: {
-            if (text.empty())
-                break;
-            const std::optional<double> abundance = readNumber(text);
-            if (!abundance || !(*abundance >= 0.0 && *abundance <= 100.0))
-                return error(line, at,
-                    "bad abundance '" + text + "' for " + column.name + " (0 to 100 weight %)");
-            // Every abundance given here counts, also one written without a fraction.
-            sample.composition.set(column.name, JsonValue(*abundance));
-            if (firstElementColumn == 0)
-                firstElementColumn = at;
-            break;
-        }
-        default: {
-            const std::optional<InputError> rejected = column.role >= Role::SecondQuantity
-                ? readSecondField(column.role, text, line, at, sample)
-                : readExposureField(column.role, text, line, at, sample);
-            if (rejected)
-                return rejected;
-            break;
-        }
-        }
+std::optional<InputError> SampleReader::readSample(const CsvRecord &record, Sample &sample) const
+{
+    const std::vector<std::string> &fields = record.fields;
+    if (fields.size() != m_columns.size()) {
+        const std::size_t at = std::min(fields.size(), m_columns.size()) + 1;
+        return error({ record.fieldLines[std::min(at, fields.size()) - 1], at },
+            "expected " + std::to_string(m_columns.size()) + " fields, found "
+                + std::to_string(fields.size()));
     }
-    // The 1-based field of the first column of a role (the header guarantees one where used).
-    auto fieldOf = [&columns](auto test) {
-        return static_cast<std::size_t>(
-                   std::find_if(columns.begin(), columns.end(), test) - columns.begin())
-            + 1;
-    };
+
+    sample.line = record.firstLine;
+    Field firstElement { 0, 0 };
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const Column &column = m_columns[i];
+        const Field field { record.fieldLines[i], i + 1 };
+        const std::string text = trimmed(fields[i]);
+        if (column.role == Role::Element && !text.empty() && firstElement.at == 0)
+            firstElement = field;
+        const std::optional<InputError> rejected = column.role >= Role::SecondQuantity
+            ? readSecondField(column.role, text, field, sample)
+            : column.role >= Role::Sigma ? readExposureField(column.role, text, field, sample)
+                                         : readPlainField(column, text, field, sample);
+        if (rejected)
+            return rejected;
+    }
     if (sample.ratiometric() && sample.power != 0)
-        return error(line, fieldOf([](const Column &c) { return c.role == Role::Power; }),
-            "a ratio takes no power of ten");
+        return error(fieldOf(record, Role::Power), "a ratio takes no power of ten");
     if (!sample.profile.empty() && !sample.composition.empty())
-        return error(line, firstElementColumn, "both a profile and abundances given");
-    if (sample.profile.empty() && sample.composition.empty())
-        return error(line, fieldOf([](const Column &c) {
-            return c.role == Role::Profile || c.role == Role::Element;
-        }),
-            "neither a profile nor any abundance given");
-    return checkExposureFields(columns, line, sample);
+        return error(firstElement, "both a profile and abundances given");
+    if (sample.profile.empty() && sample.composition.empty()) {
+        const auto composition = std::find_if(m_columns.begin(), m_columns.end(),
+            [](const Column &c) { return c.role == Role::Profile || c.role == Role::Element; });
+        return error(
+            fieldOf(record, composition->role), "neither a profile nor any abundance given");
+    }
+    if (std::optional<InputError> rejected = checkExposureFields(record, sample))
+        return rejected;
+    return checkFormedNumbers(record, sample);
+}
+
+std::optional<InputError> SampleReader::readQuantity(
+    const std::string &text, Field field, std::string &isotopeA, std::string &isotopeB) const
+{
+    const std::size_t slash = text.find('/');
+    isotopeA = trimmed(text.substr(0, slash));
+    isotopeB = slash == std::string::npos ? std::string() : trimmed(text.substr(slash + 1));
+    for (const std::string *isotope : { &isotopeA, &isotopeB }) {
+        if (isotope == &isotopeB && slash == std::string::npos)
+            continue;
+        if (!contains(m_vocabulary.isotopes, *isotope))
+            return error(field, "unknown isotope '" + printable(*isotope) + "'");
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleReader::readPlainField(
+    const Column &column, const std::string &text, Field field, Sample &sample) const
+{
+    switch (column.role) {
+    case Role::Sample:
+        if (text.empty())
+            return error(field, "empty sample name");
+        sample.name = text;
+        break;
+    case Role::Quantity:
+        return readQuantity(text, field, sample.isotopeA, sample.isotopeB);
+    case Role::Value:
+        if (std::optional<std::string> wrong = readNonNegative(text, "value", sample.value))
+            return error(field, std::move(*wrong));
+        sample.valueField = { field.line, field.at };
+        break;
+    case Role::Power: {
+        if (text.empty())
+            break;
+        const std::optional<std::int64_t> power = readPowerOfTen(text);
+        if (!power)
+            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
+        sample.power = *power;
+        break;
+    }
+    case Role::Units:
+        if (!text.empty() && !contains(m_vocabulary.units, text))
+            return error(field, "unknown units '" + printable(text) + "' for this database");
+        sample.units = text;
+        break;
+    case Role::Profile:
+        if (text.empty())
+            break;
+        if (!contains(m_vocabulary.profiles, text))
+            return error(field,
+                m_vocabulary.hasRepository
+                    ? "unknown profile '" + printable(text) + "'"
+                    : "profile '" + printable(text) + "' but no repository given");
+        sample.profile = text;
+        break;
+    case Role::Element: {
+        if (text.empty())
+            break;
+        const std::optional<double> abundance = readNumber(text);
+        if (!abundance || !(*abundance >= 0.0 && *abundance <= 100.0))
+            return error(field,
+                "bad abundance '" + printable(text) + "' for " + column.name
+                    + " (0 to 100 weight %)");
+        // Every abundance given here counts, also one written without a fraction.
+        sample.composition.set(column.name, JsonValue(*abundance + 0.0));
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<InputError> SampleReader::readExposureField(
-    Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const
+    Role role, const std::string &text, Field field, Sample &sample) const
 {
     if (text.empty())
         return std::nullopt;
-    const bool ageField = role == Role::AgeIsotope || role == Role::Concentration
-        || role == Role::ConcentrationPower || role == Role::ConcentrationUnits
-        || role == Role::ConcentrationSigma || role == Role::ConcentrationSigmaPercent;
+    const bool ageField = role >= Role::AgeIsotope && role <= Role::ConcentrationSigmaPercent;
     if (ageField && !m_vocabulary.exposureAges)
-        return error(line, at, "no exposure age from a radionuclide database");
-    std::optional<InputError> rejected;
+        return error(field, "no exposure age from a radionuclide database");
     // A finite number of at least 0, named `what` in its error.
-    const auto nonNegative = [&](const char *what) -> std::optional<double> {
-        const std::optional<double> number = readNumber(text);
-        if (!number || !std::isfinite(*number))
-            rejected = error(line, at, "bad number '" + text + "' for the " + what);
-        else if (*number < 0.0)
-            rejected = error(line, at, std::string("negative ") + what + " '" + text + "'");
-        else
-            return number;
+    const auto nonNegative
+        = [&](const char *what, std::optional<double> &into) -> std::optional<InputError> {
+        double number = 0.0;
+        if (std::optional<std::string> wrong = readNonNegative(text, what, number))
+            return error(field, std::move(*wrong));
+        into = number;
         return std::nullopt;
     };
     switch (role) {
     case Role::Sigma:
-        sample.sigma = nonNegative("sigma");
-        break;
+        return nonNegative("sigma", sample.sigma);
     case Role::SigmaPercent:
-        sample.sigmaPercent = nonNegative("sigma in percent");
-        break;
+        return nonNegative("sigma in percent", sample.sigmaPercent);
     case Role::ModelUncertainty:
-        sample.modelUncertaintyPercent = nonNegative("model uncertainty");
-        break;
+        return nonNegative("model uncertainty", sample.modelUncertaintyPercent);
     case Role::AgeIsotope:
         if (!contains(m_vocabulary.isotopes, text))
-            return error(line, at, "unknown isotope '" + text + "'");
+            return error(field, "unknown isotope '" + printable(text) + "'");
         sample.ageIsotope = text;
-        break;
+        return std::nullopt;
     case Role::Concentration:
-        sample.concentration = nonNegative("concentration");
-        break;
+        sample.concentrationField = { field.line, field.at };
+        return nonNegative("concentration", sample.concentration);
     case Role::ConcentrationPower: {
         const std::optional<std::int64_t> power = readPowerOfTen(text);
         if (!power)
-            return error(line, at, "bad power of ten '" + text + "' (a whole number)");
+            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
         sample.concentrationPower = *power;
-        break;
+        return std::nullopt;
     }
     case Role::ConcentrationUnits:
-        if (text != "ccSTP/g" && text != "atoms/g")
-            return error(
-                line, at, "unknown concentration units '" + text + "' (ccSTP/g or atoms/g)");
+        if (text != kConcentrationCcStp && text != kConcentrationAtoms)
+            return error(field,
+                "unknown concentration units '" + printable(text) + "' (ccSTP/g or atoms/g)");
         sample.concentrationUnits = text;
-        break;
+        return std::nullopt;
     case Role::ConcentrationSigma:
-        sample.concentrationSigma = nonNegative("concentration sigma");
-        break;
+        return nonNegative("concentration sigma", sample.concentrationSigma);
     case Role::ConcentrationSigmaPercent:
-        sample.concentrationSigmaPercent = nonNegative("concentration sigma in percent");
-        break;
+        return nonNegative("concentration sigma in percent", sample.concentrationSigmaPercent);
     default:
-        break;
+        return std::nullopt;
     }
-    return rejected;
 }
 
 std::optional<InputError> SampleReader::readSecondField(
-    Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const
+    Role role, const std::string &text, Field field, Sample &sample) const
 {
     if (text.empty())
         return std::nullopt;
     const auto nonNegative
         = [&](const char *what, std::optional<double> &into) -> std::optional<InputError> {
-        const std::optional<double> number = readNumber(text);
-        if (!number || !std::isfinite(*number))
-            return error(line, at, "bad number '" + text + "' for the " + what);
-        if (*number < 0.0)
-            return error(line, at, std::string("negative ") + what + " '" + text + "'");
+        double number = 0.0;
+        if (std::optional<std::string> wrong = readNonNegative(text, what, number))
+            return error(field, std::move(*wrong));
         into = number;
         return std::nullopt;
     };
     switch (role) {
-    case Role::SecondQuantity: {
-        const std::size_t slash = text.find('/');
-        sample.secondIsotopeA = trimmed(text.substr(0, slash));
-        sample.secondIsotopeB
-            = slash == std::string::npos ? std::string() : trimmed(text.substr(slash + 1));
-        for (const std::string *isotope : { &sample.secondIsotopeA, &sample.secondIsotopeB }) {
-            if (isotope == &sample.secondIsotopeB && slash == std::string::npos)
-                continue;
-            if (!contains(m_vocabulary.isotopes, *isotope))
-                return error(line, at, "unknown isotope '" + *isotope + "'");
-        }
-        return std::nullopt;
-    }
+    case Role::SecondQuantity:
+        return readQuantity(text, field, sample.secondIsotopeA, sample.secondIsotopeB);
     case Role::SecondValue:
         return nonNegative("second value", sample.secondValue);
     case Role::SecondPower: {
         const std::optional<std::int64_t> power = readPowerOfTen(text);
         if (!power)
-            return error(line, at, "bad power of ten '" + text + "' (a whole number)");
+            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
         sample.secondPower = *power;
         return std::nullopt;
     }
     case Role::SecondUnits:
         if (!contains(m_vocabulary.units, text))
-            return error(line, at, "unknown units '" + text + "' for this database");
+            return error(field, "unknown units '" + printable(text) + "' for this database");
         sample.secondUnits = text;
         return std::nullopt;
     case Role::SecondSigma:
@@ -416,44 +398,126 @@ std::optional<InputError> SampleReader::readSecondField(
 }
 
 std::optional<InputError> SampleReader::checkExposureFields(
-    const std::vector<Column> &columns, std::size_t line, const Sample &sample) const
+    const CsvRecord &record, const Sample &sample) const
 {
-    const auto fieldOf = [&columns](Role role) {
-        return static_cast<std::size_t>(std::find_if(columns.begin(), columns.end(),
-                                            [role](const Column &c) { return c.role == role; })
-                   - columns.begin())
-            + 1;
-    };
+    const auto at = [&](Role role) { return fieldOf(record, role); };
     if (sample.sigma && sample.sigmaPercent)
-        return error(line, fieldOf(Role::SigmaPercent), "both sigma and sigma_percent given");
+        return error(at(Role::SigmaPercent), "both sigma and sigma_percent given");
     if (sample.concentrationSigma && sample.concentrationSigmaPercent)
-        return error(line, fieldOf(Role::ConcentrationSigmaPercent),
+        return error(at(Role::ConcentrationSigmaPercent),
             "both concentration_sigma and concentration_sigma_percent given");
     if (sample.concentration && sample.ageIsotope.empty())
-        return error(line, fieldOf(Role::Concentration), "a concentration needs its age_isotope");
+        return error(at(Role::Concentration), "a concentration needs its age_isotope");
     if (!sample.ageIsotope.empty() && !sample.concentration)
-        return error(line, fieldOf(Role::AgeIsotope),
-            "age_isotope '" + sample.ageIsotope + "' needs a concentration");
+        return error(
+            at(Role::AgeIsotope), "age_isotope '" + sample.ageIsotope + "' needs a concentration");
     if ((sample.concentrationSigma || sample.concentrationSigmaPercent) && !sample.concentration)
-        return error(line,
-            fieldOf(sample.concentrationSigma ? Role::ConcentrationSigma
-                                              : Role::ConcentrationSigmaPercent),
+        return error(at(sample.concentrationSigma ? Role::ConcentrationSigma
+                                                  : Role::ConcentrationSigmaPercent),
             "a concentration sigma without a concentration");
     if (sample.secondSigma && sample.secondSigmaPercent)
-        return error(line, fieldOf(Role::SecondSigmaPercent),
-            "both second_sigma and second_sigma_percent given");
+        return error(
+            at(Role::SecondSigmaPercent), "both second_sigma and second_sigma_percent given");
     if (sample.secondValue && sample.secondIsotopeA.empty())
-        return error(line, fieldOf(Role::SecondValue), "a second value needs its second_quantity");
+        return error(at(Role::SecondValue), "a second value needs its second_quantity");
     if (!sample.secondIsotopeA.empty() && !sample.secondValue)
-        return error(line, fieldOf(Role::SecondQuantity),
+        return error(at(Role::SecondQuantity),
             "second_quantity '" + sample.secondQuantity() + "' needs a second_value");
     if (!sample.secondIsotopeB.empty() && sample.secondPower != 0)
-        return error(line, fieldOf(Role::SecondPower), "a ratio takes no power of ten");
+        return error(at(Role::SecondPower), "a ratio takes no power of ten");
     if ((sample.secondSigma || sample.secondSigmaPercent) && !sample.secondValue)
-        return error(line,
-            fieldOf(sample.secondSigma ? Role::SecondSigma : Role::SecondSigmaPercent),
+        return error(at(sample.secondSigma ? Role::SecondSigma : Role::SecondSigmaPercent),
             "a second sigma without a second value");
     return std::nullopt;
+}
+
+std::optional<InputError> SampleReader::formedNumberError(const CsvRecord &record, Role role,
+    const char *what, double mantissa, std::int64_t power, const std::string &units,
+    bool shown) const
+{
+    const std::string &tableUnits = m_vocabulary.tableUnits;
+    const double factor = tableFactor(units);
+    const std::int64_t tablePower = shown ? m_vocabulary.tablePower : 0;
+    const bool nonZero = mantissa != 0.0;
+    const double scaled = powerOfTen(static_cast<double>(power)) * mantissa;
+    std::string where;
+    Range range = rangeOf(scaled, nonZero);
+    if (range == Range::Usable && (range = rangeOf(scaled * factor, nonZero)) != Range::Usable)
+        where = "in " + tableUnits;
+    if (range == Range::Usable
+        && (range = rangeOf(scaled * factor * powerOfTen(static_cast<double>(tablePower)), nonZero))
+            != Range::Usable)
+        where = "in 10^" + std::to_string(tablePower) + "*" + tableUnits;
+    if (range == Range::Usable)
+        return std::nullopt;
+    const Field field = fieldOf(record, role);
+    return error(
+        field, outOfRangeMessage(what, trimmed(record.fields[field.at - 1]), power, range, where));
+}
+
+double SampleReader::tableFactor(const std::string &units) const
+{
+    return units.empty() ? 1.0 : convert_units(units, m_vocabulary.tableUnits).value_or(1.0);
+}
+
+std::optional<InputError> SampleReader::percentError(
+    const CsvRecord &record, Role role, const char *what, double of, double percent) const
+{
+    const Range range = rangeOf(std::fabs(of) * percent / 100.0, of != 0.0 && percent != 0.0);
+    if (range == Range::Usable)
+        return std::nullopt;
+    const Field field = fieldOf(record, role);
+    return error(field,
+        outOfRangeMessage(what, trimmed(record.fields[field.at - 1]), 0, range, "of its value"));
+}
+
+std::optional<InputError> SampleReader::checkFormedNumbers(
+    const CsvRecord &record, const Sample &sample) const
+{
+    // A ratio has no units and no power of ten; the table's power of ten is how it is shown.
+    const bool ratio = sample.ratiometric();
+    const std::string &units = ratio ? std::string() : sample.units;
+    std::optional<InputError> wrong = formedNumberError(
+        record, Role::Value, "value", sample.value, sample.power, units, !ratio);
+    if (!wrong && sample.sigma)
+        wrong = formedNumberError(
+            record, Role::Sigma, "sigma", *sample.sigma, sample.power, units, false);
+    const double measured
+        = powerOfTen(static_cast<double>(sample.power)) * sample.value * tableFactor(units);
+    if (!wrong && sample.sigmaPercent)
+        wrong = percentError(
+            record, Role::SigmaPercent, "sigma in percent", measured, *sample.sigmaPercent);
+    if (!wrong && sample.concentration)
+        wrong = formedNumberError(record, Role::Concentration, "concentration",
+            *sample.concentration, sample.concentrationPower, std::string(), false);
+    if (!wrong && sample.concentrationSigma)
+        wrong = formedNumberError(record, Role::ConcentrationSigma, "concentration sigma",
+            *sample.concentrationSigma, sample.concentrationPower, std::string(), false);
+    if (!wrong && sample.concentrationSigmaPercent && sample.concentration)
+        wrong = percentError(record, Role::ConcentrationSigmaPercent,
+            "concentration sigma in percent",
+            powerOfTen(static_cast<double>(sample.concentrationPower)) * *sample.concentration,
+            *sample.concentrationSigmaPercent);
+    if (!wrong && sample.secondValue)
+        wrong = checkSecondNumbers(record, sample);
+    return wrong;
+}
+
+std::optional<InputError> SampleReader::checkSecondNumbers(
+    const CsvRecord &record, const Sample &sample) const
+{
+    const std::string &units = sample.secondIsotopeB.empty() ? sample.secondUnits : std::string();
+    std::optional<InputError> wrong = formedNumberError(record, Role::SecondValue, "second value",
+        *sample.secondValue, sample.secondPower, units, false);
+    if (!wrong && sample.secondSigma)
+        wrong = formedNumberError(record, Role::SecondSigma, "second sigma", *sample.secondSigma,
+            sample.secondPower, units, false);
+    if (!wrong && sample.secondSigmaPercent)
+        wrong = percentError(record, Role::SecondSigmaPercent, "second sigma in percent",
+            powerOfTen(static_cast<double>(sample.secondPower)) * *sample.secondValue
+                * tableFactor(units),
+            *sample.secondSigmaPercent);
+    return wrong;
 }
 
 } // namespace talveron::batch

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "batch/csv_record_reader.h"
 #include "batch/input_error.h"
 #include "batch/sample.h"
 
+#include <cstdint>
 #include <optional>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct SampleVocabulary
     std::vector<std::string> profiles; // of the repository (empty without one)
     bool hasRepository = false;
     bool exposureAges = true; // false for a radionuclide database, whose rates give no age
+    // The run's table units and their power of ten, in which a measured value is compared.
+    std::string tableUnits;
+    std::int64_t tablePower = 0;
 };
 
 // Reads a samples file: a header row naming the columns, then one sample per line.
@@ -48,7 +52,9 @@ struct SampleVocabulary
 //   second_sigma                 1σ of the second value, in its units and power of ten
 //   second_sigma_percent         or 1σ in % of the second value
 // A line gives either a profile or abundances. The known column names are matched in any letter
-// case, element names exactly. Blank lines and lines starting with '#' are skipped.
+// case, element names exactly. Blank lines and lines starting with '#' are skipped; a quoted
+// field may hold line breaks. A number that a line forms (a value times its power of ten, in the
+// table's units) must stay within the range of numbers.
 class SampleReader
 {
 public:
@@ -62,8 +68,18 @@ public:
 
     SampleReader(std::string fileName, SampleVocabulary vocabulary);
 
-    // With `stopAtFirstError` reading ends at the first rejected line.
-    Result read(std::string_view text, bool stopAtFirstError) const;
+    // Reading in steps, one sample line at a time, so that no more than one sample is held:
+    // start() reads the header row of `text`, which must outlive the reading, and gives false
+    // when the header is rejected (its errors appended to `errors`).
+    bool start(std::string_view text, std::vector<InputError> &errors);
+    // Whether the header names an uncertainty or exposure-age column (after start()).
+    bool exposureColumns() const { return m_exposureColumns; }
+    enum class Step { Sample, Rejected, End };
+    // The next sample line: Sample fills `sample`, Rejected gives the line's `error`.
+    Step next(Sample &sample, InputError &error);
+
+    // The whole text at once. With `stopAtFirstError` reading ends at the first rejected line.
+    Result read(std::string_view text, bool stopAtFirstError);
 
 private:
     enum class Role {
@@ -95,25 +111,60 @@ private:
         Role role;
         std::string name; // as written in the header
     };
+    // Where a field is: its line and its 1-based place in the record.
+    struct Field
+    {
+        std::size_t line;
+        std::size_t at;
+    };
 
-    bool readHeader(const std::vector<std::string> &fields, std::size_t line,
-        std::vector<Column> &columns, Result &result) const;
-    // Fills `sample` from one line's fields, or gives the error that rejects the line.
-    std::optional<InputError> readSample(const std::vector<Column> &columns,
-        const std::vector<std::string> &fields, std::size_t line, Sample &sample) const;
+    // The known column names (lower case) and their roles.
+    static const std::vector<std::pair<const char *, Role>> &knownColumns();
+    bool readHeader(const CsvRecord &record, std::vector<InputError> &errors);
+    // An isotope or a ratio of two ("22Ne/21Ne"), each of the database.
+    std::optional<InputError> readQuantity(
+        const std::string &text, Field field, std::string &isotopeA, std::string &isotopeB) const;
+    // Fills `sample` from one record's fields, or gives the error that rejects the line.
+    std::optional<InputError> readSample(const CsvRecord &record, Sample &sample) const;
+    // The fields of the plain measurement and composition; the error that rejects the line.
+    std::optional<InputError> readPlainField(
+        const Column &column, const std::string &text, Field field, Sample &sample) const;
     // The uncertainty and exposure-age fields; the error that rejects the line, if any.
     std::optional<InputError> readExposureField(
-        Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const;
+        Role role, const std::string &text, Field field, Sample &sample) const;
     // The second measurement's fields; the error that rejects the line, if any.
     std::optional<InputError> readSecondField(
-        Role role, const std::string &text, std::size_t line, std::size_t at, Sample &sample) const;
+        Role role, const std::string &text, Field field, Sample &sample) const;
     // The rules between those fields, once the whole line is read.
     std::optional<InputError> checkExposureFields(
-        const std::vector<Column> &columns, std::size_t line, const Sample &sample) const;
-    InputError error(std::size_t line, std::size_t column, std::string message) const;
+        const CsvRecord &record, const Sample &sample) const;
+    // The numbers that the fields form together (a value times its power of ten, in the table's
+    // units) must be usable.
+    std::optional<InputError> checkFormedNumbers(
+        const CsvRecord &record, const Sample &sample) const;
+    std::optional<InputError> checkSecondNumbers(
+        const CsvRecord &record, const Sample &sample) const;
+    // The error of the field of `role` when `mantissa` times 10^`power`, converted from `units`
+    // (empty: the table units) to the table units and, when `shown`, into the table's power of
+    // ten, is not a usable number.
+    std::optional<InputError> formedNumberError(const CsvRecord &record, Role role,
+        const char *what, double mantissa, std::int64_t power, const std::string &units,
+        bool shown) const;
+    // The factor from `units` to the table units (1 for none or no known factor).
+    double tableFactor(const std::string &units) const;
+    // The same for `percent` % of the formed number `of`.
+    std::optional<InputError> percentError(
+        const CsvRecord &record, Role role, const char *what, double of, double percent) const;
+    // The field of the first column of `role` (the header guarantees one where it is used).
+    Field fieldOf(const CsvRecord &record, Role role) const;
+    InputError error(Field field, std::string message) const;
 
     std::string m_fileName;
     SampleVocabulary m_vocabulary;
+    std::optional<CsvRecordReader> m_records;
+    CsvRecord m_record;
+    std::vector<Column> m_columns;
+    bool m_exposureColumns = false;
 };
 
 } // namespace talveron::batch

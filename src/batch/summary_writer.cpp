@@ -1,6 +1,7 @@
 #include "batch/summary_writer.h"
 
 #include "batch/csv_fields.h"
+#include "batch/shown_value.h"
 #include "core/number_text.h"
 #include "data/calculation.h"
 
@@ -36,9 +37,7 @@ struct Range
 // rounded text of the cell.
 bool shownWithin(const ResultTableData &table, std::size_t row, std::size_t column, double maximum)
 {
-    const std::optional<double> shown
-        = readNumber(formatNumber(table.data.at(row, column), table.formatters[column]));
-    return shown && !std::isnan(*shown) && *shown <= maximum;
+    return shownAtMost(table.data.at(row, column), table.formatters[column], maximum);
 }
 
 } // namespace
@@ -131,8 +130,7 @@ std::string SummaryWriter::line(const Sample &sample, const Settings &settings,
     Range radius;
     Range depth;
     for (std::size_t row = 0; row < data.rowCount(); ++row) {
-        const std::optional<double> shown = readNumber(cell(row, kPercent));
-        if (!shown || std::isnan(*shown) || *shown > m_maxPercent)
+        if (!shownWithin(table, row, kPercent, m_maxPercent))
             continue;
         ++within;
         radius.include(data.at(row, kRadius));

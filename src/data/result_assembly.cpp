@@ -118,7 +118,7 @@ double largestRadius(const NumericColumn &radius)
 
 std::optional<AssembledResults> assembleResults(const Settings &settings,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
-    const CalculationResults &results)
+    const CalculationResults &results, AssemblyParts parts)
 {
     if (!profile_data || !database || !results.pr)
         return std::nullopt;
@@ -217,8 +217,10 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
         table.jointFitSummary = std::move(fit.summary);
     }
 
+    const bool plotted = parts == AssemblyParts::TableAndPlot;
     ResultPlotData plot;
-    plot.lines = radiusLines(*grid, pr);
+    if (plotted)
+        plot.lines = radiusLines(*grid, pr);
     // A grid without rows has no extent for the measured line; the plot shows nothing.
     if (rows > 0) {
         PlotLine measured;
@@ -236,7 +238,7 @@ std::optional<AssembledResults> assembleResults(const Settings &settings,
                 = MeasuredBand { 0.0, largestRadius(*grid->radius), myPR - sigma, myPR + sigma };
         }
     }
-    if (!table.fitsBoth.empty())
+    if (plotted && !table.fitsBoth.empty())
         plot.fitLines = radiusLines(*grid, pr, &table.fitsBoth);
     plot.title = profile;
     plot.xlabel = "Depth (" + grid->depthstartUnits + ")";

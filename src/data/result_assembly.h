@@ -56,10 +56,14 @@ struct AssembledResults
     ResultPlotData plot;
 };
 
+// What to assemble: a batch run writes only the table's cells (and the measured value), so it
+// leaves out the plot's lines of every radius.
+enum class AssemblyParts { TableAndPlot, TableAndMeasuredLine };
+
 // Turns the calculated rates into table columns and plot lines; absent when the data are
 // incomplete or malformed, in which case the view keeps what it showed.
 std::optional<AssembledResults> assembleResults(const Settings &settings,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
-    const CalculationResults &results);
+    const CalculationResults &results, AssemblyParts parts = AssemblyParts::TableAndPlot);
 
 } // namespace talveron

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -243,6 +244,8 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
         return arguments;
     };
+    file("nan_percent.json", "{\"filter_maximumPercent\": NaN}");
+    file("scaling_400.json", "{\"tableScaling\": 400, \"correctionFactor\": 2}");
 
     struct Case
     {
@@ -283,6 +286,17 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
         { "a correction factor the window does not take",
             with({ "good.csv", "--correction-factor", "1.5" }), 2, empty, "--correction-factor" },
         { "unknown option", with({ "good.csv", "--fast" }), 2, empty, "--fast" },
+        { "a percent limit that is no number", with({ "good.csv", "--max-percent", "nan" }), 2,
+            empty, "--max-percent: a finite number of at least 0 is needed, not nan" },
+        { "a settings value the window would not store",
+            with({ "good.csv", "--settings", "nan_percent.json" }), 2, empty,
+            "talveron-batch: bad value in the settings 'nan_percent.json': "
+            "\"filter_maximumPercent\" is nan, not a finite number of at least 0" },
+        { "every bad settings value is named",
+            with({ "good.csv", "--settings", "scaling_400.json" }), 2, empty,
+            "\"tableScaling\" is 400, not one of -12, -9, -6, -3, 0, 3, 6, 9, 12\n"
+            "talveron-batch: bad value in the settings 'scaling_400.json': "
+            "\"correctionFactor\" is 2, not a number from 0 to 1" },
         { "output directory missing", with({ "good.csv", "-o", "no/such/dir/out.csv" }), 1, empty,
             "cannot write 'no/such/dir/out.csv'" },
     };
@@ -295,6 +309,60 @@ TEST_F(BatchBinaryTest, ExitCodesAndStreams)
         if (*row.errHas == '\0') {
             EXPECT_EQ(result.err, "");
         }
+    }
+}
+
+TEST_F(BatchBinaryTest, HostileSamplesFilesGiveClearErrorsOrTheRightOutput)
+{
+    const std::string header = "sample,quantity,value,power,units,profile\n";
+    const std::string good = "A,21Ne,0.29,-8,,L-Chondrite\n";
+    const std::string ages = "sample,quantity,value,power,profile,age_isotope,concentration\n";
+    struct Case
+    {
+        const char *name;
+        std::string samples;
+        int exitCode;
+        std::string err; // exactly
+        std::vector<std::string> outHas; // pieces of the output, each after a line break
+        std::size_t lines; // of the output after the provenance: no phantom line from a bad one
+    };
+    const Case cases[] = {
+        { "a line break inside a quoted name", header + "\"A\nX\",21Ne,0.29,-8,,L-Chondrite\n", 0,
+            "", { "\"A\nX\",21Ne,10^9*ccSTP/g/Ma,2.9," }, 3 },
+        { "an unclosed quotation mark: one error and no sample after it",
+            header + good + "\"B,21Ne,0.29,-8,,L-Chondrite\nC,21Ne,0.29,-8,,L-Chondrite\n", 2,
+            "s.csv:3:1: quotation mark not closed\n", { "A,21Ne," }, 2 },
+        { "carriage returns alone end the lines",
+            "sample,quantity,value,power,units,profile\rA,21Ne,0.29,-8,,L-Chondrite\r"
+            "B,20Ne,0.29,-8,,L-Chondrite\r",
+            2, "s.csv:3:2: unknown isotope '20Ne'\n", { "A,21Ne," }, 2 },
+        { "a NUL byte in a name", header + std::string("N\0,21Ne,0.29,-8,,L-Chondrite\n", 29), 2,
+            "s.csv:2:1: NUL byte in the field\n", {}, 1 },
+        { "invalid UTF-8 in a name", header + "Bjurb\xF6le,21Ne,0.29,-8,,L-Chondrite\n", 2,
+            "s.csv:2:1: invalid UTF-8 in the field\n", {}, 1 },
+        { "a name that begins with # is written quoted",
+            header + "\"#3\",21Ne,0.29,-8,,L-Chondrite\n", 0, "", { "\"#3\",21Ne," }, 2 },
+        { "-0 is 0", header + "Z,21Ne,-0,-8,,L-Chondrite\n", 0, "",
+            { "Z,21Ne,10^9*ccSTP/g/Ma,0,5.0,0.0,1.0,2.5825,-2.5825,inf,0," }, 2 },
+        { "a value that overflows with its power", header + "V,21Ne,1e300,99,,L-Chondrite\n", 2,
+            "s.csv:2:3: value '1e300' * 10^99 is too large for a number\n", {}, 1 },
+        { "a value text below the range", header + "V,21Ne,1e-400,,,L-Chondrite\n", 2,
+            "s.csv:2:3: bad number '1e-400' for the value: too small for a number\n", {}, 1 },
+        { "a concentration whose ages overflow", ages + "C,21Ne,0.29,-8,L-Chondrite,21Ne,1e300\n",
+            2, "s.csv:2:7: the concentration gives exposure ages beyond the range of numbers\n", {},
+            1 },
+        { "a line longer than 1 MB", header + std::string(std::size_t(1) << 21, ',') + "\n" + good,
+            2, "s.csv:2:1: line longer than 1 MB\n", { "A,21Ne," }, 2 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        file("s.csv", row.samples);
+        const ToolRun result = run({ "s.csv", "--database", kNobleGases, "--profiles", kProfiles });
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.err, row.err);
+        for (const std::string &piece : row.outHas)
+            EXPECT_NE(result.out.find("\n" + piece), std::string::npos) << result.out;
+        EXPECT_EQ(dataLines(result.out).size(), row.lines) << result.out;
     }
 }
 
@@ -332,6 +400,69 @@ TEST_F(BatchBinaryTest, NeverLeavesHalfAFile)
         = run({ "good.csv", "-o", "out.csv", "--database", kNobleGases, "--profiles", kProfiles });
     EXPECT_EQ(written.exitCode, 0);
     EXPECT_EQ(dataLines(readFile(dir.file("out.csv"))).size(), 2u);
+}
+
+TEST_F(BatchBinaryTest, NeverWritesTheOutputOverAnInput)
+{
+    // Copies of the inputs, so that a faulty run could only destroy these.
+    const std::string samples = file("self.csv", readFile(kExamples + "/samples.csv"));
+    const std::string database = file("db_noblegases.json", readFile(kNobleGases));
+    const std::string profiles = file("profiles.json", readFile(kProfiles));
+    const std::string settings = file("settings.json",
+        "{\"databasePath\": \"" + database + "\", \"profilePath\": \"" + profiles + "\"}");
+    ASSERT_EQ(::symlink("db_noblegases.json", dir.file("db_link.json").c_str()), 0);
+    ASSERT_EQ(::link(dir.file("self.csv").c_str(), dir.file("self_hard.csv").c_str()), 0);
+    const std::vector<std::string> inputs
+        = { "--database", "db_noblegases.json", "--profiles", "profiles.json" };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        { "the samples file", { "self.csv", "-o", "self.csv" },
+            "refusing to write the output to 'self.csv': it is the samples file 'self.csv'" },
+        { "the samples file by another spelling", { "self.csv", "-o", "./self.csv" },
+            "refusing to write the output to './self.csv': it is the samples file 'self.csv'" },
+        { "the samples file through a hard link", { "self.csv", "-o", "self_hard.csv" },
+            "refusing to write the output to 'self_hard.csv': it is the samples file 'self.csv'" },
+        { "the database", { "self.csv", "-o", "db_noblegases.json" },
+            "refusing to write the output to 'db_noblegases.json': it is the database '" + database
+                + "'" },
+        { "the database through a symbolic link", { "self.csv", "-o", "db_link.json" },
+            "refusing to write the output to 'db_link.json': it is the database '" + database
+                + "'" },
+        { "the repository", { "self.csv", "-o", "profiles.json" },
+            "refusing to write the output to 'profiles.json': it is the profile repository '"
+                + profiles + "'" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "talveron-batch: " + row.err + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    // Named by a settings file: its database, and the settings file itself.
+    for (const std::string &target : { std::string("settings.json"), database }) {
+        SCOPED_TRACE(target);
+        const ToolRun result = run({ "self.csv", "--settings", "settings.json", "-o", target });
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(
+            result.err.find("refusing to write the output to '" + target + "'"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(readFile(samples), readFile(kExamples + "/samples.csv"));
+    EXPECT_EQ(readFile(database), readFile(kNobleGases));
+    EXPECT_EQ(readFile(profiles), readFile(kProfiles));
+    // No temporary file is left beside the inputs.
+    std::size_t entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+    EXPECT_EQ(entries, 6u);
 }
 
 TEST_F(BatchBinaryTest, HelpAndVersionInTheUsualForm)

@@ -3,12 +3,16 @@
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
 #include "batch/sample_evaluator.h"
+#include "batch/shown_value.h"
 #include "batch/summary_writer.h"
+#include "core/number_text.h"
 
 #include "data/data_test_support.h"
 #include "data/worked_example_database.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace talveron::batch {
@@ -353,6 +357,29 @@ TEST(ProgressReporterTest, StaysQuietForASecondThenReportsInTheStreamsForm)
         progress.finish();
         EXPECT_EQ(out.str(), row.shown);
     }
+}
+
+TEST(ShownValueTest, JudgesAsTheFormattedCellReadsBack)
+{
+    // The cell's text read back is the window's rule; the judgement must agree with it everywhere,
+    // above all next to the bound, where rounding decides.
+    const auto byText = [](double value, const char *format, double maximum) {
+        const std::optional<double> shown = readNumber(formatNumber(value, format));
+        return shown && !std::isnan(*shown) && *shown <= maximum;
+    };
+    for (const char *format : { ".2f", ".1f", ".0f", ".5g" }) {
+        for (const double maximum : { 0.0, 2.0, 10.0, 24.99, 1e6, 1e300 }) {
+            SCOPED_TRACE(std::string(format) + " at most " + numberText(maximum));
+            for (int step = -3000; step <= 3000; ++step) {
+                const double value = maximum + step * 1e-5 * (1.0 + maximum * 1e-3);
+                ASSERT_EQ(shownAtMost(value, format, maximum), byText(value, format, maximum))
+                    << numberText(value);
+            }
+        }
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : { inf, -inf, std::nan(""), 0.005, 0.015, 9.995, 10.005 })
+        EXPECT_EQ(shownAtMost(value, ".2f", 10.0), byText(value, ".2f", 10.0)) << value;
 }
 
 TEST(FileDigestTest, GivesTheSha256OfBytesAndFiles)

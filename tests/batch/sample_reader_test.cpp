@@ -1,7 +1,11 @@
 #include "batch/csv_fields.h"
+#include "batch/csv_record_reader.h"
 #include "batch/sample_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace talveron::batch {
 namespace {
@@ -16,6 +20,8 @@ SampleReader reader()
     vocabulary.units = { "ccSTP/g/Ma", "atoms/g/yr" };
     vocabulary.profiles = { "L-Chondrite" };
     vocabulary.hasRepository = true;
+    vocabulary.tableUnits = "ccSTP/g/Ma";
+    vocabulary.tablePower = 9;
     return SampleReader("s.csv", vocabulary);
 }
 
@@ -59,6 +65,110 @@ TEST(CsvFieldsTest, SplitsQuotedAndPlainFields)
         }
     }
     EXPECT_EQ(csvLine({ "plain", "a,b", "say \"x\"" }), "plain,\"a,b\",\"say \"\"x\"\"\"\n");
+}
+
+TEST(CsvFieldsTest, QuotesWhatWouldNotReadBack)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        const char *written;
+        const char *readBack; // the field read from what was written
+    };
+    const Case cases[] = {
+        { "plain", "L-01", "L-01", "L-01" },
+        { "a leading # would start a comment", "#3", "\"#3\"", "#3" },
+        { "a # further in is plain", "L#3", "L#3", "L#3" },
+        { "line feed", "A\nX", "\"A\nX\"", "A\nX" },
+        { "carriage return, read back as a line break", "A\rX", "\"A\rX\"", "A\nX" },
+        { "comma", "a,b", "\"a,b\"", "a,b" },
+        { "quotation mark", "say \"x\"", "\"say \"\"x\"\"\"", "say \"x\"" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(csvField(row.text), row.written);
+        const CsvFields back = splitCsvLine(std::string(row.written) + ",next");
+        EXPECT_FALSE(back.error);
+        EXPECT_EQ(back.fields, (std::vector<std::string> { row.readBack, "next" }));
+    }
+}
+
+// The records of a text, each as "line:field|field|..." or "line:field: error".
+std::vector<std::string> recordsOf(std::string_view text)
+{
+    std::vector<std::string> records;
+    CsvRecordReader reader(text);
+    CsvRecord record;
+    while (reader.next(record)) {
+        std::string shown = std::to_string(record.firstLine) + ":";
+        if (record.error) {
+            shown += std::to_string(record.errorLine) + ":" + std::to_string(record.errorField)
+                + ": " + *record.error;
+        } else {
+            for (std::size_t i = 0; i < record.fields.size(); ++i)
+                shown += (i ? "|" : "") + record.fields[i] + "@"
+                    + std::to_string(record.fieldLines[i]);
+        }
+        records.push_back(shown);
+    }
+    return records;
+}
+
+TEST(CsvRecordReaderTest, RecordsSpanLinesOnlyInsideQuotes)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        { "line feeds", "a,b\nc,d\n", { "1:a@1|b@1", "2:c@2|d@2" } },
+        { "no line break at the end", "a,b", { "1:a@1|b@1" } },
+        { "carriage returns alone", "a,b\rc,d\r\re", { "1:a@1|b@1", "2:c@2|d@2", "4:e@4" } },
+        { "CR LF", "a\r\nb\r\n", { "1:a@1", "2:b@2" } },
+        { "a quoted line break continues the record", "\"A\nX\",21Ne\nB,22Ne\n",
+            { "1:A\nX@1|21Ne@2", "3:B@3|22Ne@3" } },
+        { "a quoted CR LF is held as a line feed", "\"A\r\nX\",y\n", { "1:A\nX@1|y@2" } },
+        { "a quoted line may start with #", "\"A\n# not a comment\",y\n",
+            { "1:A\n# not a comment@1|y@2" } },
+        { "blank and comment lines between records", "\n  \n# c\r\na\n\t# c\nb",
+            { "4:a@4", "6:b@6" } },
+        { "unclosed at the end: one error, nothing after it", "a\n\"b,c\nd,e\n",
+            { "1:a@1", "2:2:1: quotation mark not closed" } },
+        { "text after the closing mark, and the next record read", "\"a\"x,b\nc\n",
+            { "1:1:1: text after a closing quotation mark", "2:c@2" } },
+        { "NUL byte", std::string("a,b\0c\nd\n", 8), { "1:1:2: NUL byte in the field", "2:d@2" } },
+        { "NUL byte on a continued line", std::string("\"a\nb\0\",c\n", 9),
+            { "1:2:1: NUL byte in the field" } },
+        { "invalid UTF-8: a lone continuation byte", "a,\x80\n",
+            { "1:1:2: invalid UTF-8 in the field" } },
+        { "invalid UTF-8: an overlong form", "\xC0\xAF\n",
+            { "1:1:1: invalid UTF-8 in the field" } },
+        { "invalid UTF-8: a surrogate", "\xED\xA0\x80\n", { "1:1:1: invalid UTF-8 in the field" } },
+        { "invalid UTF-8: cut short", "a,b\xC3\n", { "1:1:2: invalid UTF-8 in the field" } },
+        { "UTF-8 of all lengths", "\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80\n",
+            { "1:\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80@1" } },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(recordsOf(row.text), row.records);
+    }
+}
+
+TEST(CsvRecordReaderTest, ALineLongerThanOneMegabyteIsOneErrorNotItsFields)
+{
+    const std::string commas(CsvRecordReader::kMaximumRecordBytes + 1, ',');
+    EXPECT_EQ(recordsOf("a\n" + commas + "\nb\n"),
+        (std::vector<std::string> { "1:a@1", "2:2:1: line longer than 1 MB", "3:b@3" }));
+    // An unclosed quotation mark that runs on to the end is named as the cause.
+    EXPECT_EQ(recordsOf("a\n\"" + commas + "\nb\n"),
+        (std::vector<std::string> { "1:a@1", "2:2:1: quotation mark not closed" }));
+    // Exactly the limit is still a record.
+    const std::string longest(CsvRecordReader::kMaximumRecordBytes, 'x');
+    EXPECT_EQ(recordsOf(longest + "\n").size(), 1u);
+    EXPECT_EQ(recordsOf(longest + "\n").front().substr(0, 3), "1:x");
 }
 
 TEST(SampleReaderTest, ReadsProfilesCompositionsAndRatios)
@@ -141,11 +251,32 @@ TEST(SampleReaderTest, NamesFileLineAndFieldOfEveryMalformedLine)
             "s.csv:2:6: neither a profile nor any abundance given" },
         { "open quotation mark", "\"S,21Ne,2,-9,,L-Chondrite,,,",
             "s.csv:2:1: quotation mark not closed" },
+        { "NUL byte in the name", "S\x01,21Ne,2,-9,,L-Chondrite,,,",
+            "s.csv:2:1: NUL byte in the field" },
+        { "invalid UTF-8 in the name", "Bjurb\xF6le,21Ne,2,-9,,L-Chondrite,,,",
+            "s.csv:2:1: invalid UTF-8 in the field" },
+        { "a control character is shown escaped", "S,\"21Ne\r\",2,-9,,L-Chondrite,,,",
+            "s.csv:2:2: unknown isotope '21Ne\\n'" },
+        { "value text below the range", "S,21Ne,1e-400,,,L-Chondrite,,,",
+            "s.csv:2:3: bad number '1e-400' for the value: too small for a number" },
+        { "value text of a subnormal number", "S,21Ne,1e-310,,,L-Chondrite,,,",
+            "s.csv:2:3: bad number '1e-310' for the value: too small for a number" },
+        { "value times its power overflows", "S,21Ne,1e300,99,,L-Chondrite,,,",
+            "s.csv:2:3: value '1e300' * 10^99 is too large for a number" },
+        { "value times its power underflows", "S,21Ne,1e-300,-99,,L-Chondrite,,,",
+            "s.csv:2:3: value '1e-300' * 10^-99 is too small for a number" },
+        { "value in the table units underflows", "S,21Ne,1e-292,-9,atoms/g/yr,L-Chondrite,,,",
+            "s.csv:2:3: value '1e-292' * 10^-9 is too small for a number in ccSTP/g/Ma" },
+        { "value in the table's power of ten overflows", "S,21Ne,1e300,,,L-Chondrite,,,",
+            "s.csv:2:3: value '1e300' is too large for a number in 10^9*ccSTP/g/Ma" },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
+        // A NUL cannot sit in a C string: \x01 stands for it.
+        std::string line = row.line;
+        std::replace(line.begin(), line.end(), '\x01', '\0');
         const SampleReader::Result result
-            = reader().read(std::string(kHeader) + row.line + "\n", false);
+            = reader().read(std::string(kHeader) + line + "\n", false);
         EXPECT_TRUE(result.samples.empty());
         EXPECT_FALSE(result.headerRejected);
         EXPECT_EQ(errorTexts(result), std::vector<std::string> { row.error });
@@ -286,6 +417,17 @@ TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedUncertaintyOrAge)
             "s.csv:2:13: a concentration sigma without a concentration" },
         { "both concentration sigmas", "S,21Ne,2,L-Chondrite,,,,21Ne,2,,,0.1,5",
             "s.csv:2:13: both concentration_sigma and concentration_sigma_percent given" },
+        { "sigma text below the range", "S,21Ne,2,L-Chondrite,1e-320,,,,,,,,",
+            "s.csv:2:5: bad number '1e-320' for the sigma: too small for a number" },
+        { "sigma in percent of a ratio overflows", "S,22Ne/21Ne,1e300,L-Chondrite,,1e20,,,,,,,",
+            "s.csv:2:6: sigma in percent '1e20' is too large for a number of its value" },
+        { "concentration times its power overflows", "S,21Ne,2,L-Chondrite,,,,21Ne,1e300,99,,,",
+            "s.csv:2:9: concentration '1e300' * 10^99 is too large for a number" },
+        { "concentration text below the range", "S,21Ne,2,L-Chondrite,,,,21Ne,1e-400,,,,",
+            "s.csv:2:9: bad number '1e-400' for the concentration: too small for a number" },
+        { "concentration sigma times its power underflows",
+            "S,21Ne,2,L-Chondrite,,,,21Ne,1,-99,,1e-300,",
+            "s.csv:2:12: concentration sigma '1e-300' * 10^-99 is too small for a number" },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -393,6 +535,16 @@ TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedSecondMeasurement)
             "s.csv:2:11: both second_sigma and second_sigma_percent given" },
         { "sigma without a value", "S,21Ne,2,L-Chondrite,,,,,,0.1,",
             "s.csv:2:10: a second sigma without a second value" },
+        { "value times its power overflows", "S,21Ne,2,L-Chondrite,,22Ne,1e300,99,,,",
+            "s.csv:2:7: second value '1e300' * 10^99 is too large for a number" },
+        { "value in the table units underflows",
+            "S,21Ne,2,L-Chondrite,,22Ne,1e-292,-9,atoms/g/yr,,",
+            "s.csv:2:7: second value '1e-292' * 10^-9 is too small for a number in ccSTP/g/Ma" },
+        { "sigma times its power overflows", "S,21Ne,2,L-Chondrite,,22Ne,1,99,,1e300,",
+            "s.csv:2:10: second sigma '1e300' * 10^99 is too large for a number" },
+        { "sigma in percent of the value overflows",
+            "S,21Ne,2,L-Chondrite,,22Ne/21Ne,1e300,,,,1e20",
+            "s.csv:2:11: second sigma in percent '1e20' is too large for a number of its value" },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -401,6 +553,79 @@ TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedSecondMeasurement)
         EXPECT_TRUE(result.samples.empty());
         EXPECT_EQ(errorTexts(result), std::vector<std::string> { row.error });
     }
+}
+
+TEST(SampleReaderTest, ReadsZeroAndTheEdgesOfTheRangeAsNumbers)
+{
+    const std::string text = std::string(kHeader) + "A,21Ne,-0,-9,,L-Chondrite,,,\n"
+        + "B,21Ne,0,99,,L-Chondrite,,,\n" + "C,22Ne/21Ne,1e300,,,L-Chondrite,,,\n"
+        + "D,21Ne,2,-9,,,-0,,\n";
+    const SampleReader::Result result = reader().read(text, false);
+    EXPECT_TRUE(result.errors.empty()) << errorTexts(result).front();
+    ASSERT_EQ(result.samples.size(), 4u);
+    EXPECT_EQ(result.samples[0].value, 0.0);
+    EXPECT_FALSE(std::signbit(result.samples[0].value)) << "-0 is read as 0";
+    EXPECT_EQ(result.samples[1].value, 0.0) << "zero times any power is zero";
+    EXPECT_EQ(result.samples[2].value, 1e300) << "a ratio is shown in no power of ten";
+    EXPECT_FALSE(std::signbit(result.samples[3].composition.find("Mg")->asFloating()));
+}
+
+TEST(SampleReaderTest, ASampleMaySpanLinesAndErrorsSayWhereTheyAre)
+{
+    struct Case
+    {
+        const char *name;
+        std::string lines; // after the header
+        std::vector<std::string> samples; // name and first line
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        { "a quoted line break in the name",
+            "\"A\nX\",21Ne,2,-9,,L-Chondrite,,,\nB,21Ne,2,-9,,L-Chondrite,,,\n",
+            { "A\nX@2", "B@4" }, {} },
+        { "an error on the continued line names that line",
+            "\"A\nX\",20Ne,2,-9,,L-Chondrite,,,\nB,21Ne,2,-9,,L-Chondrite,,,\n", { "B@4" },
+            { "s.csv:3:2: unknown isotope '20Ne'" } },
+        { "too few fields on the continued line", "\"A\nX\",21Ne\nB,21Ne,2,-9,,L-Chondrite,,,\n",
+            { "B@4" }, { "s.csv:3:3: expected 9 fields, found 2" } },
+        { "a quotation mark left open: one error and no sample after it",
+            "A,21Ne,2,-9,,L-Chondrite,,,\n\"B,21Ne,2,-9,,L-Chondrite,,,\nC,21Ne,2,-9,,L-Chondrite,,"
+            ",\n",
+            { "A@2" }, { "s.csv:3:1: quotation mark not closed" } },
+        { "lines ending in carriage returns alone",
+            "A,21Ne,2,-9,,L-Chondrite,,,\rB,20Ne,2,-9,,L-Chondrite,,,\r", { "A@2" },
+            { "s.csv:3:2: unknown isotope '20Ne'" } },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const SampleReader::Result result = reader().read(kHeader + row.lines, false);
+        std::vector<std::string> samples;
+        for (const Sample &sample : result.samples)
+            samples.push_back(sample.name + "@" + std::to_string(sample.line));
+        EXPECT_EQ(samples, row.samples);
+        EXPECT_EQ(errorTexts(result), row.errors);
+    }
+}
+
+TEST(SampleReaderTest, ReadsStepByStepWithoutHoldingTheSamples)
+{
+    const std::string text = std::string(kHeader) + "A,21Ne,2,-9,,L-Chondrite,,,\n"
+        + "B,20Ne,2,-9,,L-Chondrite,,,\n" + "C,21Ne,3,-9,,L-Chondrite,,,\n";
+    SampleReader stepwise = reader();
+    std::vector<InputError> headerErrors;
+    ASSERT_TRUE(stepwise.start(text, headerErrors));
+    EXPECT_TRUE(headerErrors.empty());
+    Sample sample;
+    InputError error;
+    std::vector<std::string> steps;
+    for (auto step = stepwise.next(sample, error); step != SampleReader::Step::End;
+         step = stepwise.next(sample, error))
+        steps.push_back(step == SampleReader::Step::Sample ? sample.name : error.text());
+    EXPECT_EQ(steps, (std::vector<std::string> { "A", "s.csv:3:2: unknown isotope '20Ne'", "C" }));
+    // Read again from the start, the same text gives the same steps.
+    ASSERT_TRUE(stepwise.start(text, headerErrors));
+    ASSERT_EQ(stepwise.next(sample, error), SampleReader::Step::Sample);
+    EXPECT_EQ(sample.name, "A");
 }
 
 TEST(SampleReaderTest, SkipsBadLinesOrStopsAtTheFirstWhenStrict)
