@@ -265,10 +265,8 @@ std::optional<InputError> SampleReader::readPlainField(
     case Role::Power: {
         if (text.empty())
             break;
-        const std::optional<std::int64_t> power = readPowerOfTen(text);
-        if (!power)
-            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
-        sample.power = *power;
+        if (std::optional<InputError> wrong = readPowerField(text, field, sample.power))
+            return wrong;
         break;
     }
     case Role::Units:
@@ -304,6 +302,26 @@ std::optional<InputError> SampleReader::readPlainField(
     return std::nullopt;
 }
 
+std::optional<InputError> SampleReader::readNonNegativeField(
+    const std::string &text, Field field, const char *what, std::optional<double> &into) const
+{
+    double number = 0.0;
+    if (std::optional<std::string> wrong = readNonNegative(text, what, number))
+        return error(field, std::move(*wrong));
+    into = number;
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleReader::readPowerField(
+    const std::string &text, Field field, std::int64_t &into) const
+{
+    const std::optional<std::int64_t> power = readPowerOfTen(text);
+    if (!power)
+        return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
+    into = *power;
+    return std::nullopt;
+}
+
 std::optional<InputError> SampleReader::readExposureField(
     Role role, const std::string &text, Field field, Sample &sample) const
 {
@@ -312,14 +330,8 @@ std::optional<InputError> SampleReader::readExposureField(
     const bool ageField = role >= Role::AgeIsotope && role <= Role::ConcentrationSigmaPercent;
     if (ageField && !m_vocabulary.exposureAges)
         return error(field, "no exposure age from a radionuclide database");
-    // A finite number of at least 0, named `what` in its error.
-    const auto nonNegative
-        = [&](const char *what, std::optional<double> &into) -> std::optional<InputError> {
-        double number = 0.0;
-        if (std::optional<std::string> wrong = readNonNegative(text, what, number))
-            return error(field, std::move(*wrong));
-        into = number;
-        return std::nullopt;
+    const auto nonNegative = [&](const char *what, std::optional<double> &into) {
+        return readNonNegativeField(text, field, what, into);
     };
     switch (role) {
     case Role::Sigma:
@@ -337,11 +349,7 @@ std::optional<InputError> SampleReader::readExposureField(
         sample.concentrationField = { field.line, field.at };
         return nonNegative("concentration", sample.concentration);
     case Role::ConcentrationPower: {
-        const std::optional<std::int64_t> power = readPowerOfTen(text);
-        if (!power)
-            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
-        sample.concentrationPower = *power;
-        return std::nullopt;
+        return readPowerField(text, field, sample.concentrationPower);
     }
     case Role::ConcentrationUnits:
         if (text != kConcentrationCcStp && text != kConcentrationAtoms)
@@ -363,13 +371,8 @@ std::optional<InputError> SampleReader::readSecondField(
 {
     if (text.empty())
         return std::nullopt;
-    const auto nonNegative
-        = [&](const char *what, std::optional<double> &into) -> std::optional<InputError> {
-        double number = 0.0;
-        if (std::optional<std::string> wrong = readNonNegative(text, what, number))
-            return error(field, std::move(*wrong));
-        into = number;
-        return std::nullopt;
+    const auto nonNegative = [&](const char *what, std::optional<double> &into) {
+        return readNonNegativeField(text, field, what, into);
     };
     switch (role) {
     case Role::SecondQuantity:
@@ -377,11 +380,7 @@ std::optional<InputError> SampleReader::readSecondField(
     case Role::SecondValue:
         return nonNegative("second value", sample.secondValue);
     case Role::SecondPower: {
-        const std::optional<std::int64_t> power = readPowerOfTen(text);
-        if (!power)
-            return error(field, "bad power of ten '" + printable(text) + "' (a whole number)");
-        sample.secondPower = *power;
-        return std::nullopt;
+        return readPowerField(text, field, sample.secondPower);
     }
     case Role::SecondUnits:
         if (!contains(m_vocabulary.units, text))

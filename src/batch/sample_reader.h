@@ -157,6 +157,12 @@ private:
         const CsvRecord &record, Role role, const char *what, double of, double percent) const;
     // The field of the first column of `role` (the header guarantees one where it is used).
     Field fieldOf(const CsvRecord &record, Role role) const;
+    // A finite number of at least 0 (named `what` in its error) into `into`.
+    std::optional<InputError> readNonNegativeField(
+        const std::string &text, Field field, const char *what, std::optional<double> &into) const;
+    // A whole power of ten of at most two digits into `into`.
+    std::optional<InputError> readPowerField(
+        const std::string &text, Field field, std::int64_t &into) const;
     InputError error(Field field, std::string message) const;
 
     std::string m_fileName;
