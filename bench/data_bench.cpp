@@ -126,7 +126,8 @@ void BM_Recalculate(benchmark::State &state)
     const std::optional<Database> database = loadDatabase(settings, "/").database;
     const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
     for (auto _ : state) {
-        CalculationResults results = recalculate(settings, profiles, database);
+        CalculationResults results
+            = recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, database);
         benchmark::DoNotOptimize(results);
     }
 }
@@ -154,10 +155,11 @@ void BM_AssembleResults(benchmark::State &state)
     }
     const std::optional<Database> database = loadDatabase(settings, "/").database;
     const std::optional<JsonObject> profiles = bench::syntheticProfiles(kElements);
-    const CalculationResults results = recalculate(settings, profiles, database);
+    const CalculationResults results
+        = recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, database);
     for (auto _ : state) {
-        std::optional<AssembledResults> shown
-            = assembleResults(settings, profiles, database, results);
+        std::optional<AssembledResults> shown = assembleResults(
+            talveron::CalculationInputs::fromSettings(settings), profiles, database, results);
         benchmark::DoNotOptimize(shown);
     }
 }

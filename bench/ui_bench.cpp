@@ -153,13 +153,18 @@ void BM_HandledChangeSteps(benchmark::State &state)
         step("1 save", [] { tirel_settings().save(SETTINGS_FILE); });
         step("2 recalculate", [&] { panel->recalculate(); });
         std::optional<AssembledResults> assembled;
-        step("3 assemble", [&] { assembled = panel->pipeline().assemble(tirel_settings()); });
+        step("3 assemble", [&] {
+            assembled = panel->pipeline().assemble(
+                talveron::CalculationInputs::fromSettings(tirel_settings()));
+        });
         QStringList headers, formats;
         for (const auto &h : assembled->table.headers)
             headers << QString::fromStdString(h);
-        for (const auto &f : assembled->table.formatters)
+        for (const auto &f : assembled->table.formatSpecs())
             formats << QString::fromStdString(f);
-        step("4 set_data", [&] { table->set_data(assembled->table.data, headers, formats); });
+        step("4 set_data", [&] {
+            table->set_data(assembled->table.data, headers, formats, assembled->table.roles);
+        });
         step("5 resize", [&] { table->resizeColumnsToContents(); });
         step("6 separator", [&] { table->draw_table_separator(); });
         // As the handler does: the plot is drawn once, after its filters.

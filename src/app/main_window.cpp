@@ -256,7 +256,8 @@ void MainWindow::show_element_shares()
         m_elementShares = new ElementSharesWindow(
             &right_panel->results_table(),
             [this](std::size_t row) {
-                return settings_panel->pipeline().elementShares(talveron::tirel_settings(), row);
+                return settings_panel->pipeline().elementShares(
+                    talveron::CalculationInputs::fromSettings(talveron::tirel_settings()), row);
             },
             this);
     m_elementShares->follow_current_row();
@@ -310,7 +311,8 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const auto results = settings_panel->pipeline().assemble(talveron::tirel_settings());
+    const auto results = settings_panel->pipeline().assemble(
+        talveron::CalculationInputs::fromSettings(talveron::tirel_settings()));
     if (!results)
         return; // incomplete input: the view keeps what it shows
     if (!right_panel->showResults(*results))

@@ -1,7 +1,6 @@
 #include "batch/all_rows_writer.h"
 
 #include "batch/csv_fields.h"
-#include "core/number_text.h"
 
 namespace talveron::batch {
 
@@ -20,7 +19,7 @@ std::string AllRowsWriter::lines(const Sample &sample, const AssembledResults &r
         fields.assign(1, sample.name);
         // The same text as the table's cell, which formats its number by the column's format.
         for (std::size_t column = 0; column < table.data.columnCount(); ++column)
-            fields.push_back(formatNumber(table.data.at(row, column), table.formatters[column]));
+            fields.push_back(table.text(row, column));
         text += csvLine(fields);
     }
     return text;

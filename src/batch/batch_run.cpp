@@ -13,8 +13,8 @@
 #include "core/file_io.h"
 #include "core/json_reader.h"
 #include "core/number_text.h"
-#include "data/exposure_inputs.h"
-#include "data/second_measurement.h"
+#include "data/database_file.h"
+#include "settings/settings_keys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,10 +38,11 @@ std::string provenanceLine(const std::string &key, const std::string &value)
     return line + '\n';
 }
 
-SummaryWriter::GridUnits gridUnits(const CalculationPipeline &pipeline, const Settings &settings)
+SummaryWriter::GridUnits gridUnits(
+    const CalculationPipeline &pipeline, const CalculationInputs &inputs)
 {
     const IsotopeEntry *entry
-        = pipeline.database() ? pipeline.database()->isotope(settings.text("isotopeA")) : nullptr;
+        = pipeline.database() ? pipeline.database()->isotope(inputs.isotopeA) : nullptr;
     if (!entry)
         return {};
     return { entry->radiusUnits, entry->depthstartUnits };
@@ -77,48 +78,48 @@ int BatchRun::loadSettings(Settings &settings)
         settings = Settings(parsed.value.asObject());
     }
     // Paths on the command line are taken from the working directory, as every tool does.
+    using namespace keys;
     if (!m_options.databasePath.empty())
-        settings.set("databasePath", JsonValue(absolutePath(m_options.databasePath)));
+        settings.set(kDatabasePath, JsonValue(absolutePath(m_options.databasePath)));
     if (!m_options.profilesPath.empty())
-        settings.set("profilePath", JsonValue(absolutePath(m_options.profilesPath)));
+        settings.set(kProfilePath, JsonValue(absolutePath(m_options.profilesPath)));
     if (m_options.tableUnits)
-        settings.set("tableUnits", JsonValue(*m_options.tableUnits));
+        settings.set(kTableUnits, JsonValue(*m_options.tableUnits));
     if (m_options.tableScaling)
-        settings.set("tableScaling", JsonValue(*m_options.tableScaling));
+        settings.set(kTableScaling, JsonValue(*m_options.tableScaling));
     if (m_options.correctionFactor) {
-        settings.set("applyCorrectionFactor", JsonValue(true));
-        settings.set("correctionFactor", JsonValue(*m_options.correctionFactor));
+        settings.set(kApplyCorrectionFactor, JsonValue(true));
+        settings.set(kCorrectionFactor, JsonValue(*m_options.correctionFactor));
     }
-    // The uncertainties and ages of a window's measurement do not belong to the samples: they come
-    // from the samples file and the options alone.
-    using namespace exposure_keys;
-    for (const char *key : { kMeasuredSigma, kMeasuredSigmaIsPercent, kModelUncertaintyPercent,
-             kAgeIsotope, kConcentrationValue, kConcentrationScaling, kConcentrationUnits,
-             kConcentrationSigma, kConcentrationSigmaIsPercent })
-        if (!settings[key].isNull())
-            settings.set(key, JsonValue());
-    for (const char *key : { second_measurement_keys::kIsotopeA, second_measurement_keys::kIsotopeB,
-             second_measurement_keys::kValue, second_measurement_keys::kScaling,
-             second_measurement_keys::kUnits, second_measurement_keys::kSigma,
-             second_measurement_keys::kSigmaIsPercent })
-        if (!settings[key].isNull())
-            settings.set(key, JsonValue());
-    if (m_options.modelUncertainty)
-        settings.set(kModelUncertaintyPercent, JsonValue(*m_options.modelUncertainty));
     const std::vector<std::string> problems = settingsValueProblems(settings);
     for (const std::string &problem : problems)
         complain("bad value in the settings '" + m_options.settingsPath + "': " + problem);
     if (!problems.empty())
         return kExitBadInput;
     // A whole power of ten written as 9.0 is shown as the window shows it, 9.
-    if (const std::optional<std::int64_t> power = settings.integer("tableScaling"))
-        settings.set("tableScaling", JsonValue(*power));
+    if (const std::optional<std::int64_t> power = settings.integer(kTableScaling))
+        settings.set(kTableScaling, JsonValue(*power));
     return kExitOk;
+}
+
+CalculationInputs BatchRun::runInputs(const Settings &settings) const
+{
+    CalculationInputs inputs = CalculationInputs::fromSettings(settings);
+    // The uncertainties, ages and second measurement of a window's measurement do not belong to
+    // the samples: they come from the samples file and the options alone.
+    inputs.measured = TypedMeasurement();
+    inputs.modelUncertaintyPercent = m_options.modelUncertainty;
+    inputs.ageIsotope.clear();
+    inputs.concentration = TypedMeasurement();
+    inputs.secondIsotopeA.clear();
+    inputs.secondIsotopeB.clear();
+    inputs.second = TypedMeasurement();
+    return inputs;
 }
 
 int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
 {
-    const std::string profilePath = settings.text("profilePath");
+    const std::string profilePath = settings.text(keys::kProfilePath);
     if (!profilePath.empty()) {
         switch (pipeline.loadProfiles(profilePath)) {
         case ProfileReadResult::Status::Missing:
@@ -131,17 +132,17 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
         }
     }
 
-    if (settings.text("databasePath").empty()) {
+    if (settings.text(keys::kDatabasePath).empty()) {
         complain("no database given (--database, or databasePath in --settings)");
         return kExitBadInput;
     }
     switch (pipeline.loadDatabase(settings)) {
     case DatabaseLoadResult::Stage::ReadFailed:
-        complain("cannot use the database '" + settings.text("databasePath") + "'");
+        complain("cannot use the database '" + settings.text(keys::kDatabasePath) + "'");
         return kExitFailed;
     case DatabaseLoadResult::Stage::NoSection:
-        complain("the database has no section \"" + get_database_profile(settings.text("profile"))
-            + "\"");
+        complain("the database has no section \""
+            + get_database_profile(settings.text(keys::kProfile)) + "\"");
         return kExitBadInput;
     case DatabaseLoadResult::Stage::NoType:
         complain("the database path names neither noble gases nor radionuclides "
@@ -153,13 +154,14 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
 
     // The window replaces table units that the database's type does not offer by the first it
     // does; units asked for on the command line must fit, though.
-    const std::vector<std::string> &units = pipeline.unitsList(settings);
-    if (std::find(units.begin(), units.end(), settings.text("tableUnits")) == units.end()) {
+    const std::vector<std::string> &units
+        = unitsForDatabaseType(settings.text(keys::kDatabaseType));
+    if (std::find(units.begin(), units.end(), settings.text(keys::kTableUnits)) == units.end()) {
         if (m_options.tableUnits) {
             complain("table units '" + *m_options.tableUnits + "' do not suit this database");
             return kExitBadInput;
         }
-        settings.set("tableUnits", JsonValue(units.front()));
+        settings.set(keys::kTableUnits, JsonValue(units.front()));
     }
     return kExitOk;
 }
@@ -171,10 +173,10 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
     RunInputs inputs;
     if (m_options.samplesPath != "-")
         inputs.add("the samples file", m_options.samplesPath);
-    const std::string database = settings.text("databasePath");
+    const std::string database = settings.text(keys::kDatabasePath);
     if (!database.empty())
         inputs.add("the database", joinPath(absolutePath(m_programDirectory), database));
-    inputs.add("the profile repository", settings.text("profilePath"));
+    inputs.add("the profile repository", settings.text(keys::kProfilePath));
     inputs.add("the settings file", m_options.settingsPath);
     if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
         complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
@@ -210,15 +212,16 @@ bool BatchRun::readSamplesText()
 }
 
 SampleVocabulary BatchRun::vocabulary(
-    const Settings &settings, const CalculationPipeline &pipeline) const
+    const CalculationInputs &inputs, const CalculationPipeline &pipeline) const
 {
     SampleVocabulary vocabulary;
     vocabulary.isotopes = pipeline.isotopeNames();
     vocabulary.elements = pipeline.elementNames();
-    vocabulary.units = pipeline.unitsList(settings);
-    vocabulary.exposureAges = settings.text("databaseType") == "NobleGases";
-    vocabulary.tableUnits = settings.text("tableUnits");
-    vocabulary.tablePower = settings.integer("tableScaling").value_or(0);
+    vocabulary.units = pipeline.unitsList(inputs);
+    vocabulary.exposureAges = inputs.databaseType == "NobleGases";
+    vocabulary.tableUnits = inputs.tableUnits;
+    // The settings were checked: a power of ten is one of the whole numbers offered.
+    vocabulary.tablePower = static_cast<int>(inputs.tableScaling.value_or(0.0));
     if (pipeline.profiles()) {
         vocabulary.hasRepository = true;
         for (const auto &member : *pipeline.profiles())
@@ -227,23 +230,21 @@ SampleVocabulary BatchRun::vocabulary(
     return vocabulary;
 }
 
-std::string BatchRun::provenance(const Settings &settings, const CalculationPipeline &pipeline,
-    const std::string &databaseFile, const std::string &digest, double maxPercent) const
+std::string BatchRun::provenance(const CalculationInputs &inputs,
+    const CalculationPipeline &pipeline, const std::string &databaseFile, const std::string &digest,
+    double maxPercent) const
 {
-    const std::optional<double> correction = settings.number("correctionFactor");
-    const std::optional<double> tableScaling = settings.number("tableScaling");
     return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
         + provenanceLine("samples", samplesName()) + provenanceLine("database", databaseFile)
         + provenanceLine("database SHA-256", digest)
-        + provenanceLine("database type", settings.text("databaseType"))
+        + provenanceLine("database type", inputs.databaseType)
         + provenanceLine(
             "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"))
-        + provenanceLine("table units", settings.text("tableUnits"))
+        + provenanceLine("table units", inputs.tableUnits)
         + provenanceLine("table power of ten",
-            tableScaling ? numberText(settings["tableScaling"]) + " (0 for ratios)" : "0")
+            inputs.tableScaling ? inputs.tableScalingText + " (0 for ratios)" : "0")
         + provenanceLine("correction factor",
-            settings.flag("applyCorrectionFactor") && correction ? numberText(*correction)
-                                                                 : std::string("off"))
+            inputs.correctionFactor ? numberText(*inputs.correctionFactor) : std::string("off"))
         + provenanceLine("max percent", numberText(maxPercent))
         + (m_options.modelUncertainty ? provenanceLine(
                "model uncertainty percent", numberText(*m_options.modelUncertainty))
@@ -295,13 +296,14 @@ int BatchRun::run(OutputSink &output)
         return code;
     if (!readSamplesText())
         return kExitFailed;
-    SampleReader reader(samplesName(), vocabulary(settings, pipeline));
+    const CalculationInputs inputs = runInputs(settings);
+    SampleReader reader(samplesName(), vocabulary(inputs, pipeline));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
         return kExitBadInput;
 
     const std::string databaseFile
-        = joinPath(absolutePath(m_programDirectory), settings.text("databasePath"));
+        = joinPath(absolutePath(m_programDirectory), settings.text(keys::kDatabasePath));
     const std::optional<std::string> digest = sha256OfFile(databaseFile);
     if (!digest) {
         complain("cannot read the database '" + databaseFile + "' again");
@@ -309,26 +311,25 @@ int BatchRun::run(OutputSink &output)
     }
     const double maxPercent = m_options.maxPercent
         ? *m_options.maxPercent
-        : settings.number("filter_maximumPercent").value_or(kDefaultMaxPercent);
+        : inputs.filter.maximumPercent.value_or(kDefaultMaxPercent);
     if (!m_options.noHeader)
-        output.write(provenance(settings, pipeline, databaseFile, *digest, maxPercent));
-    const int code = writeResults(reader, *survey, settings, pipeline, maxPercent, output);
+        output.write(provenance(inputs, pipeline, databaseFile, *digest, maxPercent));
+    const int code = writeResults(reader, *survey, inputs, pipeline, maxPercent, output);
     if (code == kExitBadInput && m_options.strict)
         return code;
     m_outputComplete = true;
     return survey->rejectedAny ? kExitBadInput : code;
 }
 
-int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey, Settings &settings,
-    CalculationPipeline &pipeline, double maxPercent, OutputSink &output)
+int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
+    CalculationInputs inputs, CalculationPipeline &pipeline, double maxPercent, OutputSink &output)
 {
     // Rows fit both measurements by the run's limits, not by the window's filters.
     if (survey.jointFit) {
-        settings.set(
-            "filter_maximumSigma", JsonValue(m_options.maxSigma.value_or(kDefaultMaxSigma)));
-        settings.set("filter_maximumPercent", JsonValue(maxPercent));
+        inputs.filter.maximumSigma = m_options.maxSigma.value_or(kDefaultMaxSigma);
+        inputs.filter.maximumPercent = maxPercent;
     }
-    SampleEvaluator evaluator(pipeline, settings, m_options.allRows);
+    SampleEvaluator evaluator(pipeline, std::move(inputs), m_options.allRows);
     // The summary gains its uncertainty and age fields only in a run that has such inputs.
     const bool exposure
         = survey.exposureColumns || m_options.modelUncertainty || m_options.maxSigma;
@@ -369,8 +370,8 @@ bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
         m_messages << InputError { samplesName(), line, column, why }.text() << '\n';
         return false;
     };
-    const Settings settings = writing.evaluator.settingsFor(sample);
-    const std::optional<AssembledResults> results = writing.evaluator.evaluate(sample, settings);
+    const CalculationInputs inputs = writing.evaluator.inputsFor(sample);
+    const std::optional<AssembledResults> results = writing.evaluator.evaluate(sample, inputs);
     // Only database content off the format gets here: the lines were checked.
     if (!results)
         return reject(sample.line, 1, "the database cannot give results for this sample");
@@ -380,8 +381,8 @@ bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
     if (m_options.allRows)
         writing.output.write(writing.allRows.lines(sample, *results));
     else
-        writing.output.write(writing.summary.line(sample, settings, *results,
-            gridUnits(writing.pipeline, settings), writing.evaluator.warnings(sample, settings)));
+        writing.output.write(writing.summary.line(sample, inputs, *results,
+            gridUnits(writing.pipeline, inputs), writing.evaluator.warnings(sample, inputs)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "batch/sample_reader.h"
 #include "batch/summary_writer.h"
 #include "core/file_bytes.h"
+#include "data/calculation_inputs.h"
 #include "pipeline/calculation_pipeline.h"
 #include "settings/settings.h"
 
@@ -46,12 +47,15 @@ private:
     };
 
     int loadSettings(Settings &settings);
+    // The inputs every sample starts from: the run's settings without a measurement of their
+    // own, with the model uncertainty of the command line.
+    CalculationInputs runInputs(const Settings &settings) const;
     int loadInputs(Settings &settings, CalculationPipeline &pipeline);
     // With -o: exit 1 when the output would replace one of the run's inputs.
     int refuseOutputOverInput(const Settings &settings) const;
     bool readSamplesText();
     SampleVocabulary vocabulary(
-        const Settings &settings, const CalculationPipeline &pipeline) const;
+        const CalculationInputs &inputs, const CalculationPipeline &pipeline) const;
     // Reports every rejected line (only the first with --strict); absent when the run stops.
     std::optional<SamplesSurvey> surveySamples(SampleReader &reader);
     // What writing a sample's lines takes.
@@ -64,12 +68,12 @@ private:
         OutputSink &output;
     };
     // Works out every sample and writes its lines; the exit code.
-    int writeResults(SampleReader &reader, const SamplesSurvey &survey, Settings &settings,
+    int writeResults(SampleReader &reader, const SamplesSurvey &survey, CalculationInputs inputs,
         CalculationPipeline &pipeline, double maxPercent, OutputSink &output);
     // Works out one sample and writes its lines; false when it cannot (the reason printed).
     bool writeSample(const Sample &sample, const SampleWriting &writing);
     // The "# key: value" lines that say what produced the output.
-    std::string provenance(const Settings &settings, const CalculationPipeline &pipeline,
+    std::string provenance(const CalculationInputs &inputs, const CalculationPipeline &pipeline,
         const std::string &databaseFile, const std::string &digest, double maxPercent) const;
     void complain(const std::string &message) const;
     std::string samplesName() const;

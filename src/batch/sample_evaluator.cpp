@@ -1,81 +1,78 @@
 #include "batch/sample_evaluator.h"
 
+#include "data/exposure_inputs.h"
 #include "data/result_assembly.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "data/exposure_inputs.h"
-#include "data/second_measurement.h"
-
 namespace talveron::batch {
 
 SampleEvaluator::SampleEvaluator(
-    CalculationPipeline &pipeline, Settings runSettings, bool allIsotopes)
-    : m_pipeline(pipeline), m_runSettings(std::move(runSettings)), m_allIsotopes(allIsotopes),
-      m_compositionCheck(pipeline.database(), m_runSettings)
+    CalculationPipeline &pipeline, CalculationInputs runInputs, bool allIsotopes)
+    : m_pipeline(pipeline), m_runInputs(std::move(runInputs)), m_allIsotopes(allIsotopes),
+      m_compositionCheck(pipeline.database(), m_runInputs.tableUnits)
 { }
 
-Settings SampleEvaluator::settingsFor(const Sample &sample) const
-{
-    Settings settings = m_runSettings;
-    // A composition of the sample's own is calculated under the sample's name.
-    settings.set("profile", JsonValue(sample.profile.empty() ? sample.name : sample.profile));
-    settings.set("isotopeA", JsonValue(sample.isotopeA));
-    if (sample.ratiometric())
-        settings.set("isotopeB", JsonValue(sample.isotopeB));
-    settings.set("flagRatiometric", JsonValue(sample.ratiometric()));
-    settings.set("myProductionRate_value", JsonValue(sample.value));
-    if (sample.ratiometric()) {
-        settings.set("tableScaling", JsonValue(0));
-        settings.set("myProductionRate_scaling", JsonValue(0));
-    } else {
-        settings.set("myProductionRate_scaling", JsonValue(sample.power));
-    }
-    settings.set("myProductionRate_units",
-        JsonValue(sample.units.empty() ? settings.text("tableUnits") : sample.units));
+namespace {
 
-    using namespace exposure_keys;
-    // Keys are set only for what the line gives, so that a sample without these inputs is
-    // calculated exactly as before.
-    if (sample.sigma || sample.sigmaPercent) {
-        settings.set(
-            kMeasuredSigma, JsonValue(sample.sigma ? *sample.sigma : *sample.sigmaPercent));
-        settings.set(kMeasuredSigmaIsPercent, JsonValue(!sample.sigma));
+// A 1σ given absolute or in percent.
+void setSigma(
+    TypedMeasurement &measurement, std::optional<double> absolute, std::optional<double> percent)
+{
+    if (!absolute && !percent)
+        return;
+    measurement.sigma = absolute ? *absolute : *percent;
+    measurement.sigmaIsPercent = !absolute;
+}
+
+} // namespace
+
+CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
+{
+    CalculationInputs inputs = m_runInputs;
+    // A composition of the sample's own is calculated under the sample's name.
+    inputs.profile = sample.profile.empty() ? sample.name : sample.profile;
+    inputs.isotopeA = sample.isotopeA;
+    if (sample.ratiometric())
+        inputs.isotopeB = sample.isotopeB;
+    inputs.ratiometric = sample.ratiometric();
+    TypedMeasurement &measured = inputs.measured;
+    measured.value = sample.value;
+    if (sample.ratiometric()) {
+        inputs.tableScaling = 0.0;
+        inputs.tableScalingText = "0";
+        measured.scaling = 0.0;
+    } else {
+        measured.scaling = sample.power;
     }
+    measured.units = sample.units.empty() ? inputs.tableUnits : sample.units;
+
+    // Only what the line gives is set, so that a sample without these inputs is calculated
+    // exactly as before.
+    setSigma(measured, sample.sigma, sample.sigmaPercent);
     if (sample.modelUncertaintyPercent)
-        settings.set(kModelUncertaintyPercent, JsonValue(*sample.modelUncertaintyPercent));
+        inputs.modelUncertaintyPercent = *sample.modelUncertaintyPercent;
     if (sample.concentration) {
-        settings.set(kAgeIsotope, JsonValue(sample.ageIsotope));
-        settings.set(kConcentrationValue, JsonValue(*sample.concentration));
-        settings.set(kConcentrationScaling, JsonValue(sample.concentrationPower));
-        settings.set(kConcentrationUnits,
-            JsonValue(sample.concentrationUnits.empty() ? std::string(kConcentrationCcStp)
-                                                        : sample.concentrationUnits));
-        if (sample.concentrationSigma || sample.concentrationSigmaPercent) {
-            settings.set(kConcentrationSigma,
-                JsonValue(sample.concentrationSigma ? *sample.concentrationSigma
-                                                    : *sample.concentrationSigmaPercent));
-            settings.set(kConcentrationSigmaIsPercent, JsonValue(!sample.concentrationSigma));
-        }
+        inputs.ageIsotope = sample.ageIsotope;
+        TypedMeasurement &concentration = inputs.concentration;
+        concentration.value = *sample.concentration;
+        concentration.scaling = sample.concentrationPower;
+        concentration.units = sample.concentrationUnits.empty() ? std::string(kConcentrationCcStp)
+                                                                : sample.concentrationUnits;
+        setSigma(concentration, sample.concentrationSigma, sample.concentrationSigmaPercent);
     }
     if (sample.hasSecond()) {
-        using namespace second_measurement_keys;
-        settings.set(kIsotopeA, JsonValue(sample.secondIsotopeA));
+        inputs.secondIsotopeA = sample.secondIsotopeA;
         if (!sample.secondIsotopeB.empty())
-            settings.set(kIsotopeB, JsonValue(sample.secondIsotopeB));
-        settings.set(kValue, JsonValue(*sample.secondValue));
-        settings.set(kScaling, JsonValue(sample.secondPower));
-        settings.set(kUnits,
-            JsonValue(
-                sample.secondUnits.empty() ? settings.text("tableUnits") : sample.secondUnits));
-        if (sample.secondSigma || sample.secondSigmaPercent) {
-            settings.set(kSigma,
-                JsonValue(sample.secondSigma ? *sample.secondSigma : *sample.secondSigmaPercent));
-            settings.set(kSigmaIsPercent, JsonValue(!sample.secondSigma));
-        }
+            inputs.secondIsotopeB = sample.secondIsotopeB;
+        TypedMeasurement &second = inputs.second;
+        second.value = *sample.secondValue;
+        second.scaling = sample.secondPower;
+        second.units = sample.secondUnits.empty() ? inputs.tableUnits : sample.secondUnits;
+        setSigma(second, sample.secondSigma, sample.secondSigmaPercent);
     }
-    return settings;
+    return inputs;
 }
 
 SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &sample)
@@ -111,13 +108,14 @@ const CalculationPipeline &SampleEvaluator::pipelineOf(const Calculation &calcul
 
 std::vector<std::string> SampleEvaluator::warnings(const Sample &sample)
 {
-    return warnings(sample, settingsFor(sample));
+    return warnings(sample, inputsFor(sample));
 }
 
-std::vector<std::string> SampleEvaluator::warnings(const Sample &sample, const Settings &settings)
+std::vector<std::string> SampleEvaluator::warnings(
+    const Sample &sample, const CalculationInputs &inputs)
 {
     if (sample.profile.empty())
-        return m_compositionCheck.warnings(JsonValue(sample.composition), settings);
+        return m_compositionCheck.warnings(JsonValue(sample.composition), inputs);
     // A profile's warnings depend on nothing else of the sample than its quantity.
     const std::string key = sample.profile + '\n' + sample.quantity();
     auto found = m_profileWarnings.find(key);
@@ -125,8 +123,8 @@ std::vector<std::string> SampleEvaluator::warnings(const Sample &sample, const S
         const std::optional<JsonObject> &profiles = m_pipeline.profiles();
         const JsonValue *profile = profiles ? profiles->find(sample.profile) : nullptr;
         found = m_profileWarnings
-                    .emplace(key,
-                        m_compositionCheck.warnings(profile ? *profile : JsonValue(), settings))
+                    .emplace(
+                        key, m_compositionCheck.warnings(profile ? *profile : JsonValue(), inputs))
                     .first;
     }
     return found->second;
@@ -135,10 +133,11 @@ std::vector<std::string> SampleEvaluator::warnings(const Sample &sample, const S
 bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResults &results)
 {
     const ResultTableData &table = results.table;
-    if (!sample.concentration || *sample.concentration == 0.0 || !table.ageColumn)
+    const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
+    if (!sample.concentration || *sample.concentration == 0.0 || !ageColumn)
         return false;
     for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
-        const double age = std::fabs(table.data.at(row, *table.ageColumn));
+        const double age = std::fabs(table.value(row, *ageColumn));
         if (std::isinf(age) || (age != 0.0 && age < DBL_MIN))
             return true;
     }
@@ -147,11 +146,11 @@ bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResult
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)
 {
-    return evaluate(sample, settingsFor(sample));
+    return evaluate(sample, inputsFor(sample));
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(
-    const Sample &sample, const Settings &settings)
+    const Sample &sample, const CalculationInputs &inputs)
 {
     constexpr AssemblyParts kParts = AssemblyParts::TableAndMeasuredLine;
     Calculation &calculation = calculationFor(sample);
@@ -161,22 +160,22 @@ std::optional<AssembledResults> SampleEvaluator::evaluate(
         JsonObject single;
         single.set(sample.name, JsonValue(sample.composition));
         const std::optional<JsonObject> profiles(std::move(single));
-        const CalculationResults results = recalculate(settings, profiles, pipeline.database());
-        return assembleResults(settings, profiles, pipeline.database(), results, kParts);
+        const CalculationResults results = recalculate(inputs, profiles, pipeline.database());
+        return assembleResults(inputs, profiles, pipeline.database(), results, kParts);
     }
     // The rates depend on the profile alone (the table units are the run's): kept per profile.
     auto [found, added] = calculation.ratesByProfile.try_emplace(sample.profile);
     if (added) {
         std::optional<IsotopeRates> rates
-            = calculateElementalRates(settings, pipeline.profiles(), pipeline.database());
+            = calculateElementalRates(inputs, pipeline.profiles(), pipeline.database());
         if (rates)
             found->second = CalculationResults { std::move(*rates), std::nullopt, std::nullopt };
     }
     if (!found->second)
         return std::nullopt;
     CalculationResults &results = *found->second;
-    completeResults(settings, results);
-    return assembleResults(settings, pipeline.profiles(), pipeline.database(), results, kParts);
+    completeResults(inputs, results);
+    return assembleResults(inputs, pipeline.profiles(), pipeline.database(), results, kParts);
 }
 
 } // namespace talveron::batch

@@ -2,10 +2,10 @@
 
 #include "batch/sample.h"
 #include "data/calculation.h"
+#include "data/calculation_inputs.h"
 #include "data/composition_check.h"
 #include "data/result_assembly.h"
 #include "pipeline/calculation_pipeline.h"
-#include "settings/settings.h"
 
 #include <map>
 #include <optional>
@@ -14,7 +14,7 @@
 
 namespace talveron::batch {
 
-// Turns one sample into the window's results: the run's settings with the sample's profile (or
+// Turns one sample into the window's results: the run's inputs with the sample's profile (or
 // composition) and measurement, recalculated and assembled as the pipeline does it. The rates of
 // a repository profile are worked out once and kept for every later sample of that profile.
 class SampleEvaluator
@@ -23,17 +23,18 @@ public:
     // With `allIsotopes` false only the measured quantity's isotopes (and the age's) are
     // calculated, which is all that the summary needs; the other isotope columns are then missing.
     // The plot is never assembled beyond its measured line.
-    SampleEvaluator(CalculationPipeline &pipeline, Settings runSettings, bool allIsotopes);
+    SampleEvaluator(CalculationPipeline &pipeline, CalculationInputs runInputs, bool allIsotopes);
 
-    // The settings the window would hold for this sample; a ratio forces both powers of ten to 0.
-    Settings settingsFor(const Sample &sample) const;
+    // The inputs the window would calculate with for this sample; a ratio forces both powers of
+    // ten to 0.
+    CalculationInputs inputsFor(const Sample &sample) const;
     std::optional<AssembledResults> evaluate(const Sample &sample);
-    // The same with the sample's settingsFor() made already.
-    std::optional<AssembledResults> evaluate(const Sample &sample, const Settings &settings);
+    // The same with the sample's inputsFor() made already.
+    std::optional<AssembledResults> evaluate(const Sample &sample, const CalculationInputs &inputs);
     // What the window would warn of for the sample's composition (its own or its profile's),
     // judged against the whole database.
     std::vector<std::string> warnings(const Sample &sample);
-    std::vector<std::string> warnings(const Sample &sample, const Settings &settings);
+    std::vector<std::string> warnings(const Sample &sample, const CalculationInputs &inputs);
     // Whether a concentration within the range of numbers still gave an exposure age beyond it
     // (C / P overflows for a huge C), which must not be written as a result.
     static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
@@ -49,7 +50,7 @@ private:
     const CalculationPipeline &pipelineOf(const Calculation &calculation) const;
 
     CalculationPipeline &m_pipeline;
-    Settings m_runSettings;
+    CalculationInputs m_runInputs;
     bool m_allIsotopes;
     CompositionCheck m_compositionCheck;
     std::map<std::string, Calculation> m_calculations; // by the isotopes they keep

@@ -2,6 +2,7 @@
 
 #include "core/json_writer.h"
 #include "core/number_text.h"
+#include "settings/settings_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -29,17 +30,17 @@ struct Check
 // The keys of the window's fields that a run reads from the settings. The measurement's own keys
 // are left out: the samples file replaces them.
 constexpr std::array<Check, 11> kChecks = { {
-    { "tableScaling", Rule::PowerOfTen },
-    { "correctionFactor", Rule::Fraction },
-    { "applyCorrectionFactor", Rule::Flag },
-    { "filter_maximumPercent", Rule::NonNegative },
-    { "filter_minimumRadius", Rule::NonNegative },
-    { "filter_maximumRadius", Rule::NonNegative },
-    { "filter_maximumSigma", Rule::NonNegative },
-    { "databasePath", Rule::Text },
-    { "profilePath", Rule::Text },
-    { "profile", Rule::Text },
-    { "tableUnits", Rule::Text },
+    { keys::kTableScaling, Rule::PowerOfTen },
+    { keys::kCorrectionFactor, Rule::Fraction },
+    { keys::kApplyCorrectionFactor, Rule::Flag },
+    { keys::kMaximumPercent, Rule::NonNegative },
+    { keys::kMinimumRadius, Rule::NonNegative },
+    { keys::kMaximumRadius, Rule::NonNegative },
+    { keys::kMaximumSigma, Rule::NonNegative },
+    { keys::kDatabasePath, Rule::Text },
+    { keys::kProfilePath, Rule::Text },
+    { keys::kProfile, Rule::Text },
+    { keys::kTableUnits, Rule::Text },
 } };
 
 constexpr std::array<std::int64_t, 9> kPowersOfTen = { -12, -9, -6, -3, 0, 3, 6, 9, 12 };

@@ -1,9 +1,7 @@
 #include "batch/summary_writer.h"
 
 #include "batch/csv_fields.h"
-#include "batch/shown_value.h"
-#include "core/number_text.h"
-#include "data/calculation.h"
+#include "data/value_range.h"
 
 #include <cmath>
 #include <optional>
@@ -12,32 +10,38 @@ namespace talveron::batch {
 
 namespace {
 
-// Table columns by position, as the assembly lays them out.
-constexpr std::size_t kRadius = 0;
-constexpr std::size_t kDepthStart = 1;
-constexpr std::size_t kDepthStop = 2;
-constexpr std::size_t kCalculated = 3;
-constexpr std::size_t kDifference = 4;
-constexpr std::size_t kPercent = 5;
-
-struct Range
+// The columns every table has, by role.
+struct BaseColumns
 {
-    double low = NAN;
-    double high = NAN;
-    void include(double value)
-    {
-        if (std::isnan(low) || value < low)
-            low = value;
-        if (std::isnan(high) || value > high)
-            high = value;
-    }
+    std::size_t radius;
+    std::size_t depthStart;
+    std::size_t depthStop;
+    std::size_t calculated;
+    std::size_t difference;
+    std::size_t percent;
+
+    explicit BaseColumns(const ResultTableData &table)
+        : radius(*table.column(ColumnRole::Radius)),
+          depthStart(*table.column(ColumnRole::DepthStart)),
+          depthStop(*table.column(ColumnRole::DepthStop)),
+          calculated(*table.column(ColumnRole::Calculated)),
+          difference(*table.column(ColumnRole::Difference)),
+          percent(*table.column(ColumnRole::Percent))
+    { }
 };
 
-// Whether a row's shown value lies within `maximum`, as the window's filters judge it: by the
-// rounded text of the cell.
-bool shownWithin(const ResultTableData &table, std::size_t row, std::size_t column, double maximum)
+// The measured value as the measured line carries it; NaN without one.
+double measuredValue(const ResultPlotData &plot)
 {
-    return shownAtMost(table.data.at(row, column), table.formatters[column], maximum);
+    for (const PlotLine &line : plot.lines)
+        if (line.kind == PlotLine::Kind::Measured && !line.y.empty())
+            return line.y.front();
+    return NAN;
+}
+
+std::string fixedOrBlank(double value)
+{
+    return std::isnan(value) ? std::string() : NumberFormat::fixed(1).text(value);
 }
 
 } // namespace
@@ -66,100 +70,89 @@ std::string SummaryWriter::header() const
 void SummaryWriter::appendExposureFields(
     const Sample &sample, const ResultTableData &table, std::vector<std::string> &fields) const
 {
-    const std::optional<std::size_t> sigmaColumn = table.sigmaDistanceColumn;
+    const std::optional<std::size_t> sigmaColumn = table.column(ColumnRole::SigmaDistance);
+    const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
+    const std::size_t percentColumn = *table.column(ColumnRole::Percent);
     std::size_t withinSigma = 0;
-    Range ages;
+    ValueRange ages;
     for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
-        const bool inSigma = sigmaColumn && shownWithin(table, row, *sigmaColumn, *m_maxSigma);
+        const bool inSigma = sigmaColumn && table.shownWithin(row, *sigmaColumn, *m_maxSigma);
         withinSigma += inSigma ? 1 : 0;
         // A row fits within K σ once a σ is known, otherwise within the percent limit.
-        const bool fits = sigmaColumn ? inSigma : shownWithin(table, row, kPercent, m_maxPercent);
-        if (fits && table.ageColumn && !std::isnan(table.data.at(row, *table.ageColumn)))
-            ages.include(table.data.at(row, *table.ageColumn));
+        const bool fits
+            = sigmaColumn ? inSigma : table.shownWithin(row, percentColumn, m_maxPercent);
+        if (fits && ageColumn)
+            ages.include(table.value(row, *ageColumn));
     }
     fields.push_back(sigmaColumn ? std::to_string(withinSigma) : std::string());
-    fields.push_back(table.ageColumn ? sample.ageIsotope : std::string());
+    fields.push_back(ageColumn ? sample.ageIsotope : std::string());
     for (double age : { ages.low, ages.high })
-        fields.push_back(std::isnan(age) ? std::string()
-                                         : formatNumber(age, table.formatters[*table.ageColumn]));
-    fields.push_back(table.ageColumn ? std::string("Ma") : std::string());
+        fields.push_back(std::isnan(age) ? std::string() : table.formats[*ageColumn].text(age));
+    fields.push_back(ageColumn ? std::string("Ma") : std::string());
 }
 
 void SummaryWriter::appendJointFitFields(
     const ResultTableData &table, std::vector<std::string> &fields) const
 {
-    if (!table.secondSigmaDistanceColumn || table.fitsBoth.empty()) {
+    if (!table.column(ColumnRole::SecondSigmaDistance) || table.fitsBoth.empty()) {
         fields.insert(fields.end(), 5, std::string());
         return;
     }
+    const BaseColumns columns(table);
     std::size_t fitting = 0;
-    Range radius;
-    Range depth;
+    ValueRange radius;
+    ValueRange depth;
     for (std::size_t row = 0; row < table.fitsBoth.size(); ++row) {
         if (!table.fitsBoth[row])
             continue;
         ++fitting;
-        radius.include(table.data.at(row, kRadius));
-        depth.include(table.data.at(row, kDepthStart));
-        depth.include(table.data.at(row, kDepthStop));
+        radius.include(table.value(row, columns.radius));
+        depth.include(table.value(row, columns.depthStart));
+        depth.include(table.value(row, columns.depthStop));
     }
     fields.push_back(std::to_string(fitting));
     for (double value : { radius.low, radius.high, depth.low, depth.high })
-        fields.push_back(std::isnan(value) ? std::string() : formatNumber(value, ".1f"));
+        fields.push_back(fixedOrBlank(value));
 }
 
-std::string SummaryWriter::line(const Sample &sample, const Settings &settings,
+std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
     const std::vector<std::string> &warnings) const
 {
     const ResultTableData &table = results.table;
-    const NumericMatrix &data = table.data;
-    const auto cell = [&table, &data](std::size_t row, std::size_t column) {
-        return formatNumber(data.at(row, column), table.formatters[column]);
-    };
+    const BaseColumns columns(table);
+    const std::size_t rows = table.data.rowCount();
 
     // The best row: the smallest percent difference; NaN never wins, the first row breaks ties.
     std::optional<std::size_t> best;
-    for (std::size_t row = 0; row < data.rowCount(); ++row) {
-        const double percent = data.at(row, kPercent);
-        if (!std::isnan(percent) && (!best || percent < data.at(*best, kPercent)))
+    for (std::size_t row = 0; row < rows; ++row) {
+        const double percent = table.value(row, columns.percent);
+        if (!std::isnan(percent) && (!best || percent < table.value(*best, columns.percent)))
             best = row;
     }
     // Within the maximum as the window's filter judges it: by the shown, rounded percentage.
     std::size_t within = 0;
-    Range radius;
-    Range depth;
-    for (std::size_t row = 0; row < data.rowCount(); ++row) {
-        if (!shownWithin(table, row, kPercent, m_maxPercent))
+    ValueRange radius;
+    ValueRange depth;
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (!table.shownWithin(row, columns.percent, m_maxPercent))
             continue;
         ++within;
-        radius.include(data.at(row, kRadius));
-        depth.include(data.at(row, kDepthStart));
-        depth.include(data.at(row, kDepthStop));
+        radius.include(table.value(row, columns.radius));
+        depth.include(table.value(row, columns.depthStart));
+        depth.include(table.value(row, columns.depthStop));
     }
 
     // The measured value in the table's units and power of ten, as the difference column uses it.
-    const std::optional<double> tableScaling = settings.number("tableScaling");
-    const bool scaled = tableScaling && *tableScaling != 0.0;
-    const double scale = scaled ? powerOfTen(*tableScaling) : 1.0;
-    const std::string units = sample.ratiometric() ? std::string("unitless")
-        : scaled ? "10^" + numberText(settings["tableScaling"]) + "*" + settings.text("tableUnits")
-                 : settings.text("tableUnits");
-    const double measured = results.plot.lines.empty() || results.plot.lines.back().y.empty()
-        ? NAN
-        : results.plot.lines.back().y.front();
-
-    const auto fixed = [](double value) {
-        return std::isnan(value) ? std::string() : formatNumber(value, ".1f");
-    };
+    const std::string units = sample.ratiometric() ? std::string("unitless") : inputs.scaledUnits();
     std::vector<std::string> fields { sample.name, sample.quantity(), units,
-        formatNumber(measured * scale, ".5g") };
-    for (std::size_t column :
-        { kRadius, kDepthStart, kDepthStop, kCalculated, kDifference, kPercent })
-        fields.push_back(best ? cell(*best, column) : std::string());
+        NumberFormat::general(5).text(measuredValue(results.plot) * inputs.tableScale()) };
+    for (std::size_t column : { columns.radius, columns.depthStart, columns.depthStop,
+             columns.calculated, columns.difference, columns.percent })
+        fields.push_back(best ? table.text(*best, column) : std::string());
     fields.push_back(std::to_string(within));
     for (double value : { radius.low, radius.high, depth.low, depth.high })
-        fields.push_back(fixed(value));
+        fields.push_back(fixedOrBlank(value));
     fields.push_back(gridUnits.radius);
     fields.push_back(gridUnits.depth);
     if (m_maxSigma)

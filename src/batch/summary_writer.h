@@ -1,8 +1,8 @@
 #pragma once
 
 #include "batch/sample.h"
+#include "data/calculation_inputs.h"
 #include "data/result_assembly.h"
-#include "settings/settings.h"
 
 #include <optional>
 #include <string>
@@ -29,9 +29,9 @@ public:
         std::string radius;
         std::string depth;
     };
-    // `settings` are the sample's (SampleEvaluator::settingsFor), `results` its assembly and
+    // `inputs` are the sample's (SampleEvaluator::inputsFor), `results` its assembly and
     // `gridUnits` those of its reference isotope's grid.
-    std::string line(const Sample &sample, const Settings &settings,
+    std::string line(const Sample &sample, const CalculationInputs &inputs,
         const AssembledResults &results, const GridUnits &gridUnits,
         const std::vector<std::string> &warnings = {}) const;
 

@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include "core/number_format.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -139,26 +141,7 @@ std::string numberText(const JsonValue &value)
 
 std::string formatNumber(double value, std::string_view format)
 {
-    // Formats look like ".5g" or ".1f": a point, a digit count, a kind letter.
-    if (format.size() < 3 || format.front() != '.')
-        return numberText(value);
-    const char kind = format.back();
-    int precision = 0;
-    const auto digits = format.substr(1, format.size() - 2);
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
-    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || precision > 100
-        || (kind != 'f' && kind != 'g'))
-        return numberText(value);
-
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
-
-    char buffer[512];
-    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
-        kind == 'f' ? std::chars_format::fixed : std::chars_format::general, precision);
-    if (res.ec != std::errc())
-        return numberText(value);
-    return std::string(buffer, res.ptr);
+    return NumberFormat::parse(format).text(value);
 }
 
 std::optional<double> readNumber(std::string_view text)

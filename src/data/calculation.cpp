@@ -131,63 +131,59 @@ std::optional<NumericColumn> calculate_production_rate(
     return NumericColumn::floating(std::move(sum));
 }
 
-std::optional<IsotopeRates> calculateElementalRates(const Settings &settings,
+std::optional<IsotopeRates> calculateElementalRates(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database)
 {
     if (!database)
         return std::nullopt;
-    const std::string profile = settings.text("profile");
-    const std::string tableUnits = settings.text("tableUnits");
     IsotopeRates rates;
     rates.reserve(database->isotopes().size());
     for (const IsotopeEntry &isotope : database->isotopes())
         rates.emplace_back(isotope.name,
-            calculate_production_rate(profile_data, database, profile, isotope.name, tableUnits));
+            calculate_production_rate(
+                profile_data, database, inputs.profile, isotope.name, inputs.tableUnits));
     return rates;
 }
 
-void completeResults(const Settings &settings, CalculationResults &results)
+void completeResults(const CalculationInputs &inputs, CalculationResults &results)
 {
     results.pr.reset();
     results.myPR.reset();
-    if (const auto *reference = ratesOf(results.elemental_pr, settings.text("isotopeA")))
+    if (const auto *reference = ratesOf(results.elemental_pr, inputs.isotopeA))
         results.pr = *reference;
 
-    const bool ratiometric = settings.flag("flagRatiometric");
-    if (ratiometric && results.pr) {
-        const auto *divisor = ratesOf(results.elemental_pr, settings.text("isotopeB"));
+    if (inputs.ratiometric && results.pr) {
+        const auto *divisor = ratesOf(results.elemental_pr, inputs.isotopeB);
         if (divisor && *divisor && (*divisor)->size() == results.pr->size())
             results.pr = *results.pr / **divisor;
     }
 
     // A correction factor that is not a number (hand-edited settings) is not applied.
-    const std::optional<double> correction = settings.number("correctionFactor");
-    if (settings.flag("applyCorrectionFactor") && results.pr && correction)
-        results.pr = *results.pr * *correction;
+    if (inputs.correctionFactor && results.pr)
+        results.pr = *results.pr * *inputs.correctionFactor;
 
     // A measured value or power of ten that is not a number gives no measured value.
-    const std::optional<double> value = settings.number("myProductionRate_value");
-    const std::optional<double> scaling = settings.number("myProductionRate_scaling");
-    if (!value || !scaling)
+    const TypedMeasurement &typed = inputs.measured;
+    if (!typed.value || !typed.scaling)
         return;
-    const double measured = powerOfTen(*scaling) * *value;
-    if (ratiometric) {
+    const double measured = powerOfTen(*typed.scaling) * *typed.value;
+    if (inputs.ratiometric) {
         results.myPR = measured;
     } else if (const auto factor
-        = convert_units(settings.text("myProductionRate_units"), settings.text("tableUnits"))) {
+        = convert_units(typed.units.value_or(std::string()), inputs.tableUnits)) {
         results.myPR = measured * *factor;
     }
 }
 
-CalculationResults recalculate(const Settings &settings,
+CalculationResults recalculate(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database)
 {
     CalculationResults results;
-    std::optional<IsotopeRates> rates = calculateElementalRates(settings, profile_data, database);
+    std::optional<IsotopeRates> rates = calculateElementalRates(inputs, profile_data, database);
     if (!rates)
         return results;
     results.elemental_pr = std::move(*rates);
-    completeResults(settings, results);
+    completeResults(inputs, results);
     return results;
 }
 

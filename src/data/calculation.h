@@ -2,8 +2,8 @@
 
 #include "core/json_value.h"
 #include "core/numeric_column.h"
+#include "data/calculation_inputs.h"
 #include "data/database.h"
-#include "settings/settings.h"
 
 #include <optional>
 #include <string>
@@ -68,18 +68,18 @@ struct CalculationResults
     std::optional<double> myPR; // measured value in table units (the ratio itself if ratiometric)
 };
 
-CalculationResults recalculate(const Settings &settings,
+CalculationResults recalculate(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database);
 
 // The costly part of recalculate: the rate of each isotope of the section that serves the
-// settings' profile, in the settings' table units; absent without the database or that section.
-// Nothing else of the settings enters, so the rates can be kept while only the correction, the
+// inputs' profile, in the inputs' table units; absent without the database or that section.
+// Nothing else of the inputs enters, so the rates can be kept while only the correction, the
 // measured value or the isotopes change.
-std::optional<IsotopeRates> calculateElementalRates(const Settings &settings,
+std::optional<IsotopeRates> calculateElementalRates(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database);
 
 // Sets `results.pr` and `results.myPR` from `results.elemental_pr`, which calculateElementalRates
-// made for the same database, profile and table units as `settings`.
-void completeResults(const Settings &settings, CalculationResults &results);
+// made for the same database, profile and table units as `inputs`.
+void completeResults(const CalculationInputs &inputs, CalculationResults &results);
 
 } // namespace talveron

@@ -45,11 +45,10 @@ std::string joinedNames(const std::vector<std::string> &names)
 } // namespace
 
 CompositionCheck::CompositionCheck(
-    const std::optional<Database> &database, const Settings &settings)
+    const std::optional<Database> &database, const std::string &tableUnits)
 {
     if (!database)
         return;
-    const std::string tableUnits = settings.text("tableUnits");
     for (const IsotopeEntry &isotope : database->isotopes()) {
         if (!isotope.calculable())
             continue;
@@ -68,7 +67,7 @@ CompositionCheck::CompositionCheck(
 }
 
 std::vector<CompositionCheck::Finding> CompositionCheck::findings(
-    const JsonValue &composition, const Settings &settings) const
+    const JsonValue &composition, const CalculationInputs &inputs) const
 {
     std::vector<Finding> result;
     // Only floating abundances count, as in the calculation.
@@ -89,9 +88,9 @@ std::vector<CompositionCheck::Finding> CompositionCheck::findings(
                 + ": rates are divided by this total",
             outsideBand });
 
-    const std::string isotopeA = settings.text("isotopeA");
-    const bool ratiometric = settings.flag("flagRatiometric");
-    const std::string isotopeB = ratiometric ? settings.text("isotopeB") : std::string();
+    const std::string &isotopeA = inputs.isotopeA;
+    const bool ratiometric = inputs.ratiometric;
+    const std::string isotopeB = ratiometric ? inputs.isotopeB : std::string();
     const std::string quantity = ratiometric ? isotopeA + "/" + isotopeB : isotopeA;
     for (const Dependence &dependence : m_dependences) {
         if (lists(composition, dependence.element))
@@ -111,19 +110,20 @@ std::vector<CompositionCheck::Finding> CompositionCheck::findings(
 }
 
 std::vector<std::string> CompositionCheck::warnings(
-    const JsonValue &composition, const Settings &settings) const
+    const JsonValue &composition, const CalculationInputs &inputs) const
 {
     std::vector<std::string> texts;
-    for (Finding &finding : findings(composition, settings))
+    for (Finding &finding : findings(composition, inputs))
         texts.push_back(std::move(finding.text));
     return texts;
 }
 
-std::string CompositionCheck::brief(const JsonValue &composition, const Settings &settings) const
+std::string CompositionCheck::brief(
+    const JsonValue &composition, const CalculationInputs &inputs) const
 {
     std::string total;
     std::string missing;
-    for (const Finding &finding : findings(composition, settings)) {
+    for (const Finding &finding : findings(composition, inputs)) {
         if (!finding.missingElement)
             total = finding.subject;
         else
@@ -132,10 +132,10 @@ std::string CompositionCheck::brief(const JsonValue &composition, const Settings
     return total + (!total.empty() && !missing.empty() ? "; " : "") + missing;
 }
 
-std::vector<std::string> compositionWarnings(
-    const JsonValue &composition, const std::optional<Database> &database, const Settings &settings)
+std::vector<std::string> compositionWarnings(const JsonValue &composition,
+    const std::optional<Database> &database, const CalculationInputs &inputs)
 {
-    return CompositionCheck(database, settings).warnings(composition, settings);
+    return CompositionCheck(database, inputs.tableUnits).warnings(composition, inputs);
 }
 
 } // namespace talveron

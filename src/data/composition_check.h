@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "data/calculation_inputs.h"
 #include "data/database.h"
-#include "settings/settings.h"
 
 #include <optional>
 #include <string>
@@ -22,16 +22,17 @@ public:
     static constexpr double kHighestTotal = 102.0;
 
     // Indexes which isotopes of the database have usable, non-zero rates for each element in the
-    // settings' table units. No database: no element.
-    CompositionCheck(const std::optional<Database> &database, const Settings &settings);
+    // table units. No database: no element.
+    CompositionCheck(const std::optional<Database> &database, const std::string &tableUnits);
 
     // The warnings for `composition` (element -> abundance), the total first, then one per element
     // the composition lacks, in the database's order. The measured quantity is named from the
-    // settings' isotopeA (and isotopeB when ratiometric). Empty when all is well.
-    std::vector<std::string> warnings(const JsonValue &composition, const Settings &settings) const;
+    // inputs' isotopeA (and isotopeB when ratiometric). Empty when all is well.
+    std::vector<std::string> warnings(
+        const JsonValue &composition, const CalculationInputs &inputs) const;
     // The same findings in a few words, for the place beside the total: "not 100 ± 2 %; no O, Na".
     // Empty when all is well.
-    std::string brief(const JsonValue &composition, const Settings &settings) const;
+    std::string brief(const JsonValue &composition, const CalculationInputs &inputs) const;
 
 private:
     struct Finding
@@ -40,7 +41,8 @@ private:
         std::string subject; // "not 100 ± 2 %" or the missing element
         bool missingElement = false;
     };
-    std::vector<Finding> findings(const JsonValue &composition, const Settings &settings) const;
+    std::vector<Finding> findings(
+        const JsonValue &composition, const CalculationInputs &inputs) const;
 
     struct Dependence
     {
@@ -50,8 +52,8 @@ private:
     std::vector<Dependence> m_dependences; // in order of first appearance
 };
 
-// One-off form of CompositionCheck(database, settings).warnings(composition, settings).
+// One-off form of CompositionCheck(database, inputs.tableUnits).warnings(composition, inputs).
 std::vector<std::string> compositionWarnings(const JsonValue &composition,
-    const std::optional<Database> &database, const Settings &settings);
+    const std::optional<Database> &database, const CalculationInputs &inputs);
 
 } // namespace talveron

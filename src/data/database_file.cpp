@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
+#include "settings/settings_keys.h"
 
 #include <algorithm>
 #include <exception>
@@ -159,7 +160,7 @@ DatabaseLoadResult loadDatabase(
     const Settings &settings, const std::string &programDirectory, const DiagnosticSink &report)
 {
     DatabaseLoadResult result;
-    const std::string storedPath = settings.text("databasePath");
+    const std::string storedPath = settings.text(keys::kDatabasePath);
     // Numbers go straight into columns while reading: a dense grid never exists as one value per
     // number, which would take several times the file size.
     JsonReadOptions columns;
@@ -169,7 +170,7 @@ DatabaseLoadResult loadDatabase(
         return result;
 
     try {
-        const std::string sectionName = get_database_profile(settings.text("profile"));
+        const std::string sectionName = get_database_profile(settings.text(keys::kProfile));
         const JsonValue *section = read->member(sectionName);
         // A section that is not an object has no isotopes to offer: rejected like a missing one.
         if (!section || !section->isObject()) {

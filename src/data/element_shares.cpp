@@ -57,13 +57,13 @@ std::optional<IsotopeShares> isotopeShares(const std::optional<JsonObject> &prof
     return shares;
 }
 
-std::optional<ElementShares> ElementShares::atRow(const Settings &settings,
+std::optional<ElementShares> ElementShares::atRow(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     std::size_t row)
 {
-    const std::string profile = settings.text("profile");
-    const std::string units = settings.text("tableUnits");
-    const std::string reference = settings.text("isotopeA");
+    const std::string &profile = inputs.profile;
+    const std::string &units = inputs.tableUnits;
+    const std::string &reference = inputs.isotopeA;
     const std::optional<std::string> name = rowName(database, reference, row);
     std::optional<IsotopeShares> numerator
         = isotopeShares(profile_data, database, profile, reference, units, row);
@@ -74,9 +74,9 @@ std::optional<ElementShares> ElementShares::atRow(const Settings &settings,
     shares.title = *name + ": " + reference;
     shares.elements = std::move(numerator->elements);
     shares.columns.push_back({ reference, std::move(numerator->percents) });
-    if (settings.flag("flagRatiometric")) {
+    if (inputs.ratiometric) {
         // As with the ratio itself: a divisor that cannot be calculated leaves the reference alone.
-        const std::string divisor = settings.text("isotopeB");
+        const std::string &divisor = inputs.isotopeB;
         if (std::optional<IsotopeShares> denominator
             = isotopeShares(profile_data, database, profile, divisor, units, row)) {
             shares.title += "/" + divisor;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "data/calculation_inputs.h"
 #include "data/database.h"
-#include "settings/settings.h"
 
 #include <cstddef>
 #include <optional>
@@ -33,9 +33,9 @@ struct ElementShares
     // with the percents as ".2f"; lines joined by a line feed, none after the last.
     std::string tsv() const;
 
-    // The shares at grid row `row` for the settings' profile, reference and divisor isotopes and
+    // The shares at grid row `row` for the inputs' profile, reference and divisor isotopes and
     // table units; absent while the rates cannot be calculated or the row is not in the grid.
-    static std::optional<ElementShares> atRow(const Settings &settings,
+    static std::optional<ElementShares> atRow(const CalculationInputs &inputs,
         const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
         std::size_t row);
 };

@@ -76,8 +76,8 @@ ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
     return AgeArithmetic(concentration, tableUnits, model).at(rate);
 }
 
-ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Settings &settings,
-    const CalculationResults &results, std::size_t rows)
+ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
+    const CalculationInputs &calculation, const CalculationResults &results, std::size_t rows)
 {
     ExposureColumns columns;
     const double model = inputs.modelUncertainty.value_or(0.0);
@@ -90,7 +90,7 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Setti
             for (std::size_t i = 0; i < rows; ++i)
                 values[i]
                     = talveron::sigmaDistance(measured, (*results.pr)[i], measuredSigma, model);
-        columns.sigmaDistance = ExtraColumn { "|Δ|/σ", ".2f", std::move(values) };
+        columns.sigmaDistance = ExtraColumn { "|Δ|/σ", NumberFormat::fixed(2), std::move(values) };
     }
 
     const std::optional<MeasuredConcentration> &concentration = inputs.concentration;
@@ -99,11 +99,11 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Setti
 
     // The correction factor corrects exactly the reference rate of an absolute measurement, so
     // the age of that isotope uses the corrected rate.
-    const bool ratiometric = settings.flag("flagRatiometric");
-    const NumericColumn *rates = !ratiometric && concentration->isotope == settings.text("isotopeA")
+    const NumericColumn *rates
+        = !calculation.ratiometric && concentration->isotope == calculation.isotopeA
         ? (results.pr ? &*results.pr : nullptr)
         : isotopeRates(results, concentration->isotope);
-    const AgeArithmetic arithmetic(*concentration, settings.text("tableUnits"), model);
+    const AgeArithmetic arithmetic(*concentration, calculation.tableUnits, model);
     std::vector<double> ages(rows, kNaN);
     std::vector<double> sigmas(rows, kNaN);
     if (rates && rates->size() == rows) {
@@ -113,9 +113,10 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs, const Setti
             sigmas[i] = at.sigma;
         }
     }
-    columns.age = ExtraColumn { "T(" + concentration->isotope + ") (Ma)", ".4g", std::move(ages) };
+    columns.age = ExtraColumn { "T(" + concentration->isotope + ") (Ma)", NumberFormat::general(4),
+        std::move(ages) };
     if (inputs.showsAgeSigma())
-        columns.ageSigma = ExtraColumn { "σT (Ma)", ".2g", std::move(sigmas) };
+        columns.ageSigma = ExtraColumn { "σT (Ma)", NumberFormat::general(2), std::move(sigmas) };
     return columns;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/number_format.h"
 #include "data/calculation.h"
 #include "data/exposure_inputs.h"
 
@@ -13,7 +14,7 @@ namespace talveron {
 struct ExtraColumn
 {
     std::string header;
-    std::string format;
+    NumberFormat format;
     std::vector<double> values;
 };
 
@@ -26,7 +27,7 @@ struct ExposureColumns
     std::optional<ExtraColumn> ageSigma;
 
     // `rows` is the grid's row count; rates of another length give a column of nan.
-    static ExposureColumns build(const ExposureInputs &inputs, const Settings &settings,
+    static ExposureColumns build(const ExposureInputs &inputs, const CalculationInputs &calculation,
         const CalculationResults &results, std::size_t rows);
 };
 

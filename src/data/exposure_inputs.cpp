@@ -9,64 +9,60 @@ namespace talveron {
 
 namespace {
 
-using namespace exposure_keys;
-
 // A σ is a spread: its sign carries no meaning, and a negative one would turn the band over.
 double percentOf(double value, double percent)
 {
     return std::fabs(value * percent / 100.0);
 }
 
-std::optional<double> measuredSigmaOf(const Settings &settings, std::optional<double> myPR)
+std::optional<double> measuredSigmaOf(const CalculationInputs &inputs, std::optional<double> myPR)
 {
-    const std::optional<double> sigma = settings.number(kMeasuredSigma);
-    if (!sigma)
+    const TypedMeasurement &measured = inputs.measured;
+    if (!measured.sigma)
         return std::nullopt;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (settings.flag(kMeasuredSigmaIsPercent))
-        return percentOf(myPR.value_or(nan), *sigma);
+    if (measured.sigmaIsPercent)
+        return percentOf(myPR.value_or(nan), *measured.sigma);
     // Formed exactly as the measured value itself: the power first, then the units factor; a
     // ratio is unitless.
-    const std::optional<double> scaling = settings.number("myProductionRate_scaling");
-    if (!scaling)
+    if (!measured.scaling)
         return nan;
-    const double scaled = std::fabs(powerOfTen(*scaling) * *sigma);
-    if (settings.flag("flagRatiometric"))
+    const double scaled = std::fabs(powerOfTen(*measured.scaling) * *measured.sigma);
+    if (inputs.ratiometric)
         return scaled;
     const std::optional<double> factor
-        = convert_units(settings.text("myProductionRate_units"), settings.text("tableUnits"));
+        = convert_units(measured.units.value_or(std::string()), inputs.tableUnits);
     return factor ? scaled * *factor : nan;
 }
 
-std::optional<MeasuredConcentration> measuredConcentration(const Settings &settings)
+std::optional<MeasuredConcentration> measuredConcentration(const CalculationInputs &inputs)
 {
-    const std::string isotope = settings.text(kAgeIsotope);
-    const std::optional<double> value = settings.number(kConcentrationValue);
-    if (isotope.empty() || !value || settings.text("databaseType") != "NobleGases")
+    const TypedMeasurement &typed = inputs.concentration;
+    if (inputs.ageIsotope.empty() || !typed.value || inputs.databaseType != "NobleGases")
         return std::nullopt;
     // The units selector starts on ccSTP/g, so a value typed without touching it means those.
-    std::string units = settings[kConcentrationUnits].isNull() ? std::string(kConcentrationCcStp)
-                                                               : settings.text(kConcentrationUnits);
+    std::string units = typed.units.value_or(kConcentrationCcStp);
     if (units != kConcentrationCcStp && units != kConcentrationAtoms)
         return std::nullopt;
-    const double power = powerOfTen(settings.number(kConcentrationScaling).value_or(0.0));
-    MeasuredConcentration concentration { isotope, power * *value, std::move(units), std::nullopt };
-    if (const std::optional<double> sigma = settings.number(kConcentrationSigma))
-        concentration.sigma = settings.flag(kConcentrationSigmaIsPercent)
-            ? percentOf(concentration.value, *sigma)
-            : std::fabs(power * *sigma);
+    const double power = powerOfTen(typed.scaling.value_or(0.0));
+    MeasuredConcentration concentration { inputs.ageIsotope, power * *typed.value, std::move(units),
+        std::nullopt };
+    if (typed.sigma)
+        concentration.sigma = typed.sigmaIsPercent ? percentOf(concentration.value, *typed.sigma)
+                                                   : std::fabs(power * *typed.sigma);
     return concentration;
 }
 
 } // namespace
 
-ExposureInputs ExposureInputs::fromSettings(const Settings &settings, std::optional<double> myPR)
+ExposureInputs ExposureInputs::from(
+    const CalculationInputs &calculation, std::optional<double> myPR)
 {
     ExposureInputs inputs;
-    inputs.measuredSigma = measuredSigmaOf(settings, myPR);
-    if (const std::optional<double> percent = settings.number(kModelUncertaintyPercent))
-        inputs.modelUncertainty = *percent / 100.0;
-    inputs.concentration = measuredConcentration(settings);
+    inputs.measuredSigma = measuredSigmaOf(calculation, myPR);
+    if (calculation.modelUncertaintyPercent)
+        inputs.modelUncertainty = *calculation.modelUncertaintyPercent / 100.0;
+    inputs.concentration = measuredConcentration(calculation);
     return inputs;
 }
 

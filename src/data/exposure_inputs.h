@@ -1,25 +1,25 @@
 #pragma once
 
-#include "settings/settings.h"
+#include "data/calculation_inputs.h"
+#include "settings/settings_keys.h"
 
 #include <optional>
 #include <string>
 
 namespace talveron {
 
-// Settings keys of the exposure-age and uncertainty inputs. They are written only once the user
-// sets them; null counts as not given.
+// The settings keys of the exposure-age and uncertainty inputs, by their short names.
 namespace exposure_keys {
-constexpr const char *kMeasuredSigma = "myProductionRate_sigma";
-constexpr const char *kMeasuredSigmaIsPercent = "myProductionRate_sigmaIsPercent";
-constexpr const char *kModelUncertaintyPercent = "modelUncertaintyPercent";
-constexpr const char *kAgeIsotope = "exposureAge_isotope";
-constexpr const char *kConcentrationValue = "exposureAge_concentration_value";
-constexpr const char *kConcentrationScaling = "exposureAge_concentration_scaling";
-constexpr const char *kConcentrationUnits = "exposureAge_concentration_units";
-constexpr const char *kConcentrationSigma = "exposureAge_concentration_sigma";
-constexpr const char *kConcentrationSigmaIsPercent = "exposureAge_concentration_sigmaIsPercent";
-constexpr const char *kMaximumSigma = "filter_maximumSigma";
+using keys::kAgeIsotope;
+using keys::kConcentrationScaling;
+using keys::kConcentrationSigma;
+using keys::kConcentrationSigmaIsPercent;
+using keys::kConcentrationUnits;
+using keys::kConcentrationValue;
+using keys::kMaximumSigma;
+using keys::kMeasuredSigma;
+using keys::kMeasuredSigmaIsPercent;
+using keys::kModelUncertaintyPercent;
 } // namespace exposure_keys
 
 // Units of a measured cosmogenic concentration.
@@ -35,7 +35,7 @@ struct MeasuredConcentration
     std::optional<double> sigma; // 1σ of C, absolute, in C's units
 };
 
-// The optional inputs of uncertainties and exposure ages, read once from a settings record.
+// The optional inputs of uncertainties and exposure ages, in the terms of the calculation.
 struct ExposureInputs
 {
     // 1σ of the measured value in the terms of the calculated `myPR`: table units for an absolute
@@ -49,7 +49,7 @@ struct ExposureInputs
     std::optional<MeasuredConcentration> concentration;
 
     // `myPR` is the measured value as the calculation formed it; a σ in percent refers to it.
-    static ExposureInputs fromSettings(const Settings &settings, std::optional<double> myPR);
+    static ExposureInputs from(const CalculationInputs &inputs, std::optional<double> myPR);
 
     bool showsSigmaDistance() const { return measuredSigma || modelUncertainty; }
     bool showsAgeSigma() const

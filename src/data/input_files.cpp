@@ -2,14 +2,15 @@
 
 #include "core/file_io.h"
 #include "data/database_file.h"
+#include "settings/settings_keys.h"
 
 namespace talveron {
 
 InputFiles::InputFiles(
     const Settings &settings, const std::string &programDirectory, const std::string &settingsFile)
 {
-    const std::string database = settings.text("databasePath");
-    const std::string profiles = settings.text("profilePath");
+    const std::string database = settings.text(keys::kDatabasePath);
+    const std::string profiles = settings.text(keys::kProfilePath);
     // An empty path chooses no file.
     if (!database.empty())
         m_files.push_back({ "the database", databaseFilePath(database, programDirectory) });

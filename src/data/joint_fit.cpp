@@ -1,58 +1,15 @@
 #include "data/joint_fit.h"
 
-#include "core/number_text.h"
-
-#include <cmath>
-#include <limits>
+#include "data/value_range.h"
 
 namespace talveron {
 
-namespace {
-
-// Table columns by position, as the assembly lays them out.
-constexpr std::size_t kRadius = 0;
-constexpr std::size_t kDepthStart = 1;
-constexpr std::size_t kDepthStop = 2;
-constexpr std::size_t kPercent = 5;
-
-struct Range
-{
-    double low = std::numeric_limits<double>::quiet_NaN();
-    double high = std::numeric_limits<double>::quiet_NaN();
-    void include(double value)
-    {
-        if (std::isnan(value))
-            return;
-        if (std::isnan(low) || value < low)
-            low = value;
-        if (std::isnan(high) || value > high)
-            high = value;
-    }
-    // "25–40", or "25" when both ends are equal.
-    std::string text(const char *format) const
-    {
-        const std::string from = formatNumber(low, format);
-        const std::string to = formatNumber(high, format);
-        return from == to ? from : from + "–" + to;
-    }
-};
-
-// Judged on the rounded number the cell shows, as the table's filters judge it.
-bool shownWithin(const ResultTableData &table, std::size_t row, std::size_t column, double maximum)
-{
-    const std::optional<double> shown
-        = readNumber(formatNumber(table.data.at(row, column), table.formatters[column]));
-    return shown && !std::isnan(*shown) && *shown <= maximum;
-}
-
-} // namespace
-
-JointFitTolerance JointFitTolerance::fromSettings(const Settings &settings)
+JointFitTolerance JointFitTolerance::from(const ResultFilter &filter)
 {
     JointFitTolerance tolerance;
-    if (const std::optional<double> k = settings.number("filter_maximumSigma"))
-        tolerance.maxSigma = *k;
-    tolerance.maxPercent = settings.number("filter_maximumPercent");
+    if (filter.maximumSigma)
+        tolerance.maxSigma = *filter.maximumSigma;
+    tolerance.maxPercent = filter.maximumPercent;
     return tolerance;
 }
 
@@ -60,44 +17,51 @@ JointFit JointFit::judge(
     const ResultTableData &table, const JointFitTolerance &tolerance, const Labels &labels)
 {
     JointFit fit;
-    if (!table.secondSigmaDistanceColumn)
+    const std::optional<std::size_t> secondSigma = table.column(ColumnRole::SecondSigmaDistance);
+    if (!secondSigma)
         return fit;
-    if (!table.sigmaDistanceColumn && !tolerance.maxPercent) {
+    const std::optional<std::size_t> firstSigma = table.column(ColumnRole::SigmaDistance);
+    const std::optional<std::size_t> percent = table.column(ColumnRole::Percent);
+    if (!firstSigma && (!tolerance.maxPercent || !percent)) {
         fit.summary = "Give the first measurement a σ or a maximum percent difference to fit both.";
         return fit;
     }
+    const std::size_t radiusColumn = *table.column(ColumnRole::Radius);
+    const std::size_t depthStart = *table.column(ColumnRole::DepthStart);
+    const std::size_t depthStop = *table.column(ColumnRole::DepthStop);
+    const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
 
     const std::size_t rows = table.data.rowCount();
     fit.fitsBoth.assign(rows, 0);
     std::size_t count = 0;
-    Range radius;
-    Range depth;
-    Range age;
+    ValueRange radius;
+    ValueRange depth;
+    ValueRange age;
     for (std::size_t row = 0; row < rows; ++row) {
-        const bool first = table.sigmaDistanceColumn
-            ? shownWithin(table, row, *table.sigmaDistanceColumn, tolerance.maxSigma)
-            : shownWithin(table, row, kPercent, *tolerance.maxPercent);
-        if (!first
-            || !shownWithin(table, row, *table.secondSigmaDistanceColumn, tolerance.maxSigma))
+        const bool first = firstSigma ? table.shownWithin(row, *firstSigma, tolerance.maxSigma)
+                                      : table.shownWithin(row, *percent, *tolerance.maxPercent);
+        if (!first || !table.shownWithin(row, *secondSigma, tolerance.maxSigma))
             continue;
         fit.fitsBoth[row] = 1;
         ++count;
-        radius.include(table.data.at(row, kRadius));
-        depth.include(table.data.at(row, kDepthStart));
-        depth.include(table.data.at(row, kDepthStop));
-        if (table.ageColumn)
-            age.include(table.data.at(row, *table.ageColumn));
+        radius.include(table.value(row, radiusColumn));
+        depth.include(table.value(row, depthStart));
+        depth.include(table.value(row, depthStop));
+        if (ageColumn)
+            age.include(table.value(row, *ageColumn));
     }
 
     if (count == 0) {
         fit.summary = "No row fits both.";
         return fit;
     }
+    const NumberFormat gridFormat = NumberFormat::general(4);
     fit.summary = std::to_string(count) + (count == 1 ? " row fits both: " : " rows fit both: ");
-    fit.summary += "radius " + radius.text(".4g") + " " + labels.radiusUnits;
-    fit.summary += ", depth " + depth.text(".4g") + " " + labels.depthUnits;
-    if (table.ageColumn && !std::isnan(age.low))
-        fit.summary += "; T(" + labels.ageIsotope + ") " + age.text(".3g") + " Ma";
+    fit.summary += "radius " + radius.text(gridFormat) + " " + labels.radiusUnits;
+    fit.summary += ", depth " + depth.text(gridFormat) + " " + labels.depthUnits;
+    if (ageColumn && !age.empty())
+        fit.summary
+            += "; T(" + labels.ageIsotope + ") " + age.text(NumberFormat::general(3)) + " Ma";
     return fit;
 }
 

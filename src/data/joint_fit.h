@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/calculation_inputs.h"
 #include "data/result_assembly.h"
-#include "settings/settings.h"
 
 #include <optional>
 #include <string>
@@ -12,11 +12,11 @@ namespace talveron {
 // The tolerances a row must meet to fit a measurement.
 struct JointFitTolerance
 {
-    double maxSigma = 2.0; // k: |Δ|/σ at most this ("filter_maximumSigma", else 2)
+    double maxSigma = 2.0; // k: |Δ|/σ at most this (the σ filter, else 2)
     // Used for the first measurement only while it has no σ: its "|% difference|" at most this.
     std::optional<double> maxPercent;
 
-    static JointFitTolerance fromSettings(const Settings &settings);
+    static JointFitTolerance from(const ResultFilter &filter);
 };
 
 // The rows that fit both measurements, and the line that sums them up. A row fits a measurement
@@ -32,7 +32,7 @@ struct JointFit
         std::string depthUnits;
         std::string ageIsotope; // names the age range while the table has an age column
     };
-    // `table` must have its second |Δ|/σ column; without it the result is empty.
+    // `table` must have a second |Δ|/σ column; without it the result is empty.
     static JointFit judge(
         const ResultTableData &table, const JointFitTolerance &tolerance, const Labels &labels);
 };

@@ -79,6 +79,7 @@ std::vector<PlotLine> radiusLines(
         const auto [found, added] = lineOfRadius.try_emplace(radiusKey(radius), lines.size());
         if (added) {
             PlotLine line;
+            line.radius = radius;
             line.label
                 = "r = " + radiusText(radius, grid.radius->isInteger()) + " " + grid.radiusUnits;
             line.color = "";
@@ -114,137 +115,191 @@ double largestRadius(const NumericColumn &radius)
     return largest;
 }
 
-} // namespace
-
-std::optional<AssembledResults> assembleResults(const Settings &settings,
-    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
-    const CalculationResults &results, AssemblyParts parts)
+// Collects the table's columns with their headers, formats and roles.
+class TableBuilder
 {
-    if (!profile_data || !database || !results.pr)
-        return std::nullopt;
-    const std::string profile = settings.text("profile");
+public:
+    explicit TableBuilder(std::size_t expectedColumns) { m_columns.reserve(expectedColumns); }
+    void add(ColumnRole role, std::string header, NumberFormat format, std::vector<double> values)
+    {
+        m_columns.push_back(std::move(values));
+        m_table.headers.push_back(std::move(header));
+        m_table.formats.push_back(format);
+        m_table.roles.push_back(role);
+    }
+    void add(ColumnRole role, ExtraColumn column)
+    {
+        add(role, std::move(column.header), column.format, std::move(column.values));
+    }
+    ResultTableData finish()
+    {
+        m_table.data = NumericMatrix(std::move(m_columns));
+        return std::move(m_table);
+    }
 
-    const NumericColumn &pr = *results.pr;
+private:
+    std::vector<std::vector<double>> m_columns;
+    ResultTableData m_table;
+};
+
+// The six columns every table has: the grid, the calculated value and its distance to the
+// measured one.
+void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const Grid &grid,
+    const NumericColumn &pr, double myPR)
+{
     const std::size_t rows = pr.size();
-    const std::string isotopeA = settings.text("isotopeA");
-    const std::optional<Grid> grid = referenceGrid(*database, isotopeA, rows);
-    if (!grid)
-        return std::nullopt;
-
-    const bool ratiometric = settings.flag("flagRatiometric");
-    const std::string tableUnits = settings.text("tableUnits");
-    // A power of ten that is not a number (hand-edited settings) counts as none.
-    const std::optional<double> tableScaling = settings.number("tableScaling");
-    const bool scaledTable = tableScaling && *tableScaling != 0.0;
-    const double scale = scaledTable ? powerOfTen(*tableScaling) : 1.0;
-    const std::string prUnits = scaledTable
-        ? "10^" + numberText(settings["tableScaling"]) + "*" + tableUnits
-        : tableUnits;
-    // A measured value that could not be formed shows as nan in the difference columns.
-    const double myPR = results.myPR.value_or(kNaN);
-
-    std::vector<std::vector<double>> columns;
-    columns.reserve(9 + results.elemental_pr.size());
-    for (const NumericColumn *gridColumn : { grid->radius, grid->depthstart, grid->depthstop })
-        columns.emplace_back(gridColumn->begin(), gridColumn->end());
-    columns.push_back(scaled(pr, scale));
+    const double scale = inputs.tableScale();
+    const std::string prUnits = inputs.scaledUnits();
+    const NumberFormat gridFormat = NumberFormat::fixed(1);
+    table.add(ColumnRole::Radius, "Radius (" + grid.radiusUnits + ")", gridFormat,
+        std::vector<double>(grid.radius->begin(), grid.radius->end()));
+    table.add(ColumnRole::DepthStart, "Depth start (" + grid.depthstartUnits + ")", gridFormat,
+        std::vector<double>(grid.depthstart->begin(), grid.depthstart->end()));
+    table.add(ColumnRole::DepthStop, "Depth stop (" + grid.depthstopUnits + ")", gridFormat,
+        std::vector<double>(grid.depthstop->begin(), grid.depthstop->end()));
+    table.add(ColumnRole::Calculated,
+        inputs.ratiometric ? inputs.isotopeA + "/" + inputs.isotopeB
+                           : inputs.isotopeA + " Production rate [" + prUnits + "]",
+        NumberFormat::general(5), scaled(pr, scale));
     std::vector<double> difference(rows);
     std::vector<double> percent(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         difference[i] = (myPR - pr[i]) * scale;
         percent[i] = std::fabs((myPR - pr[i]) / myPR * 100.0);
     }
-    columns.push_back(std::move(difference));
-    columns.push_back(std::move(percent));
+    table.add(ColumnRole::Difference,
+        inputs.ratiometric ? std::string("Δ(meas-calc)") : "Δ(meas-calc) [" + prUnits + "]",
+        NumberFormat::general(5), std::move(difference));
+    table.add(ColumnRole::Percent, "|% difference|", NumberFormat::fixed(2), std::move(percent));
+}
 
-    ResultTableData table;
-    table.headers = {
-        "Radius (" + grid->radiusUnits + ")",
-        "Depth start (" + grid->depthstartUnits + ")",
-        "Depth stop (" + grid->depthstopUnits + ")",
-        ratiometric ? isotopeA + "/" + settings.text("isotopeB")
-                    : isotopeA + " Production rate [" + prUnits + "]",
-        ratiometric ? std::string("Δ(meas-calc)") : "Δ(meas-calc) [" + prUnits + "]",
-        "|% difference|",
-    };
-    table.formatters = { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" };
-    // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
-    const ExposureInputs exposure = ExposureInputs::fromSettings(settings, results.myPR);
-    ExposureColumns extra = ExposureColumns::build(exposure, settings, results, rows);
+// Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
+void addExposureColumns(TableBuilder &table, const ExposureInputs &exposure,
+    const CalculationInputs &inputs, const CalculationResults &results, std::size_t rows)
+{
+    ExposureColumns extra = ExposureColumns::build(exposure, inputs, results, rows);
     if (extra.sigmaDistance)
-        table.sigmaDistanceColumn = columns.size();
+        table.add(ColumnRole::SigmaDistance, std::move(*extra.sigmaDistance));
     if (extra.age)
-        table.ageColumn = columns.size() + (extra.sigmaDistance ? 1 : 0);
-    for (std::optional<ExtraColumn> *column :
-        { &extra.sigmaDistance, &extra.age, &extra.ageSigma }) {
-        if (!*column)
-            continue;
-        columns.push_back(std::move((*column)->values));
-        table.headers.push_back(std::move((*column)->header));
-        table.formatters.push_back(std::move((*column)->format));
-    }
-    // The second measurement's columns follow: also never multiplied by the power of ten.
-    const std::optional<SecondMeasurement> second = SecondMeasurement::fromSettings(settings);
-    if (second) {
-        SecondMeasurementColumns secondColumns = SecondMeasurementColumns::build(
-            *second, exposure.modelUncertainty.value_or(0.0), results, rows);
-        if (secondColumns.ratio) {
-            columns.push_back(std::move(secondColumns.ratio->values));
-            table.headers.push_back(std::move(secondColumns.ratio->header));
-            table.formatters.push_back(std::move(secondColumns.ratio->format));
-        }
-        table.secondSigmaDistanceColumn = columns.size();
-        columns.push_back(std::move(secondColumns.sigmaDistance.values));
-        table.headers.push_back(std::move(secondColumns.sigmaDistance.header));
-        table.formatters.push_back(std::move(secondColumns.sigmaDistance.format));
-    }
+        table.add(ColumnRole::Age, std::move(*extra.age));
+    if (extra.ageSigma)
+        table.add(ColumnRole::AgeSigma, std::move(*extra.ageSigma));
+}
+
+// The second measurement's columns follow: also never multiplied by the power of ten.
+void addSecondColumns(TableBuilder &table, const SecondMeasurement &second,
+    const ExposureInputs &exposure, const CalculationResults &results, std::size_t rows)
+{
+    SecondMeasurementColumns columns = SecondMeasurementColumns::build(
+        second, exposure.modelUncertainty.value_or(0.0), results, rows);
+    if (columns.ratio)
+        table.add(ColumnRole::SecondCalculated, std::move(*columns.ratio));
+    table.add(ColumnRole::SecondSigmaDistance, std::move(columns.sigmaDistance));
+}
+
+void addIsotopeColumns(TableBuilder &table, const CalculationInputs &inputs,
+    const CalculationResults &results, std::size_t rows)
+{
+    const double scale = inputs.tableScale();
+    const std::string prUnits = inputs.scaledUnits();
     for (const auto &[isotope, rates] : results.elemental_pr) {
         // Rates that do not fit the reference grid (absent, or another row count) cannot be
         // placed beside it: the column shows nan rather than hiding the whole result.
-        if (rates && rates->size() == rows)
-            columns.push_back(scaled(*rates, scale));
-        else
-            columns.emplace_back(rows, kNaN);
-        table.headers.push_back(isotope + " [" + prUnits + "]");
-        table.formatters.push_back(".5g");
+        table.add(ColumnRole::IsotopeRate, isotope + " [" + prUnits + "]", NumberFormat::general(5),
+            rates && rates->size() == rows ? scaled(*rates, scale)
+                                           : std::vector<double>(rows, kNaN));
     }
-    table.data = NumericMatrix(std::move(columns));
+}
+
+PlotLine measuredLine(const Grid &grid, double myPR)
+{
+    PlotLine measured;
+    measured.kind = PlotLine::Kind::Measured;
+    measured.x = { 0.0, largestRadius(*grid.radius) };
+    measured.y = { myPR, myPR };
+    measured.label = "Measured";
+    measured.color = "black";
+    measured.linestyle = "-";
+    measured.marker = "";
+    measured.markersize = 2;
+    return measured;
+}
+
+ResultPlotData plotData(const CalculationInputs &inputs, const Grid &grid, const NumericColumn &pr,
+    double myPR, const ExposureInputs &exposure, const ResultTableData &table, AssemblyParts parts)
+{
+    const bool plotted = parts == AssemblyParts::TableAndPlot;
+    ResultPlotData plot;
+    if (plotted)
+        plot.lines = radiusLines(grid, pr);
+    // A grid without rows has no extent for the measured line; the plot shows nothing.
+    if (!pr.empty()) {
+        plot.lines.push_back(measuredLine(grid, myPR));
+        if (exposure.measuredSigma) {
+            const double sigma = *exposure.measuredSigma;
+            plot.measuredBand
+                = MeasuredBand { 0.0, largestRadius(*grid.radius), myPR - sigma, myPR + sigma };
+        }
+    }
+    if (plotted && !table.fitsBoth.empty())
+        plot.fitLines = radiusLines(grid, pr, &table.fitsBoth);
+    plot.title = inputs.profile;
+    plot.xlabel = "Depth (" + grid.depthstartUnits + ")";
+    plot.ylabel = inputs.ratiometric ? std::string("Calculated production rate ratio [unitless]")
+                                     : "Calculated production rate [" + inputs.tableUnits + "]";
+    return plot;
+}
+
+} // namespace
+
+std::optional<std::size_t> ResultTableData::column(ColumnRole role) const
+{
+    for (std::size_t i = 0; i < roles.size(); ++i)
+        if (roles[i] == role)
+            return i;
+    return std::nullopt;
+}
+
+std::vector<std::string> ResultTableData::formatSpecs() const
+{
+    std::vector<std::string> specs;
+    specs.reserve(formats.size());
+    for (const NumberFormat &format : formats)
+        specs.push_back(format.spec());
+    return specs;
+}
+
+std::optional<AssembledResults> assembleResults(const CalculationInputs &inputs,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
+    const CalculationResults &results, AssemblyParts parts)
+{
+    if (!profile_data || !database || !results.pr)
+        return std::nullopt;
+    const NumericColumn &pr = *results.pr;
+    const std::size_t rows = pr.size();
+    const std::optional<Grid> grid = referenceGrid(*database, inputs.isotopeA, rows);
+    if (!grid)
+        return std::nullopt;
+    // A measured value that could not be formed shows as nan in the difference columns.
+    const double myPR = results.myPR.value_or(kNaN);
+
+    TableBuilder builder(9 + results.elemental_pr.size());
+    addBaseColumns(builder, inputs, *grid, pr, myPR);
+    const ExposureInputs exposure = ExposureInputs::from(inputs, results.myPR);
+    addExposureColumns(builder, exposure, inputs, results, rows);
+    const std::optional<SecondMeasurement> second = SecondMeasurement::from(inputs);
+    if (second)
+        addSecondColumns(builder, *second, exposure, results, rows);
+    addIsotopeColumns(builder, inputs, results, rows);
+    ResultTableData table = builder.finish();
     if (second) {
-        JointFit fit = JointFit::judge(table, JointFitTolerance::fromSettings(settings),
+        JointFit fit = JointFit::judge(table, JointFitTolerance::from(inputs.filter),
             { grid->radiusUnits, grid->depthstartUnits,
                 exposure.concentration ? exposure.concentration->isotope : std::string() });
         table.fitsBoth = std::move(fit.fitsBoth);
         table.jointFitSummary = std::move(fit.summary);
     }
-
-    const bool plotted = parts == AssemblyParts::TableAndPlot;
-    ResultPlotData plot;
-    if (plotted)
-        plot.lines = radiusLines(*grid, pr);
-    // A grid without rows has no extent for the measured line; the plot shows nothing.
-    if (rows > 0) {
-        PlotLine measured;
-        measured.x = { 0.0, largestRadius(*grid->radius) };
-        measured.y = { myPR, myPR };
-        measured.label = "Measured";
-        measured.color = "black";
-        measured.linestyle = "-";
-        measured.marker = "";
-        measured.markersize = 2;
-        plot.lines.push_back(std::move(measured));
-        if (exposure.measuredSigma) {
-            const double sigma = *exposure.measuredSigma;
-            plot.measuredBand
-                = MeasuredBand { 0.0, largestRadius(*grid->radius), myPR - sigma, myPR + sigma };
-        }
-    }
-    if (plotted && !table.fitsBoth.empty())
-        plot.fitLines = radiusLines(*grid, pr, &table.fitsBoth);
-    plot.title = profile;
-    plot.xlabel = "Depth (" + grid->depthstartUnits + ")";
-    plot.ylabel = ratiometric ? std::string("Calculated production rate ratio [unitless]")
-                              : "Calculated production rate [" + tableUnits + "]";
-
+    ResultPlotData plot = plotData(inputs, *grid, pr, myPR, exposure, table, parts);
     return AssembledResults { std::move(table), std::move(plot) };
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "core/number_format.h"
 #include "core/numeric_matrix.h"
 #include "data/calculation.h"
+#include "data/calculation_inputs.h"
 #include "data/database.h"
 #include "data/plot_line.h"
-#include "settings/settings.h"
 
 #include <optional>
 #include <string>
@@ -13,20 +14,52 @@
 
 namespace talveron {
 
+// What a column of the results table holds; views, filters and the batch find columns by it.
+enum class ColumnRole {
+    Radius,
+    DepthStart,
+    DepthStop,
+    Calculated, // the reference rate or ratio
+    Difference, // Δ(meas-calc)
+    Percent, // |% difference|
+    SigmaDistance, // |Δ|/σ of the measurement
+    Age, // T({isotope}) (Ma)
+    AgeSigma, // σT (Ma)
+    SecondCalculated, // the second measurement's calculated ratio
+    SecondSigmaDistance, // |Δ|/σ of the second measurement
+    IsotopeRate, // one isotope's rate
+};
+
 struct ResultTableData
 {
     NumericMatrix data; // n rows x (6 + k) columns, more while uncertainties or ages are shown
     std::vector<std::string> headers;
-    std::vector<std::string> formatters;
-    // Column of "|Δ|/σ" while an uncertainty is given: the sigma filter and the row tints use it.
-    std::optional<std::size_t> sigmaDistanceColumn;
-    // Column of the exposure age "T({isotope}) (Ma)" while one is shown.
-    std::optional<std::size_t> ageColumn;
-    // While a second measurement is given: its "|Δ|/σ {quantity}" column, whether each grid row
-    // fits both measurements (empty while that cannot be judged) and the line that sums it up.
-    std::optional<std::size_t> secondSigmaDistanceColumn;
+    std::vector<NumberFormat> formats;
+    std::vector<ColumnRole> roles;
+    // While a second measurement is given: whether each grid row fits both measurements (empty
+    // while that cannot be judged) and the line that sums it up.
     std::vector<char> fitsBoth;
     std::string jointFitSummary;
+
+    // The first column of that role; absent while the table has none.
+    std::optional<std::size_t> column(ColumnRole role) const;
+    // The cell's number and the number it shows.
+    double value(std::size_t row, std::size_t column) const { return data.at(row, column); }
+    double shown(std::size_t row, std::size_t column) const
+    {
+        return formats[column].shown(data.at(row, column));
+    }
+    std::string text(std::size_t row, std::size_t column) const
+    {
+        return formats[column].text(data.at(row, column));
+    }
+    // Whether the shown number lies within `maximum`; NaN fits nothing.
+    bool shownWithin(std::size_t row, std::size_t column, double maximum) const
+    {
+        return formats[column].shownAtMost(data.at(row, column), maximum);
+    }
+    // The format texts (".1f", ...), one per column, as a table view takes them.
+    std::vector<std::string> formatSpecs() const;
 };
 
 // The measured value's ±1σ range, drawn as a shaded band behind the "Measured" line.
@@ -62,7 +95,7 @@ enum class AssemblyParts { TableAndPlot, TableAndMeasuredLine };
 
 // Turns the calculated rates into table columns and plot lines; absent when the data are
 // incomplete or malformed, in which case the view keeps what it showed.
-std::optional<AssembledResults> assembleResults(const Settings &settings,
+std::optional<AssembledResults> assembleResults(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
     const CalculationResults &results, AssemblyParts parts = AssemblyParts::TableAndPlot);
 

@@ -8,8 +8,6 @@ namespace talveron {
 
 namespace {
 
-using namespace second_measurement_keys;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const NumericColumn *ratesOf(const CalculationResults &results, const std::string &isotope)
@@ -22,30 +20,29 @@ const NumericColumn *ratesOf(const CalculationResults &results, const std::strin
 
 } // namespace
 
-std::optional<SecondMeasurement> SecondMeasurement::fromSettings(const Settings &settings)
+std::optional<SecondMeasurement> SecondMeasurement::from(const CalculationInputs &inputs)
 {
     SecondMeasurement second;
-    second.isotopeA = settings.text(kIsotopeA);
-    second.isotopeB = settings.text(kIsotopeB);
-    const std::optional<double> value = settings.number(kValue);
-    if (second.isotopeA.empty() || !value)
+    second.isotopeA = inputs.secondIsotopeA;
+    second.isotopeB = inputs.secondIsotopeB;
+    const TypedMeasurement &typed = inputs.second;
+    if (second.isotopeA.empty() || !typed.value)
         return std::nullopt;
 
     // Formed like the first measured value: the power first, then the units factor; a ratio
     // has neither.
     double factor = 1.0;
     if (!second.ratiometric()) {
-        factor = powerOfTen(settings.number(kScaling).value_or(0.0));
+        factor = powerOfTen(typed.scaling.value_or(0.0));
         // The units selector starts on the table units, so a value typed without touching it
         // means those.
-        const std::string tableUnits = settings.text("tableUnits");
-        const std::string units = settings[kUnits].isNull() ? tableUnits : settings.text(kUnits);
-        factor *= convert_units(units, tableUnits).value_or(kNaN);
+        const std::string units = typed.units.value_or(inputs.tableUnits);
+        factor *= convert_units(units, inputs.tableUnits).value_or(kNaN);
     }
-    second.measured = *value * factor;
-    if (const std::optional<double> sigma = settings.number(kSigma))
-        second.sigma = settings.flag(kSigmaIsPercent) ? std::fabs(second.measured * *sigma / 100.0)
-                                                      : std::fabs(*sigma * factor);
+    second.measured = *typed.value * factor;
+    if (typed.sigma)
+        second.sigma = typed.sigmaIsPercent ? std::fabs(second.measured * *typed.sigma / 100.0)
+                                            : std::fabs(*typed.sigma * factor);
     return second;
 }
 
@@ -67,10 +64,11 @@ SecondMeasurementColumns SecondMeasurementColumns::build(const SecondMeasurement
     const double sigma = second.sigma.value_or(0.0);
     for (std::size_t i = 0; i < rows; ++i)
         distances[i] = talveron::sigmaDistance(second.measured, calculated[i], sigma, model);
-    columns.sigmaDistance
-        = ExtraColumn { "|Δ|/σ " + second.quantity(), ".2f", std::move(distances) };
+    columns.sigmaDistance = ExtraColumn { "|Δ|/σ " + second.quantity(), NumberFormat::fixed(2),
+        std::move(distances) };
     if (second.ratiometric())
-        columns.ratio = ExtraColumn { second.quantity(), ".4g", std::move(calculated) };
+        columns.ratio
+            = ExtraColumn { second.quantity(), NumberFormat::general(4), std::move(calculated) };
     return columns;
 }
 

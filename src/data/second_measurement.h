@@ -1,26 +1,25 @@
 #pragma once
 
 #include "data/calculation.h"
+#include "data/calculation_inputs.h"
 #include "data/exposure_columns.h"
-#include "settings/settings.h"
+#include "settings/settings_keys.h"
 
 #include <optional>
 #include <string>
 
 namespace talveron {
 
-// Settings keys of the second measurement that the rows are fitted to together with the first.
-// They are written only once the user sets them; null and "" count as not given.
+// The settings keys of the second measurement, by their short names.
 namespace second_measurement_keys {
-constexpr const char *kIsotopeA = "mySecondMeasurement_isotopeA";
-constexpr const char *kIsotopeB = "mySecondMeasurement_isotopeB";
-constexpr const char *kValue = "mySecondMeasurement_value";
-constexpr const char *kScaling = "mySecondMeasurement_scaling";
-constexpr const char *kUnits = "mySecondMeasurement_units";
-constexpr const char *kSigma = "mySecondMeasurement_sigma";
-constexpr const char *kSigmaIsPercent = "mySecondMeasurement_sigmaIsPercent";
-// The window's check box that hides the rows that do not fit both.
-constexpr const char *kOnlyJointFit = "filter_onlyJointFit";
+constexpr const char *kIsotopeA = keys::kSecondIsotopeA;
+constexpr const char *kIsotopeB = keys::kSecondIsotopeB;
+constexpr const char *kValue = keys::kSecondValue;
+constexpr const char *kScaling = keys::kSecondScaling;
+constexpr const char *kUnits = keys::kSecondUnits;
+constexpr const char *kSigma = keys::kSecondSigma;
+constexpr const char *kSigmaIsPercent = keys::kSecondSigmaIsPercent;
+using keys::kOnlyJointFit;
 } // namespace second_measurement_keys
 
 // A second measured quantity of the database: an isotope's rate or a ratio of two isotopes.
@@ -38,7 +37,7 @@ struct SecondMeasurement
     std::string quantity() const { return ratiometric() ? isotopeA + "/" + isotopeB : isotopeA; }
 
     // Absent unless an isotope and a value are given.
-    static std::optional<SecondMeasurement> fromSettings(const Settings &settings);
+    static std::optional<SecondMeasurement> from(const CalculationInputs &inputs);
 };
 
 // The columns a second measurement adds: the calculated ratio (for a ratio only), then the

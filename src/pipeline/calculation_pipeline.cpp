@@ -1,6 +1,7 @@
 #include "pipeline/calculation_pipeline.h"
 
 #include "core/json_writer.h"
+#include "settings/settings_keys.h"
 
 namespace talveron {
 
@@ -30,7 +31,7 @@ DatabaseLoadResult::Stage CalculationPipeline::loadDatabase(Settings &settings)
     ++m_databaseLoads;
     DatabaseLoadResult loaded = talveron::loadDatabase(settings, m_programDirectory, m_report);
     if (loaded.stage == DatabaseLoadResult::Stage::Loaded) {
-        settings.set("databaseType", JsonValue(loaded.databaseType));
+        settings.set(keys::kDatabaseType, JsonValue(loaded.databaseType));
         m_database = std::move(loaded.database);
         m_isotopeNames = std::move(loaded.isotopeNames);
     }
@@ -42,9 +43,10 @@ std::vector<std::string> CalculationPipeline::elementNames() const
     return m_database ? m_database->elementNames() : std::vector<std::string>();
 }
 
-const std::vector<std::string> &CalculationPipeline::unitsList(const Settings &settings) const
+const std::vector<std::string> &CalculationPipeline::unitsList(
+    const CalculationInputs &inputs) const
 {
-    return unitsForDatabaseType(settings.text("databaseType"));
+    return unitsForDatabaseType(inputs.databaseType);
 }
 
 CalculationPipeline CalculationPipeline::restrictedTo(
@@ -66,24 +68,25 @@ bool CalculationPipeline::RatesInputs::operator==(const RatesInputs &other) cons
         && composition == other.composition && tableUnits == other.tableUnits;
 }
 
-CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(const Settings &settings) const
+CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(
+    const CalculationInputs &calculation) const
 {
     RatesInputs inputs;
     inputs.databaseLoad = m_databaseLoads;
-    inputs.profile = settings.text("profile");
+    inputs.profile = calculation.profile;
     if (m_profiles)
         if (const JsonValue *composition = m_profiles->find(inputs.profile))
             inputs.composition = writeJson(*composition, 0);
-    inputs.tableUnits = settings.text("tableUnits");
+    inputs.tableUnits = calculation.tableUnits;
     return inputs;
 }
 
-void CalculationPipeline::recalculate(const Settings &settings)
+void CalculationPipeline::recalculate(const CalculationInputs &calculation)
 {
-    RatesInputs inputs = ratesInputs(settings);
+    RatesInputs inputs = ratesInputs(calculation);
     if (!m_ratesInputs || !(*m_ratesInputs == inputs)) {
         std::optional<IsotopeRates> rates
-            = calculateElementalRates(settings, m_profiles, m_database);
+            = calculateElementalRates(calculation, m_profiles, m_database);
         m_results = CalculationResults();
         m_sectionServed = rates.has_value();
         if (rates)
@@ -91,34 +94,33 @@ void CalculationPipeline::recalculate(const Settings &settings)
         m_ratesInputs = std::move(inputs);
     }
     if (m_sectionServed)
-        completeResults(settings, m_results);
+        completeResults(calculation, m_results);
     else
         m_results = CalculationResults();
 }
 
-const CompositionCheck &CalculationPipeline::compositionCheck(const Settings &settings) const
+const CompositionCheck &CalculationPipeline::compositionCheck(const std::string &tableUnits) const
 {
-    const std::string tableUnits = settings.text("tableUnits");
     if (!m_compositionCheck || m_compositionCheck->databaseLoad != m_databaseLoads
         || m_compositionCheck->tableUnits != tableUnits)
         m_compositionCheck.emplace(
-            IndexedCheck { m_databaseLoads, tableUnits, CompositionCheck(m_database, settings) });
+            IndexedCheck { m_databaseLoads, tableUnits, CompositionCheck(m_database, tableUnits) });
     return m_compositionCheck->check;
 }
 
-std::optional<AssembledResults> CalculationPipeline::assemble(const Settings &settings) const
+std::optional<AssembledResults> CalculationPipeline::assemble(const CalculationInputs &inputs) const
 {
-    return assembleResults(settings, m_profiles, m_database, m_results);
+    return assembleResults(inputs, m_profiles, m_database, m_results);
 }
 
 std::optional<AssembledResults> CalculationPipeline::assembleForComposition(
-    const Settings &settings, const JsonObject &composition) const
+    const CalculationInputs &inputs, const JsonObject &composition) const
 {
     JsonObject single;
-    single.set(settings.text("profile"), JsonValue(composition));
+    single.set(inputs.profile, JsonValue(composition));
     const std::optional<JsonObject> profiles(std::move(single));
-    const CalculationResults results = talveron::recalculate(settings, profiles, m_database);
-    return assembleResults(settings, profiles, m_database, results);
+    const CalculationResults results = talveron::recalculate(inputs, profiles, m_database);
+    return assembleResults(inputs, profiles, m_database, results);
 }
 
 } // namespace talveron

@@ -52,18 +52,18 @@ public:
     const std::vector<std::string> &isotopeNames() const { return m_isotopeNames; }
     // Every element that some isotope of the database has rates for, in order of first appearance.
     std::vector<std::string> elementNames() const;
-    // The units a table or a measurement may use with the loaded database's type.
-    const std::vector<std::string> &unitsList(const Settings &settings) const;
+    // The units a table or a measurement may use with the database type of `inputs`.
+    const std::vector<std::string> &unitsList(const CalculationInputs &inputs) const;
 
     // A pipeline over the same repository whose database keeps only `isotopes`: what a single
     // measurement needs, at a fraction of the work. Unknown names are left out.
     CalculationPipeline restrictedTo(const std::vector<std::string> &isotopes) const;
 
-    // Fills the calculated rates from the settings, the repository and the database. The rates of
+    // Fills the calculated rates from the inputs, the repository and the database. The rates of
     // the isotopes are kept from the last call while the database load, the profile's name and
     // composition, its section and the table units are the same; only the reference rate and the
     // measured value are then worked out again.
-    void recalculate(const Settings &settings);
+    void recalculate(const CalculationInputs &inputs);
     const CalculationResults &results() const { return m_results; }
     const IsotopeRates &elementalRates() const { return m_results.elemental_pr; }
     const std::optional<NumericColumn> &referenceRates() const { return m_results.pr; }
@@ -71,23 +71,24 @@ public:
 
     // Table columns and plot lines from the last recalculation; absent while the inputs are
     // incomplete (no repository, no database, the profile not in the repository).
-    std::optional<AssembledResults> assemble(const Settings &settings) const;
+    std::optional<AssembledResults> assemble(const CalculationInputs &inputs) const;
 
     // Recalculates and assembles for a composition given directly (element -> abundance) rather
     // than named in the repository; the repository and the held rates stay as they are. The
-    // settings' profile names the composition (it titles the plot).
+    // inputs' profile names the composition (it titles the plot).
     std::optional<AssembledResults> assembleForComposition(
-        const Settings &settings, const JsonObject &composition) const;
+        const CalculationInputs &inputs, const JsonObject &composition) const;
 
-    // The composition check for the loaded database and the settings' table units, indexed
-    // again only when one of those changes (the index reads every rate column).
-    const CompositionCheck &compositionCheck(const Settings &settings) const;
+    // The composition check for the loaded database and `tableUnits`, indexed again only when
+    // one of those changes (the index reads every rate column).
+    const CompositionCheck &compositionCheck(const std::string &tableUnits) const;
 
     // Each element's share of the calculated rates at grid row `row` (the source row of the
     // results table, whatever its sort); absent while the inputs are incomplete.
-    std::optional<ElementShares> elementShares(const Settings &settings, std::size_t row) const
+    std::optional<ElementShares> elementShares(
+        const CalculationInputs &inputs, std::size_t row) const
     {
-        return ElementShares::atRow(settings, m_profiles, m_database, row);
+        return ElementShares::atRow(inputs, m_profiles, m_database, row);
     }
 
 private:
@@ -100,7 +101,7 @@ private:
         std::string tableUnits;
         bool operator==(const RatesInputs &other) const;
     };
-    RatesInputs ratesInputs(const Settings &settings) const;
+    RatesInputs ratesInputs(const CalculationInputs &calculation) const;
 
     std::string m_programDirectory;
     DiagnosticSink m_report;

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/settings_keys.h"
+
 #include "core/diagnostics.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -147,26 +149,26 @@ void moveAside(const std::string &filepath)
 const std::array<const char *, Settings::kKnownFieldCount> &Settings::knownFields()
 {
     static const std::array<const char *, kKnownFieldCount> names = {
-        "version",
-        "profilePath",
-        "profile",
-        "databasePath",
-        "databaseType",
-        "tableUnits",
-        "tableScaling",
-        "isotopeA",
-        "flagRatiometric",
-        "isotopeB",
-        "applyCorrectionFactor",
-        "correctionFactor",
-        "myProductionRate_value",
-        "myProductionRate_scaling",
-        "myProductionRate_units",
-        "filter_minimumRadius",
-        "filter_maximumRadius",
-        "filter_maximumPercent",
-        "myColormap",
-        "invertColormap",
+        keys::kVersion,
+        keys::kProfilePath,
+        keys::kProfile,
+        keys::kDatabasePath,
+        keys::kDatabaseType,
+        keys::kTableUnits,
+        keys::kTableScaling,
+        keys::kIsotopeA,
+        keys::kFlagRatiometric,
+        keys::kIsotopeB,
+        keys::kApplyCorrectionFactor,
+        keys::kCorrectionFactor,
+        keys::kMeasuredValue,
+        keys::kMeasuredScaling,
+        keys::kMeasuredUnits,
+        keys::kMinimumRadius,
+        keys::kMaximumRadius,
+        keys::kMaximumPercent,
+        keys::kColormap,
+        keys::kInvertColormap,
     };
     return names;
 }
@@ -174,26 +176,26 @@ const std::array<const char *, Settings::kKnownFieldCount> &Settings::knownField
 JsonObject Settings::defaults()
 {
     JsonObject d;
-    d.set("version", CURRENT_SETTINGS_VERSION);
-    d.set("profilePath", "");
-    d.set("profile", "H-Chondrite");
-    d.set("databasePath", "");
-    d.set("databaseType", "NobleGases");
-    d.set("tableUnits", "ccSTP/g/Ma");
-    d.set("tableScaling", 9);
-    d.set("isotopeA", "22Ne");
-    d.set("flagRatiometric", false);
-    d.set("isotopeB", "21Ne");
-    d.set("applyCorrectionFactor", false);
-    d.set("correctionFactor", 0.978);
-    d.set("myProductionRate_value", 2);
-    d.set("myProductionRate_scaling", -9);
-    d.set("myProductionRate_units", "ccSTP/g/Ma");
-    d.set("filter_minimumRadius", nullptr);
-    d.set("filter_maximumRadius", nullptr);
-    d.set("filter_maximumPercent", nullptr);
-    d.set("myColormap", "viridis");
-    d.set("invertColormap", false);
+    d.set(keys::kVersion, CURRENT_SETTINGS_VERSION);
+    d.set(keys::kProfilePath, "");
+    d.set(keys::kProfile, "H-Chondrite");
+    d.set(keys::kDatabasePath, "");
+    d.set(keys::kDatabaseType, "NobleGases");
+    d.set(keys::kTableUnits, "ccSTP/g/Ma");
+    d.set(keys::kTableScaling, 9);
+    d.set(keys::kIsotopeA, "22Ne");
+    d.set(keys::kFlagRatiometric, false);
+    d.set(keys::kIsotopeB, "21Ne");
+    d.set(keys::kApplyCorrectionFactor, false);
+    d.set(keys::kCorrectionFactor, 0.978);
+    d.set(keys::kMeasuredValue, 2);
+    d.set(keys::kMeasuredScaling, -9);
+    d.set(keys::kMeasuredUnits, "ccSTP/g/Ma");
+    d.set(keys::kMinimumRadius, nullptr);
+    d.set(keys::kMaximumRadius, nullptr);
+    d.set(keys::kMaximumPercent, nullptr);
+    d.set(keys::kColormap, "viridis");
+    d.set(keys::kInvertColormap, false);
     return d;
 }
 
@@ -254,7 +256,7 @@ Settings Settings::load(const std::string &filepath)
                 throw UnusableSettings(
                     std::string("the top level is ") + kindName(parsed.value) + ", not an object");
             JsonObject data = std::move(parsed.value.asObject());
-            const JsonValue *version = data.find("version");
+            const JsonValue *version = data.find(keys::kVersion);
             if (!version || isOlderVersion(*version))
                 data = _migrate(std::move(data));
             return Settings(data);
@@ -275,12 +277,12 @@ Settings Settings::load(const std::string &filepath)
 
 JsonObject Settings::_migrate(JsonObject data)
 {
-    const JsonValue *version = data.find("version");
+    const JsonValue *version = data.find(keys::kVersion);
     const std::string from
         = version ? numberText(*version) : numberText(std::int64_t { CURRENT_SETTINGS_VERSION });
     printDiagnostic(
         "Migrating from version " + from + " to " + std::to_string(CURRENT_SETTINGS_VERSION));
-    data.set("version", CURRENT_SETTINGS_VERSION);
+    data.set(keys::kVersion, CURRENT_SETTINGS_VERSION);
     return data;
 }
 

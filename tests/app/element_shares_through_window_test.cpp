@@ -63,8 +63,8 @@ protected:
 
     talveron::ElementShares expectedAt(std::size_t gridRow) const
     {
-        const auto shares
-            = window->settings_panel->pipeline().elementShares(talveron::tirel_settings(), gridRow);
+        const auto shares = window->settings_panel->pipeline().elementShares(
+            talveron::CalculationInputs::fromSettings(talveron::tirel_settings()), gridRow);
         EXPECT_TRUE(shares);
         return shares.value_or(talveron::ElementShares());
     }

@@ -3,7 +3,6 @@
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
 #include "batch/sample_evaluator.h"
-#include "batch/shown_value.h"
 #include "batch/summary_writer.h"
 #include "core/number_text.h"
 
@@ -76,12 +75,12 @@ TEST_F(WorkedExample, SummaryGivesTheBestRowAndTheRowsWithinTheMaximum)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        SampleEvaluator evaluator(pipeline, settings, false);
+        SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), false);
         const Sample measured = sample(row.quantity, row.value, row.power);
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
         EXPECT_EQ(SummaryWriter(row.maxPercent)
-                      .line(measured, evaluator.settingsFor(measured), *results, { "cm", "cm" }),
+                      .line(measured, evaluator.inputsFor(measured), *results, { "cm", "cm" }),
             row.line);
     }
 }
@@ -110,12 +109,12 @@ TEST_F(WorkedExample, SummaryEndsWithTheCompositionWarnings)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        SampleEvaluator evaluator(pipeline, settings, false);
+        SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), false);
         Sample measured = sample("22Ne", 2, -9);
         measured.composition = row.composition;
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
-        const std::string line = SummaryWriter(30).line(measured, evaluator.settingsFor(measured),
+        const std::string line = SummaryWriter(30).line(measured, evaluator.inputsFor(measured),
             *results, { "cm", "cm" }, evaluator.warnings(measured));
         const std::string end = std::string(",cm,cm,") + row.last + "\n";
         ASSERT_GE(line.size(), end.size());
@@ -168,12 +167,12 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        SampleEvaluator evaluator(pipeline, settings, false);
+        SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), false);
         Sample measured = sample("22Ne", 2, -9);
         row.inputs(measured);
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
-        const Settings sampleSettings = evaluator.settingsFor(measured);
+        const CalculationInputs sampleSettings = evaluator.inputsFor(measured);
         std::string plain = SummaryWriter(row.maxPercent)
                                 .line(measured, sampleSettings, *results, { "cm", "cm" });
         plain.erase(plain.size() - 2); // the empty warnings field and the line end
@@ -254,12 +253,12 @@ TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
         // The run puts its limits where the joint fit reads them.
         settings.set("filter_maximumSigma", JsonValue(2.0));
         settings.set("filter_maximumPercent", JsonValue(row.maxPercent));
-        SampleEvaluator evaluator(pipeline, settings, false);
+        SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), false);
         Sample measured = sample("22Ne", 2, -9);
         row.inputs(measured);
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
-        const Settings sampleSettings = evaluator.settingsFor(measured);
+        const CalculationInputs sampleSettings = evaluator.inputsFor(measured);
         std::string plain = SummaryWriter(row.maxPercent)
                                 .line(measured, sampleSettings, *results, { "cm", "cm" });
         // The joint-fit fields go before the last field, the (here empty) warnings.
@@ -278,7 +277,7 @@ TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
 
 TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
 {
-    SampleEvaluator evaluator(pipeline, settings, true);
+    SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), true);
     Sample measured = sample("22Ne", 2, -9);
     measured.sigma = 0.2;
     measured.ageIsotope = "21Ne";
@@ -298,7 +297,7 @@ TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
 
 TEST_F(WorkedExample, AllRowsRepeatTheTableCopyWithTheSampleInFront)
 {
-    SampleEvaluator evaluator(pipeline, settings, true);
+    SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), true);
     AllRowsWriter writer;
     std::string text;
     for (const auto &[quantity, value, power] : { std::tuple { "22Ne", 2.0, -9 },
@@ -357,29 +356,6 @@ TEST(ProgressReporterTest, StaysQuietForASecondThenReportsInTheStreamsForm)
         progress.finish();
         EXPECT_EQ(out.str(), row.shown);
     }
-}
-
-TEST(ShownValueTest, JudgesAsTheFormattedCellReadsBack)
-{
-    // The cell's text read back is the window's rule; the judgement must agree with it everywhere,
-    // above all next to the bound, where rounding decides.
-    const auto byText = [](double value, const char *format, double maximum) {
-        const std::optional<double> shown = readNumber(formatNumber(value, format));
-        return shown && !std::isnan(*shown) && *shown <= maximum;
-    };
-    for (const char *format : { ".2f", ".1f", ".0f", ".5g" }) {
-        for (const double maximum : { 0.0, 2.0, 10.0, 24.99, 1e6, 1e300 }) {
-            SCOPED_TRACE(std::string(format) + " at most " + numberText(maximum));
-            for (int step = -3000; step <= 3000; ++step) {
-                const double value = maximum + step * 1e-5 * (1.0 + maximum * 1e-3);
-                ASSERT_EQ(shownAtMost(value, format, maximum), byText(value, format, maximum))
-                    << numberText(value);
-            }
-        }
-    }
-    const double inf = std::numeric_limits<double>::infinity();
-    for (const double value : { inf, -inf, std::nan(""), 0.005, 0.015, 9.995, 10.005 })
-        EXPECT_EQ(shownAtMost(value, ".2f", 10.0), byText(value, ".2f", 10.0)) << value;
 }
 
 TEST(FileDigestTest, GivesTheSha256OfBytesAndFiles)

@@ -1,8 +1,10 @@
+#include "core/number_format.h"
 #include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace talveron;
@@ -125,4 +127,31 @@ TEST(ReadNumber, AcceptsDecimalTextsAndTheNonFiniteWords)
     const auto nan = readNumber(" NaN ");
     ASSERT_TRUE(nan.has_value());
     EXPECT_TRUE(std::isnan(*nan));
+}
+
+TEST(NumberFormatTest, ShownNumberIsTheFormattedCellReadBack)
+{
+    // The cell's text read back is the window's rule; the judgement must agree with it everywhere,
+    // above all next to the bound, where rounding decides.
+    const auto byText = [](double value, const char *format, double maximum) {
+        const std::optional<double> shown = readNumber(formatNumber(value, format));
+        return shown && !std::isnan(*shown) && *shown <= maximum;
+    };
+    for (const char *format : { ".2f", ".1f", ".0f", ".5g" }) {
+        for (const double maximum : { 0.0, 2.0, 10.0, 24.99, 1e6, 1e300 }) {
+            SCOPED_TRACE(std::string(format) + " at most " + numberText(maximum));
+            for (int step = -3000; step <= 3000; ++step) {
+                const double value = maximum + step * 1e-5 * (1.0 + maximum * 1e-3);
+                const NumberFormat parsed = NumberFormat::parse(format);
+                ASSERT_EQ(parsed.shownAtMost(value, maximum), byText(value, format, maximum))
+                    << numberText(value);
+                ASSERT_EQ(shownValue(value, parsed), readNumber(formatNumber(value, format)))
+                    << numberText(value);
+            }
+        }
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : { inf, -inf, std::nan(""), 0.005, 0.015, 9.995, 10.005 })
+        EXPECT_EQ(NumberFormat::fixed(2).shownAtMost(value, 10.0), byText(value, ".2f", 10.0))
+            << value;
 }

@@ -92,7 +92,8 @@ TEST(CalculationTest, WorkedExample)
         { "applyCorrectionFactor", JsonValue(true) }, { "correctionFactor", JsonValue(0.978) },
         { "myProductionRate_value", JsonValue(2) }, { "myProductionRate_scaling", JsonValue(0) },
         { "myProductionRate_units", JsonValue("ccSTP/g/Ma") } });
-    CalculationResults ratio = recalculate(settings, profiles, db);
+    CalculationResults ratio
+        = recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, db);
     ASSERT_EQ(ratio.elemental_pr.size(), 2u);
     EXPECT_EQ(ratio.elemental_pr[0].first, "21Ne");
     EXPECT_TRUE(sameRates(ratio.elemental_pr[0].second, std::vector<double> { 8.37e12, 8.685e12 }));
@@ -103,11 +104,13 @@ TEST(CalculationTest, WorkedExample)
 
     settings.set("applyCorrectionFactor", JsonValue(false));
     EXPECT_TRUE(
-        sameRates(recalculate(settings, profiles, db).pr, std::vector<double> { 3.0, 3.0 }));
+        sameRates(recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, db).pr,
+            std::vector<double> { 3.0, 3.0 }));
 
     settings.set("flagRatiometric", JsonValue(false));
     settings.set("myProductionRate_scaling", JsonValue(-9));
-    const CalculationResults absolute = recalculate(settings, profiles, db);
+    const CalculationResults absolute
+        = recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, db);
     ASSERT_TRUE(absolute.myPR);
     EXPECT_DOUBLE_EQ(*absolute.myPR, 53700.0);
     EXPECT_TRUE(sameRates(absolute.pr, std::vector<double> { 8.37e12, 8.685e12 }));
@@ -278,7 +281,8 @@ TEST(RecalculateTest, ResultStatesAndReferenceValue)
             profiles = parsedObject(*row.profiles);
 
         CalculationResults results;
-        EXPECT_NO_THROW(results = recalculate(settings, profiles, loaded));
+        EXPECT_NO_THROW(results
+            = recalculate(talveron::CalculationInputs::fromSettings(settings), profiles, loaded));
         expectIsotopeRates(results.elemental_pr, row.elemental);
         EXPECT_TRUE(sameRates(results.pr, row.pr)) << "pr";
         ASSERT_EQ(results.myPR.has_value(), row.myPR.has_value());

@@ -45,16 +45,16 @@ std::optional<talveron::Database> database()
         talveron::_convert_lists_to_arrays(json(kDatabase)), "chondrite", "NobleGases");
 }
 
-Settings settingsFor(const char *isotopeA, const char *isotopeB = nullptr)
+talveron::CalculationInputs settingsFor(const char *isotopeA, const char *isotopeB = nullptr)
 {
-    Settings settings;
-    settings.set("profile", JsonValue("L"));
-    settings.set("tableUnits", JsonValue("ccSTP/g/Ma"));
-    settings.set("isotopeA", JsonValue(isotopeA));
-    settings.set("flagRatiometric", JsonValue(isotopeB != nullptr));
+    talveron::CalculationInputs inputs;
+    inputs.profile = "L";
+    inputs.tableUnits = "ccSTP/g/Ma";
+    inputs.isotopeA = isotopeA;
+    inputs.ratiometric = isotopeB != nullptr;
     if (isotopeB)
-        settings.set("isotopeB", JsonValue(isotopeB));
-    return settings;
+        inputs.isotopeB = isotopeB;
+    return inputs;
 }
 
 } // namespace
@@ -132,8 +132,8 @@ TEST(CompositionCheck, WithoutDatabaseOnlyTheTotalIsChecked)
 
 TEST(CompositionCheck, OneIndexServesManyCompositions)
 {
-    const Settings settings = settingsFor("22Ne", "21Ne");
-    const talveron::CompositionCheck check(database(), settings);
+    const talveron::CalculationInputs settings = settingsFor("22Ne", "21Ne");
+    const talveron::CompositionCheck check(database(), settings.tableUnits);
     EXPECT_TRUE(check
                     .warnings(json(R"({"Mg": 30.0, "Si": 30.0, "Na": 9.0, "Ca": 20.0, "K": 10.0})"),
                         settings)
@@ -144,8 +144,8 @@ TEST(CompositionCheck, OneIndexServesManyCompositions)
 
 TEST(CompositionCheck, BriefNamesTheTotalAndTheMissingElements)
 {
-    const Settings settings = settingsFor("21Ne");
-    const talveron::CompositionCheck check(database(), settings);
+    const talveron::CalculationInputs settings = settingsFor("21Ne");
+    const talveron::CompositionCheck check(database(), settings.tableUnits);
     const struct
     {
         const char *name;

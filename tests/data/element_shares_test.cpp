@@ -116,8 +116,8 @@ TEST(ElementSharesTest, RowTitleColumnsAndAbsence)
         SCOPED_TRACE(c.name);
         Settings settings = settingsFor("atoms/g/yr", c.ratiometric);
         settings.set("isotopeB", JsonValue(c.divisor));
-        const std::optional<ElementShares> shares
-            = ElementShares::atRow(settings, repository, database(), c.row);
+        const std::optional<ElementShares> shares = ElementShares::atRow(
+            talveron::CalculationInputs::fromSettings(settings), repository, database(), c.row);
         ASSERT_EQ(shares.has_value(), !c.title.empty());
         if (!shares)
             continue;
@@ -130,26 +130,31 @@ TEST(ElementSharesTest, RowTitleColumnsAndAbsence)
         EXPECT_EQ(isotopes, c.isotopes);
     }
     // The denominator's shares are its own: 22Ne comes from Si alone.
-    const std::optional<ElementShares> ratio
-        = ElementShares::atRow(settingsFor("atoms/g/yr", true), repository, database(), 0);
+    const std::optional<ElementShares> ratio = ElementShares::atRow(
+        talveron::CalculationInputs::fromSettings(settingsFor("atoms/g/yr", true)), repository,
+        database(), 0);
     ASSERT_TRUE(ratio);
     EXPECT_TRUE(sameNumbers(ratio->columns[1].percents, { 0, 0, 100 }));
 
     Settings otherProfile = settingsFor("atoms/g/yr", false);
     otherProfile.set("profile", JsonValue("L-Chondrite"));
-    EXPECT_FALSE(ElementShares::atRow(otherProfile, repository, database(), 0));
-    EXPECT_FALSE(
-        ElementShares::atRow(settingsFor("atoms/g/yr", false), std::nullopt, database(), 0));
-    EXPECT_FALSE(
-        ElementShares::atRow(settingsFor("atoms/g/yr", false), repository, std::nullopt, 0));
+    EXPECT_FALSE(ElementShares::atRow(
+        talveron::CalculationInputs::fromSettings(otherProfile), repository, database(), 0));
+    EXPECT_FALSE(ElementShares::atRow(
+        talveron::CalculationInputs::fromSettings(settingsFor("atoms/g/yr", false)), std::nullopt,
+        database(), 0));
+    EXPECT_FALSE(ElementShares::atRow(
+        talveron::CalculationInputs::fromSettings(settingsFor("atoms/g/yr", false)), repository,
+        std::nullopt, 0));
 }
 
 TEST(ElementSharesTest, TabSeparatedText)
 {
     const std::optional<JsonObject> repository
         = profiles(R"({"O": 50.0, "Mg": 20.0, "Si": 30.0, "Ni": 1})");
-    const std::optional<ElementShares> ratio
-        = ElementShares::atRow(settingsFor("atoms/g/yr", true), repository, database(), 0);
+    const std::optional<ElementShares> ratio = ElementShares::atRow(
+        talveron::CalculationInputs::fromSettings(settingsFor("atoms/g/yr", true)), repository,
+        database(), 0);
     ASSERT_TRUE(ratio);
     EXPECT_EQ(ratio->tsv(),
         "element\t21Ne share (%)\t22Ne share (%)\n"
@@ -158,7 +163,8 @@ TEST(ElementSharesTest, TabSeparatedText)
         "Si\t35.84\t100.00");
 
     const std::optional<ElementShares> none = ElementShares::atRow(
-        settingsFor("atoms/g/yr", false), profiles(R"({"O": 50.0})"), database(), 0);
+        talveron::CalculationInputs::fromSettings(settingsFor("atoms/g/yr", false)),
+        profiles(R"({"O": 50.0})"), database(), 0);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->tsv(), "element\t21Ne share (%)\nO\tnan");
 }
@@ -178,7 +184,8 @@ TEST(ElementSharesTest, SharesAreTheTermsOfTheCalculatedRate)
     const DatabaseLoadResult loaded = loadDatabase(settings, examples);
     ASSERT_EQ(loaded.stage, DatabaseLoadResult::Stage::Loaded);
     settings.set("databaseType", JsonValue(loaded.databaseType));
-    const CalculationResults results = recalculate(settings, profileData, loaded.database);
+    const CalculationResults results = recalculate(
+        talveron::CalculationInputs::fromSettings(settings), profileData, loaded.database);
     const JsonObject &composition = profileData->find("L-Chondrite")->asObject();
     const Database &database = *loaded.database;
 
@@ -188,8 +195,8 @@ TEST(ElementSharesTest, SharesAreTheTermsOfTheCalculatedRate)
     ASSERT_FALSE(results.elemental_pr.empty());
     const std::size_t rows = results.elemental_pr.front().second->size();
     for (std::size_t row = 0; row < rows; ++row) {
-        const std::optional<ElementShares> shares
-            = ElementShares::atRow(settings, profileData, loaded.database, row);
+        const std::optional<ElementShares> shares = ElementShares::atRow(
+            talveron::CalculationInputs::fromSettings(settings), profileData, loaded.database, row);
         ASSERT_TRUE(shares);
         ASSERT_EQ(shares->columns.size(), 2U);
         for (const ElementShares::Column &column : shares->columns) {

@@ -52,14 +52,16 @@ TEST(ExamplesTest, LoadAndCalculate)
         for (const char *profile : { "H-Chondrite", "L-Chondrite", "LL-Chondrite" }) {
             SCOPED_TRACE(profile);
             settings.set("profile", JsonValue(profile));
-            const CalculationResults results = recalculate(settings, profiles, loaded.database);
+            const CalculationResults results = recalculate(
+                talveron::CalculationInputs::fromSettings(settings), profiles, loaded.database);
             ASSERT_TRUE(results.pr);
             for (double value : results.pr->values()) {
                 EXPECT_GT(value, row.low);
                 EXPECT_LT(value, row.high);
             }
             const std::optional<AssembledResults> shown
-                = assembleResults(settings, profiles, loaded.database, results);
+                = assembleResults(talveron::CalculationInputs::fromSettings(settings), profiles,
+                    loaded.database, results);
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->plot.lines.size(), 13u) << "twelve radii and the measured line";
         }

@@ -49,7 +49,7 @@ ExtraShown extraShown(const ResultTableData &table, std::size_t isotopeCount)
     for (std::size_t r = 0; r < table.data.rowCount(); ++r) {
         shown.cells.emplace_back();
         for (std::size_t c = 6; c < end; ++c)
-            shown.cells.back().push_back(formatNumber(table.data.at(r, c), table.formatters[c]));
+            shown.cells.back().push_back(table.text(r, c));
     }
     return shown;
 }
@@ -214,21 +214,21 @@ TEST(ExposureColumnsTest, UncertaintyAndAgeCells)
         ASSERT_EQ(table.headers.size(), 8 + row.headers.size());
         EXPECT_EQ(table.headers[table.headers.size() - 2].substr(0, 5), "22Ne ");
         if (row.headers.empty() || row.headers.front() != "|Δ|/σ")
-            EXPECT_FALSE(table.sigmaDistanceColumn);
+            EXPECT_FALSE(table.column(ColumnRole::SigmaDistance));
         else
-            EXPECT_EQ(table.sigmaDistanceColumn, std::optional<std::size_t>(6));
+            EXPECT_EQ(table.column(ColumnRole::SigmaDistance), std::optional<std::size_t>(6));
         std::optional<std::size_t> ageColumn;
         for (std::size_t c = 6; c < 6 + row.headers.size(); ++c) {
             const std::string &header = table.headers[c];
             if (header.rfind("T(", 0) == 0)
                 ageColumn = c;
-            EXPECT_EQ(table.formatters[c],
+            EXPECT_EQ(table.formats[c].spec(),
                 header == "|Δ|/σ"         ? ".2f"
                     : header == "σT (Ma)" ? ".2g"
                                           : ".4g")
                 << header;
         }
-        EXPECT_EQ(table.ageColumn, ageColumn);
+        EXPECT_EQ(table.column(ColumnRole::Age), ageColumn);
         const std::optional<MeasuredBand> &band = results->plot.measuredBand;
         ASSERT_EQ(band.has_value(), row.band.has_value());
         if (band) {
@@ -245,7 +245,7 @@ TEST(ExposureColumnsTest, WithoutInputsTheResultsAreUnchanged)
     const Inputs in = exampleInputs();
     const std::optional<AssembledResults> plain = assemble(in);
     ASSERT_TRUE(plain);
-    EXPECT_FALSE(plain->table.sigmaDistanceColumn);
+    EXPECT_FALSE(plain->table.column(ColumnRole::SigmaDistance));
     EXPECT_FALSE(plain->plot.measuredBand);
     EXPECT_EQ(plain->table.headers.size(), 8u);
 

@@ -171,11 +171,11 @@ TEST(JointFitTest, RowsThatFitBoth)
         for (std::size_t r = 0; r < table.data.rowCount(); ++r) {
             cells.emplace_back();
             for (std::size_t c = first; c < table.headers.size() - 2; ++c)
-                cells.back().push_back(formatNumber(table.data.at(r, c), table.formatters[c]));
+                cells.back().push_back(table.text(r, c));
         }
         EXPECT_EQ(cells, row.secondCells);
-        EXPECT_EQ(
-            table.secondSigmaDistanceColumn, std::optional<std::size_t>(table.headers.size() - 3));
+        EXPECT_EQ(table.column(ColumnRole::SecondSigmaDistance),
+            std::optional<std::size_t>(table.headers.size() - 3));
         EXPECT_EQ(table.fitsBoth, row.fitsBoth);
         EXPECT_EQ(table.jointFitSummary, row.summary);
         EXPECT_EQ(results->plot.fitLines.empty(),
@@ -252,7 +252,7 @@ TEST(JointFitTest, WithoutASecondMeasurementNothingChanges)
         EXPECT_EQ(results->table.headers, expected->table.headers);
         for (std::size_t c = 0; c < expected->table.headers.size(); ++c)
             EXPECT_TRUE(sameNumbers(results->table.data.column(c), expected->table.data.column(c)));
-        EXPECT_FALSE(results->table.secondSigmaDistanceColumn);
+        EXPECT_FALSE(results->table.column(ColumnRole::SecondSigmaDistance));
         EXPECT_TRUE(results->table.fitsBoth.empty());
         EXPECT_TRUE(results->table.jointFitSummary.empty());
         EXPECT_TRUE(results->plot.fitLines.empty());

@@ -106,8 +106,10 @@ TEST(MalformedDatabaseTest, NeverFailsAndDegradesAsChosen)
                 loaded = loadDatabase(settings, "/");
                 if (loaded.stage == DatabaseLoadResult::Stage::Loaded)
                     settings.set("databaseType", JsonValue(loaded.databaseType));
-                results = recalculate(settings, profiles, loaded.database);
-                shown = assembleResults(settings, profiles, loaded.database, results);
+                results = recalculate(
+                    talveron::CalculationInputs::fromSettings(settings), profiles, loaded.database);
+                shown = assembleResults(talveron::CalculationInputs::fromSettings(settings),
+                    profiles, loaded.database, results);
             });
         });
         EXPECT_EQ(output, "") << "malformed content is not reported";
@@ -123,7 +125,7 @@ TEST(MalformedDatabaseTest, NeverFailsAndDegradesAsChosen)
         EXPECT_EQ(table.data.rowCount(), row.shown->rows);
         EXPECT_EQ(table.data.columnCount(), row.shown->columns);
         EXPECT_EQ(table.headers.size(), row.shown->columns);
-        EXPECT_EQ(table.formatters.size(), row.shown->columns);
+        EXPECT_EQ(table.formats.size(), row.shown->columns);
         EXPECT_EQ(table.headers.front(), row.shown->firstHeader);
         std::vector<std::string> labels;
         for (const PlotLine &line : shown->plot.lines) {
@@ -161,8 +163,11 @@ TEST(MalformedDatabaseTest, AnyChoiceOfIsotopesIsSafe)
                     settings.set("isotopeA", JsonValue(a));
                     settings.set("isotopeB", JsonValue(b));
                     settings.set("flagRatiometric", JsonValue(ratiometric));
-                    EXPECT_NO_THROW(assembleResults(settings, profiles, loaded.database,
-                        recalculate(settings, profiles, loaded.database)));
+                    EXPECT_NO_THROW(
+                        assembleResults(talveron::CalculationInputs::fromSettings(settings),
+                            profiles, loaded.database,
+                            recalculate(talveron::CalculationInputs::fromSettings(settings),
+                                profiles, loaded.database)));
                 }
     }
 }

@@ -22,7 +22,7 @@ std::vector<std::vector<std::string>> shownCells(const ResultTableData &table)
     std::vector<std::vector<std::string>> rows(table.data.rowCount());
     for (std::size_t r = 0; r < table.data.rowCount(); ++r)
         for (std::size_t c = 0; c < table.data.columnCount(); ++c)
-            rows[r].push_back(formatNumber(table.data.at(r, c), table.formatters[c]));
+            rows[r].push_back(table.text(r, c));
     return rows;
 }
 
@@ -35,8 +35,12 @@ TEST(ResultAssemblyTest, AbsoluteExample)
         (std::vector<std::string> { "Radius (cm)", "Depth start (cm)", "Depth stop (cm)",
             "22Ne Production rate [10^9*ccSTP/g/Ma]", "Δ(meas-calc) [10^9*ccSTP/g/Ma]",
             "|% difference|", "22Ne [10^9*ccSTP/g/Ma]", "21Ne [10^9*ccSTP/g/Ma]" }));
-    EXPECT_EQ(table.formatters,
+    EXPECT_EQ(table.formatSpecs(),
         (std::vector<std::string> { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f", ".5g", ".5g" }));
+    using Role = ColumnRole;
+    EXPECT_EQ(table.roles,
+        (std::vector<Role> { Role::Radius, Role::DepthStart, Role::DepthStop, Role::Calculated,
+            Role::Difference, Role::Percent, Role::IsotopeRate, Role::IsotopeRate }));
     EXPECT_EQ(shownCells(table),
         (std::vector<std::vector<std::string>> {
             { "5.0", "0.0", "2.0", "2", "0", "0.00", "2", "1.8" },
@@ -182,7 +186,8 @@ TEST(ResultAssemblyTest, RowsOfOneRadiusFormOneLineInGridOrder)
     calculated.pr = NumericColumn::floating({ 1, 2, 3, 4 });
     calculated.myPR = 2.5;
     const std::optional<AssembledResults> results
-        = assembleResults(in.settings, in.profiles, in.database(), calculated);
+        = assembleResults(talveron::CalculationInputs::fromSettings(in.settings), in.profiles,
+            in.database(), calculated);
     ASSERT_TRUE(results);
     const auto &lines = results->plot.lines;
     ASSERT_EQ(lines.size(), 3u);
@@ -216,12 +221,16 @@ TEST(ResultAssemblyTest, IncompleteDataGiveNothing)
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         Inputs in = exampleInputs();
-        const CalculationResults calculated = recalculate(in.settings, in.profiles, in.database());
+        const CalculationResults calculated = recalculate(
+            talveron::CalculationInputs::fromSettings(in.settings), in.profiles, in.database());
         row.change(in);
-        EXPECT_FALSE(assembleResults(in.settings, in.profiles, in.database(),
-            recalculate(in.settings, in.profiles, in.database())));
+        EXPECT_FALSE(assembleResults(talveron::CalculationInputs::fromSettings(in.settings),
+            in.profiles, in.database(),
+            recalculate(talveron::CalculationInputs::fromSettings(in.settings), in.profiles,
+                in.database())));
         if (in.profiles && in.databaseTree && in.databaseTree->member("chondrite")) {
-            EXPECT_TRUE(assembleResults(in.settings, in.profiles, in.database(), calculated))
+            EXPECT_TRUE(assembleResults(talveron::CalculationInputs::fromSettings(in.settings),
+                in.profiles, in.database(), calculated))
                 << "only the absent reference value stops it";
         }
     }

@@ -40,8 +40,9 @@ inline Inputs exampleInputs()
 inline std::optional<AssembledResults> assemble(const Inputs &in)
 {
     const std::optional<Database> database = in.database();
+    const CalculationInputs inputs = CalculationInputs::fromSettings(in.settings);
     return assembleResults(
-        in.settings, in.profiles, database, recalculate(in.settings, in.profiles, database));
+        inputs, in.profiles, database, recalculate(inputs, in.profiles, database));
 }
 
 } // namespace talveron::testing_support

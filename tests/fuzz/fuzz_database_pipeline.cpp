@@ -96,11 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         settings.set("filter_maximumPercent", 10.0);
     }
 
-    const CalculationResults results = recalculate(settings, profile_data, loaded.database);
-    const auto assembled = assembleResults(settings, profile_data, loaded.database, results);
+    const CalculationResults results = recalculate(
+        talveron::CalculationInputs::fromSettings(settings), profile_data, loaded.database);
+    const auto assembled = assembleResults(talveron::CalculationInputs::fromSettings(settings),
+        profile_data, loaded.database, results);
     if (assembled
         && (assembled->table.headers.size() != assembled->table.data.columnCount()
-            || assembled->table.formatters.size() != assembled->table.data.columnCount()))
+            || assembled->table.formats.size() != assembled->table.data.columnCount()))
         fuzz::fail("headers, formats and columns differ in number");
     if (assembled && !assembled->table.fitsBoth.empty()
         && assembled->table.fitsBoth.size() != assembled->table.data.rowCount())

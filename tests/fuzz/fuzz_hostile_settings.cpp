@@ -157,16 +157,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (bytes.next() % 3 != 0) // the others keep the example's value
             settings.set(key, hostileValue(bytes, isotopes));
 
-    const CalculationResults results = recalculate(settings, profiles(), example.loaded.database);
-    const auto assembled = assembleResults(settings, profiles(), example.loaded.database, results);
+    const CalculationResults results = recalculate(
+        talveron::CalculationInputs::fromSettings(settings), profiles(), example.loaded.database);
+    const auto assembled = assembleResults(talveron::CalculationInputs::fromSettings(settings),
+        profiles(), example.loaded.database, results);
     if (!assembled)
         return 0;
     const ResultTableData &table = assembled->table;
     if (table.headers.size() != table.data.columnCount()
-        || table.formatters.size() != table.data.columnCount())
+        || table.formats.size() != table.data.columnCount())
         fuzz::fail("headers, formats and columns differ in number");
-    for (const std::optional<std::size_t> &column :
-        { table.sigmaDistanceColumn, table.ageColumn, table.secondSigmaDistanceColumn })
+    for (const std::optional<std::size_t> &column : { table.column(ColumnRole::SigmaDistance),
+             table.column(ColumnRole::Age), table.column(ColumnRole::SecondSigmaDistance) })
         if (column && *column >= table.data.columnCount())
             fuzz::fail("a column index beyond the table");
     if (!table.fitsBoth.empty() && table.fitsBoth.size() != table.data.rowCount())

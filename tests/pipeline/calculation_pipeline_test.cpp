@@ -36,7 +36,8 @@ void expectSameTable(const ResultTableData &actual, const ResultTableData &expec
     for (std::size_t c = 0; c < columns; ++c) {
         SCOPED_TRACE(expected.headers[c]);
         EXPECT_EQ(actual.headers[c], expected.headers[c]);
-        EXPECT_EQ(actual.formatters[c], expected.formatters[c]);
+        EXPECT_EQ(actual.formats[c], expected.formats[c]);
+        EXPECT_EQ(actual.roles[c], expected.roles[c]);
         EXPECT_TRUE(identicalColumn(actual.data.column(c), expected.data.column(c)));
     }
 }
@@ -102,8 +103,10 @@ std::optional<AssembledResults> windowAssembly(Settings settings)
     const std::optional<JsonObject> profileData = profiles.profiles;
     const DatabaseLoadResult database = loadDatabase(settings, kExamples);
     settings.set("databaseType", JsonValue(database.databaseType));
-    const CalculationResults results = recalculate(settings, profileData, database.database);
-    return assembleResults(settings, profileData, database.database, results);
+    const CalculationResults results = recalculate(
+        talveron::CalculationInputs::fromSettings(settings), profileData, database.database);
+    return assembleResults(talveron::CalculationInputs::fromSettings(settings), profileData,
+        database.database, results);
 }
 
 TEST(CalculationPipelineTest, GivesTheWindowsResultsForTheShippedExamples)
@@ -116,8 +119,9 @@ TEST(CalculationPipelineTest, GivesTheWindowsResultsForTheShippedExamples)
             ASSERT_EQ(pipeline.loadProfiles(settings.text("profilePath")),
                 ProfileReadResult::Status::Loaded);
             ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
-            pipeline.recalculate(settings);
-            const std::optional<AssembledResults> actual = pipeline.assemble(settings);
+            pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
+            const std::optional<AssembledResults> actual
+                = pipeline.assemble(talveron::CalculationInputs::fromSettings(settings));
             const std::optional<AssembledResults> expected = windowAssembly(settings);
             ASSERT_TRUE(actual);
             ASSERT_TRUE(expected);
@@ -125,15 +129,16 @@ TEST(CalculationPipelineTest, GivesTheWindowsResultsForTheShippedExamples)
 
             // A composition given directly is the same as that profile taken from the repository.
             const JsonObject composition = pipeline.profiles()->find(profile)->asObject();
-            const std::optional<AssembledResults> direct
-                = pipeline.assembleForComposition(settings, composition);
+            const std::optional<AssembledResults> direct = pipeline.assembleForComposition(
+                talveron::CalculationInputs::fromSettings(settings), composition);
             ASSERT_TRUE(direct);
             expectSameResults(*direct, *expected);
 
             // Only the measured isotopes: the six result columns stay exactly the same.
             CalculationPipeline restricted = pipeline.restrictedTo({ row.isotopeA, row.isotopeB });
-            restricted.recalculate(settings);
-            const std::optional<AssembledResults> reduced = restricted.assemble(settings);
+            restricted.recalculate(talveron::CalculationInputs::fromSettings(settings));
+            const std::optional<AssembledResults> reduced
+                = restricted.assemble(talveron::CalculationInputs::fromSettings(settings));
             ASSERT_TRUE(reduced);
             EXPECT_EQ(reduced->table.data.columnCount(), 8u);
             expectSameTable(reduced->table, expected->table, 6);
@@ -145,7 +150,8 @@ TEST(CalculationPipelineTest, HoldsTheCalculationsInputsAndResults)
 {
     Settings settings = exampleSettings(kExampleCases[0], "L-Chondrite");
     CalculationPipeline pipeline(kExamples);
-    EXPECT_FALSE(pipeline.assemble(settings)) << "nothing loaded yet";
+    EXPECT_FALSE(pipeline.assemble(talveron::CalculationInputs::fromSettings(settings)))
+        << "nothing loaded yet";
 
     ASSERT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::Loaded);
     EXPECT_EQ(
@@ -153,21 +159,22 @@ TEST(CalculationPipelineTest, HoldsTheCalculationsInputsAndResults)
     EXPECT_EQ(pipeline.elementNames(),
         (std::vector<std::string> {
             "O", "Na", "Mg", "Al", "Si", "S", "K", "Ca", "Ti", "Cr", "Mn", "Fe", "Co", "Ni" }));
-    EXPECT_EQ(pipeline.unitsList(settings), CONFIGURED_UNITS_NOBLEGASES);
+    EXPECT_EQ(pipeline.unitsList(talveron::CalculationInputs::fromSettings(settings)),
+        CONFIGURED_UNITS_NOBLEGASES);
 
-    pipeline.recalculate(settings);
+    pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
     EXPECT_EQ(pipeline.elementalRates().size(), 4u);
     EXPECT_FALSE(pipeline.referenceRates()) << "no repository: no reference rates";
     ASSERT_TRUE(pipeline.measuredValue());
     EXPECT_TRUE(sameNumber(*pipeline.measuredValue(), 2.9e-9));
-    EXPECT_FALSE(pipeline.assemble(settings));
+    EXPECT_FALSE(pipeline.assemble(talveron::CalculationInputs::fromSettings(settings)));
 
     ASSERT_EQ(
         pipeline.loadProfiles(settings.text("profilePath")), ProfileReadResult::Status::Loaded);
     EXPECT_EQ(pipeline.profilesPath(), kExamples + "/profiles.json");
-    pipeline.recalculate(settings);
+    pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
     EXPECT_TRUE(pipeline.referenceRates());
-    EXPECT_TRUE(pipeline.assemble(settings));
+    EXPECT_TRUE(pipeline.assemble(talveron::CalculationInputs::fromSettings(settings)));
 }
 
 // Bit for bit, including which parts are absent.
@@ -302,19 +309,21 @@ TEST(CalculationPipelineTest, KeptRatesAlwaysEqualRatesCalculatedAfresh)
             } },
     };
 
-    pipeline.recalculate(settings);
+    pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
     for (const Change &change : changes) {
         SCOPED_TRACE(change.name);
         const IsotopeRates before = pipeline.elementalRates();
         change.apply(settings);
-        pipeline.recalculate(settings);
+        pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
         expectSameCalculation(pipeline.results(),
-            talveron::recalculate(settings, pipeline.profiles(), pipeline.database()));
+            talveron::recalculate(talveron::CalculationInputs::fromSettings(settings),
+                pipeline.profiles(), pipeline.database()));
         EXPECT_EQ(!sameIsotopeRates(pipeline.elementalRates(), before), change.changesRates);
         // Asked again without a change: still the same.
-        pipeline.recalculate(settings);
+        pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
         expectSameCalculation(pipeline.results(),
-            talveron::recalculate(settings, pipeline.profiles(), pipeline.database()));
+            talveron::recalculate(talveron::CalculationInputs::fromSettings(settings),
+                pipeline.profiles(), pipeline.database()));
     }
 }
 
@@ -351,14 +360,20 @@ TEST(CalculationPipelineTest, KeptCompositionCheckFollowsTheDatabaseAndUnits)
             } },
     };
     std::vector<std::string> before
-        = pipeline.compositionCheck(settings).warnings(composition, settings);
-    EXPECT_EQ(before, compositionWarnings(composition, pipeline.database(), settings));
+        = pipeline.compositionCheck(settings.text("tableUnits"))
+              .warnings(composition, talveron::CalculationInputs::fromSettings(settings));
+    EXPECT_EQ(before,
+        compositionWarnings(
+            composition, pipeline.database(), talveron::CalculationInputs::fromSettings(settings)));
     for (const Change &change : changes) {
         SCOPED_TRACE(change.name);
         change.apply();
         const std::vector<std::string> after
-            = pipeline.compositionCheck(settings).warnings(composition, settings);
-        EXPECT_EQ(after, compositionWarnings(composition, pipeline.database(), settings));
+            = pipeline.compositionCheck(settings.text("tableUnits"))
+                  .warnings(composition, talveron::CalculationInputs::fromSettings(settings));
+        EXPECT_EQ(after,
+            compositionWarnings(composition, pipeline.database(),
+                talveron::CalculationInputs::fromSettings(settings)));
         EXPECT_NE(after, before) << "the change must show in the warnings";
         before = after;
     }
@@ -390,7 +405,7 @@ TEST(CalculationPipelineTest, FailedLoadsKeepOrDropWhatTheWindowKeepsOrDrops)
         [&] { EXPECT_EQ(pipeline.loadDatabase(settings), DatabaseLoadResult::Stage::ReadFailed); });
     EXPECT_FALSE(pipeline.database());
     EXPECT_TRUE(pipeline.isotopeNames().empty());
-    pipeline.recalculate(settings);
+    pipeline.recalculate(talveron::CalculationInputs::fromSettings(settings));
     EXPECT_TRUE(pipeline.elementalRates().empty());
 }
 

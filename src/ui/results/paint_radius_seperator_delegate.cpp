@@ -1,10 +1,13 @@
 #include "ui/results/paint_radius_seperator_delegate.h"
 
 #include "ui/results/production_rate_table.h"
+#include "ui/results/production_rate_table_model.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPen>
+
+#include <cmath>
 
 PaintRadiusSeperatorDelegate::PaintRadiusSeperatorDelegate(ProductionRateTable *table_widget)
     : QStyledItemDelegate(table_widget), table_widget(table_widget)
@@ -20,7 +23,7 @@ void PaintRadiusSeperatorDelegate::paint(
         painter->setPen(QPen(Qt::black, 3));
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
-    if (index.column() == kRuleColumn) {
+    if (index.column() == table_widget->table_model().column_of(talveron::ColumnRole::Percent)) {
         painter->setPen(QPen(Qt::black, 1));
         painter->drawLine(rect.topRight(), rect.bottomRight());
     }
@@ -32,14 +35,14 @@ bool PaintRadiusSeperatorDelegate::_should_draw_bottom_border(int row) const
     const int next = _next_visible_row(row);
     if (next < 0)
         return false;
-    return _get_radius_for_row(row) != _get_radius_for_row(next);
+    const double radius = _get_radius_for_row(row);
+    const double following = _get_radius_for_row(next);
+    return !(radius == following || (std::isnan(radius) && std::isnan(following)));
 }
 
-QString PaintRadiusSeperatorDelegate::_get_radius_for_row(int row) const
+double PaintRadiusSeperatorDelegate::_get_radius_for_row(int row) const
 {
-    if (table_widget->columnCount() == 0)
-        return QString();
-    return table_widget->cell_text(row, 0);
+    return table_widget->table_model().shown_radius(row);
 }
 
 int PaintRadiusSeperatorDelegate::_next_visible_row(int current_row) const

@@ -2,10 +2,8 @@
 
 #include "core/diagnostics.h"
 #include "core/number_text.h"
-#include "data/exposure_inputs.h"
 #include "data/result_assembly.h"
-#include "data/second_measurement.h"
-#include "settings/config.h"
+#include "settings/settings_keys.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
@@ -31,11 +29,11 @@
 
 namespace {
 
-constexpr const char *kMinRadius = "filter_minimumRadius";
-constexpr const char *kMaxRadius = "filter_maximumRadius";
-constexpr const char *kMaxPercent = "filter_maximumPercent";
-constexpr const char *kMaxSigma = talveron::exposure_keys::kMaximumSigma;
-constexpr const char *kOnlyJointFit = talveron::second_measurement_keys::kOnlyJointFit;
+constexpr const char *kMinRadius = talveron::keys::kMinimumRadius;
+constexpr const char *kMaxRadius = talveron::keys::kMaximumRadius;
+constexpr const char *kMaxPercent = talveron::keys::kMaximumPercent;
+constexpr const char *kMaxSigma = talveron::keys::kMaximumSigma;
+constexpr const char *kOnlyJointFit = talveron::keys::kOnlyJointFit;
 const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
 
 QString settingText(const talveron::Settings &settings, const char *key)
@@ -159,7 +157,11 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     leftLayout->addLayout(jointFitBar);
     leftLayout->addLayout(filterBar);
 
-    graph = new ProductionRatePlot(this);
+    graph = new ProductionRatePlot(m_settings, this);
+    // The table and the plot filter by the values this panel keeps in the settings.
+    const auto filterSource = [this] { return talveron::ResultFilter::fromSettings(m_settings); };
+    table->set_filter_source(filterSource);
+    graph->set_filter_source(filterSource);
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(left);
@@ -197,13 +199,14 @@ bool ProductionRatePanel::showResults(const talveron::AssembledResults &results)
 {
     try {
         table->set_data(results.table.data, toQStringList(results.table.headers),
-            toQStringList(results.table.formatters));
+            toQStringList(results.table.formatSpecs()), results.table.roles);
     } catch (const std::exception &e) {
         // The assembly always hands over matching columns; should it not, the slot must not throw.
         talveron::printDiagnostic(std::string("Error: Results: ") + e.what());
         return false;
     }
-    const std::optional<std::size_t> sigmaColumn = results.table.sigmaDistanceColumn;
+    const std::optional<std::size_t> sigmaColumn
+        = results.table.column(talveron::ColumnRole::SigmaDistance);
     set_sigma_column(
         sigmaColumn ? std::optional<int>(static_cast<int>(*sigmaColumn)) : std::nullopt);
     set_joint_fit(results.table.fitsBoth, QString::fromStdString(results.table.jointFitSummary));

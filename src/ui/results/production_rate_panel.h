@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/calculation_inputs.h"
 #include "ui/results/plot/navigation_toolbar.h"
 
 #include <QWidget>
@@ -22,14 +23,7 @@ class QPushButton;
 class QSplitter;
 
 // The values of the filter bar; an absent bound filters nothing.
-struct ResultFilter
-{
-    std::optional<double> minimumRadius;
-    std::optional<double> maximumRadius;
-    std::optional<double> maximumPercent;
-    std::optional<double> maximumSigma;
-    bool onlyJointFit = false;
-};
+using ResultFilter = talveron::ResultFilter;
 
 // The right-hand panel: the results table with the filter bar beneath it and, behind a
 // splitter, the plot. Valid filter edits act on the table and the plot at once and live in the

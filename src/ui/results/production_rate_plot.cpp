@@ -1,7 +1,9 @@
 #include "ui/results/production_rate_plot.h"
 
+#include "core/number_format.h"
+
 #include "core/number_text.h"
-#include "settings/config.h"
+#include "settings/settings_keys.h"
 #include "ui/results/plot/axis_factor_label.h"
 #include "ui/results/plot/color_map.h"
 #include "ui/results/plot/measured_band_item.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,23 +64,33 @@ QCPScatterStyle::ScatterShape markerShapeFor(const std::string &code)
     return QCPScatterStyle::ssNone;
 }
 
-std::optional<double> filterSetting(const char *key)
+// Radius lines carry their radius, so that the filter never reads it back from a label.
+constexpr const char *kRadiusProperty = "talveronRadius";
+constexpr const char *kMeasuredProperty = "talveronMeasured";
+
+bool isMeasured(const QCPCurve *curve)
 {
-    return talveron::tirel_settings().number(key);
+    return curve->property(kMeasuredProperty).toBool();
+}
+
+bool sameRadius(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 } // namespace
 
-ProductionRatePlot::ProductionRatePlot(QWidget *parent) : QWidget(parent)
+ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
 {
     canvas = new PlotCanvas(this);
     toolbar = new NavigationToolbar(canvas, this);
 
-    const talveron::Settings &settings = talveron::tirel_settings();
     colormap_label = new QLabel(QStringLiteral("Colormap:"), this);
     colormap_dropdown = new QComboBox(this);
     colormap_dropdown->addItems(ColorMap::names());
-    colormap_dropdown->setCurrentText(QString::fromStdString(settings.text("myColormap")));
+    colormap_dropdown->setCurrentText(
+        QString::fromStdString(m_settings.text(talveron::keys::kColormap)));
     connect(colormap_dropdown, &QComboBox::currentTextChanged, this,
         &ProductionRatePlot::on_colormap_changed);
     toolbar->addSeparator();
@@ -88,7 +99,7 @@ ProductionRatePlot::ProductionRatePlot(QWidget *parent) : QWidget(parent)
 
     invert_colormap_label = new QLabel(QStringLiteral("Invert:"), this);
     colormap_invert = new QCheckBox(this);
-    colormap_invert->setChecked(settings.flag("invertColormap"));
+    colormap_invert->setChecked(m_settings.flag(talveron::keys::kInvertColormap));
     connect(
         colormap_invert, &QCheckBox::stateChanged, this, &ProductionRatePlot::on_colormap_changed);
     toolbar->addSeparator();
@@ -182,21 +193,23 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     std::vector<talveron::PlotLine> kept = lines;
     m_lines = std::move(kept);
 
-    const talveron::Settings &settings = talveron::tirel_settings();
     const int n = static_cast<int>(m_lines->size());
-    const std::vector<QColor> colors
-        = _get_distinct_colors(n, QString::fromStdString(settings.text("myColormap")));
-    const bool inverted = settings.flag("invertColormap");
+    const std::vector<QColor> colors = _get_distinct_colors(
+        n, QString::fromStdString(m_settings.text(talveron::keys::kColormap)));
+    const bool inverted = m_settings.flag(talveron::keys::kInvertColormap);
 
     for (int k = 0; k < n; ++k) {
         const talveron::PlotLine &line = (*m_lines)[static_cast<std::size_t>(k)];
         QColor color;
-        if (k == n - 1)
+        const bool measured = line.kind == talveron::PlotLine::Kind::Measured;
+        if (measured)
             color = QColor(QStringLiteral("black"));
         else
             color = colors[static_cast<std::size_t>(inverted ? n - 1 - k : k)];
         QCPCurve *curve = canvas->addLine(line.x, line.y);
         curve->setName(QString::fromStdString(line.label));
+        curve->setProperty(kRadiusProperty, line.radius);
+        curve->setProperty(kMeasuredProperty, measured);
         const Qt::PenStyle style = penStyleFor(line.linestyle);
         curve->setPen(QPen(color, kLineWidth, style == Qt::NoPen ? Qt::SolidLine : style));
         if (style == Qt::NoPen)
@@ -208,11 +221,14 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
 
     // Over their radius lines, in the same colour; the measured line has no fit steps.
     for (const talveron::PlotLine &fit : m_fitLines) {
-        for (int k = 0; k + 1 < n; ++k) {
-            if ((*m_lines)[static_cast<std::size_t>(k)].label != fit.label)
+        for (int k = 0; k < n; ++k) {
+            const talveron::PlotLine &line = (*m_lines)[static_cast<std::size_t>(k)];
+            if (line.kind != talveron::PlotLine::Kind::Radius
+                || !sameRadius(line.radius, fit.radius))
                 continue;
             QCPCurve *curve = canvas->addLine(fit.x, fit.y);
             curve->setName(QString::fromStdString(fit.label));
+            curve->setProperty(kRadiusProperty, fit.radius);
             curve->setPen(
                 QPen(colors[static_cast<std::size_t>(inverted ? n - 1 - k : k)], 3 * kLineWidth));
             curve->removeFromLegend();
@@ -246,45 +262,48 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     _redraw(_fit_vertical_range());
 }
 
-std::optional<double> ProductionRatePlot::_radius_of_label(const QString &label)
+std::optional<double> ProductionRatePlot::_radius_of_curve(const QCPCurve *curve)
 {
-    // Compiled once: every curve's label is read at every filter change.
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = label.split(blanks, Qt::SkipEmptyParts);
-    for (const QString &word : words) {
-        const std::optional<double> radius = talveron::readNumber(word.toStdString());
-        if (!radius)
-            continue;
-        // The table filters radii on their one-decimal text; compare the same value here so
-        // that both hide the same radii.
-        return talveron::readNumber(talveron::formatNumber(*radius, ".1f"));
-    }
-    return std::nullopt;
+    if (isMeasured(curve))
+        return std::nullopt;
+    const QVariant stored = curve->property(kRadiusProperty);
+    if (!stored.isValid() || std::isnan(stored.toDouble()))
+        return std::nullopt;
+    // The table filters radii on their one-decimal text; compare the same value here so that
+    // both hide the same radii.
+    return talveron::shownValue(stored.toDouble(), talveron::NumberFormat::fixed(1));
+}
+
+void ProductionRatePlot::set_filter_source(std::function<talveron::ResultFilter()> source)
+{
+    m_filterSource = std::move(source);
 }
 
 void ProductionRatePlot::apply_filters()
 {
-    const std::optional<double> minimum = filterSetting("filter_minimumRadius");
-    const std::optional<double> maximum = filterSetting("filter_maximumRadius");
+    const talveron::ResultFilter filter
+        = m_filterSource ? m_filterSource() : talveron::ResultFilter();
+    const std::optional<double> minimum = filter.minimumRadius;
+    const std::optional<double> maximum = filter.maximumRadius;
 
     const QList<QCPCurve *> drawn = curves();
     QList<QCPCurve *> visible;
     bool radiusHidden = false;
     bool radiusShown = false;
     for (QCPCurve *curve : drawn) {
-        const std::optional<double> radius = _radius_of_label(curve->name());
+        const std::optional<double> radius = _radius_of_curve(curve);
         const bool hidden
             = radius && ((minimum && *radius < *minimum) || (maximum && *radius > *maximum));
         curve->setVisible(!hidden);
         if (!hidden)
             visible.append(curve);
-        if (curve == drawn.last())
-            continue; // the measured line
+        if (isMeasured(curve))
+            continue;
         radiusHidden = radiusHidden || hidden;
         radiusShown = radiusShown || !hidden;
     }
     for (QCPCurve *fit : m_fitCurves) {
-        const std::optional<double> radius = _radius_of_label(fit->name());
+        const std::optional<double> radius = _radius_of_curve(fit);
         fit->setVisible(
             !(radius && ((minimum && *radius < *minimum) || (maximum && *radius > *maximum))));
     }
@@ -372,9 +391,10 @@ bool ProductionRatePlot::_fit_vertical_range()
 
 void ProductionRatePlot::on_colormap_changed()
 {
-    talveron::Settings &settings = talveron::tirel_settings();
-    settings.set("myColormap", talveron::JsonValue(colormap_dropdown->currentText().toStdString()));
-    settings.set("invertColormap", talveron::JsonValue(colormap_invert->isChecked()));
+    m_settings.set(talveron::keys::kColormap,
+        talveron::JsonValue(colormap_dropdown->currentText().toStdString()));
+    m_settings.set(
+        talveron::keys::kInvertColormap, talveron::JsonValue(colormap_invert->isChecked()));
     if (!m_lines)
         return;
     const std::vector<talveron::PlotLine> lines = *m_lines;

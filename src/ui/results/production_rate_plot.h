@@ -1,13 +1,16 @@
 #pragma once
 
+#include "data/calculation_inputs.h"
 #include "data/plot_line.h"
 #include "data/result_assembly.h"
+#include "settings/settings.h"
 #include "ui/results/plot/measured_band_item.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +29,8 @@ class ProductionRatePlot : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProductionRatePlot(QWidget *parent = nullptr);
+    // `settings` holds the colour map choice; it belongs to the owner and outlives the plot.
+    explicit ProductionRatePlot(talveron::Settings &settings, QWidget *parent = nullptr);
 
     // While one lives, the plot's redraws are held back and made once when the last one ends:
     // a rebuild followed by the filters is drawn once, with what is finally shown.
@@ -45,8 +49,11 @@ public:
     // Rebuilds the plot from `lines`; the last line is the measured value, drawn black.
     void plot_lines(const std::vector<talveron::PlotLine> &lines, const QString &title = QString(),
         const QString &xlabel = QString(), const QString &ylabel = QString());
-    // Hides the radius lines outside the radius filter, lists the visible lines in the legend,
-    // bounds the depth axis by the filter and refits the vertical range.
+    // Where apply_filters takes the filter from: the owner's filter values. Without one nothing
+    // is filtered.
+    void set_filter_source(std::function<talveron::ResultFilter()> source);
+    // Hides the radius lines outside the filter's radius bounds, lists the visible lines in the
+    // legend, bounds the depth axis by the filter and refits the vertical range.
     void apply_filters();
     // Fits the vertical range to the points of all lines inside the horizontal range and to the
     // measured value wherever its line ends.
@@ -88,8 +95,9 @@ public:
 private:
     static std::vector<QColor> _get_distinct_colors(
         int n, const QString &cmap_name = QStringLiteral("viridis"));
-    // The radius a line's label names, as the table shows it; absent for a line without one.
-    static std::optional<double> _radius_of_label(const QString &label);
+    // The radius of a curve's line as the table shows it; absent for the measured line and a
+    // radius that is not a number.
+    static std::optional<double> _radius_of_curve(const QCPCurve *curve);
     void _apply_legend_colors();
     // The theme's colours on every element, without redrawing.
     void _apply_color_theme();
@@ -113,5 +121,7 @@ private:
     QColor m_grid_color;
     std::optional<MeasuredBandItem> m_band; // made with the first band
     std::vector<talveron::PlotLine> m_fitLines;
+    talveron::Settings &m_settings;
+    std::function<talveron::ResultFilter()> m_filterSource;
     QList<QCPCurve *> m_fitCurves;
 };

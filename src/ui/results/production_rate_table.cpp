@@ -1,6 +1,5 @@
 #include "ui/results/production_rate_table.h"
 
-#include "settings/config.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table_model.h"
 #include "ui/results/row_number_header_view.h"
@@ -102,8 +101,8 @@ ProductionRateTable::ProductionRateTable(QWidget *parent)
         this, &QWidget::customContextMenuRequested, this, &ProductionRateTable::open_context_menu);
 }
 
-void ProductionRateTable::set_data(
-    const talveron::NumericMatrix &data, const QStringList &headers, const QStringList &formatters)
+void ProductionRateTable::set_data(const talveron::NumericMatrix &data, const QStringList &headers,
+    const QStringList &formatters, const std::vector<talveron::ColumnRole> &roles)
 {
     const int columns = static_cast<int>(data.columnCount());
     if (headers.size() != columns)
@@ -111,16 +110,19 @@ void ProductionRateTable::set_data(
     if (!formatters.isEmpty() && formatters.size() != headers.size())
         throw std::invalid_argument("Number of formatters must match number of headers.");
 
-    std::vector<std::string> formats;
+    if (!roles.empty() && roles.size() != static_cast<std::size_t>(columns))
+        throw std::invalid_argument("Number of roles must match number of columns in data.");
+    // Parsed once here: every painted, measured or copied cell uses them.
+    std::vector<talveron::NumberFormat> formats;
     formats.reserve(static_cast<std::size_t>(formatters.size()));
     for (const QString &format : formatters)
-        formats.push_back(format.toStdString());
+        formats.push_back(talveron::NumberFormat::parse(format.toStdString()));
 
     setSortingEnabled(false);
     selectionModel()->clear();
     // Hidden flags stay on their row positions; sorting on again sorts the new rows by the
     // header's indicator, and the flags with them.
-    m_model->set_table(data, headers, std::move(formats));
+    m_model->set_table(data, headers, std::move(formats), roles);
     setSortingEnabled(true);
 }
 
@@ -227,14 +229,20 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     return showGrid() ? last.hint + 1 : last.hint;
 }
 
+void ProductionRateTable::set_filter_source(std::function<talveron::ResultFilter()> source)
+{
+    m_filterSource = std::move(source);
+}
+
 void ProductionRateTable::apply_filters()
 {
-    const talveron::Settings &settings = talveron::tirel_settings();
-    const std::optional<double> minRadius = settings.number("filter_minimumRadius");
-    const std::optional<double> maxRadius = settings.number("filter_maximumRadius");
-    const std::optional<double> maxSigma = settings.number("filter_maximumSigma");
-    const std::optional<double> maxPercent = settings.number("filter_maximumPercent");
-    const bool onlyJointFit = settings.flag("filter_onlyJointFit") && m_model->has_joint_fit();
+    const talveron::ResultFilter filter
+        = m_filterSource ? m_filterSource() : talveron::ResultFilter();
+    const std::optional<double> &minRadius = filter.minimumRadius;
+    const std::optional<double> &maxRadius = filter.maximumRadius;
+    const std::optional<double> &maxSigma = filter.maximumSigma;
+    const std::optional<double> &maxPercent = filter.maximumPercent;
+    const bool onlyJointFit = filter.onlyJointFit && m_model->has_joint_fit();
     // Thousands of rows may change at one keystroke: the header skips its repaint bookkeeping
     // for each of them, and the view is repainted once.
     const HeaderUpdatesHeld held(verticalHeader());
@@ -264,7 +272,7 @@ void ProductionRateTable::set_fits_both(std::vector<char> fits)
 void ProductionRateTable::draw_table_separator()
 {
     const int section = horizontalHeader()->sortIndicatorSection();
-    if (section == 0 || section == columnCount())
+    if (section == m_model->column_of(talveron::ColumnRole::Radius) || section == columnCount())
         setItemDelegate(m_separator_delegate);
     else
         setItemDelegate(default_delegate);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/number_format.h"
 #include "core/numeric_matrix.h"
+#include "data/calculation_inputs.h"
+#include "data/result_assembly.h"
 
+#include <functional>
 #include <optional>
 
 #include <QStringList>
@@ -15,26 +19,30 @@ class ProductionRateTableModel;
 class QStyledItemDelegate;
 
 // The read-only, sortable results table: radius in column 0, the absolute percent difference in
-// column 5. Rows are hidden by the result filters; radius groups are separated while the rows
-// are unsorted or sorted by radius; the table copies itself as tab-separated text. The cells are
-// a model over the assembled columns, so only the cells painted, measured or copied are
-// formatted.
+// column 5, unless the columns are given roles. Rows are hidden by the result filters; radius
+// groups are separated while the rows are unsorted or sorted by radius; the table copies itself as
+// tab-separated text. The cells are a model over the assembled columns, so only the cells painted,
+// measured or copied are formatted.
 class ProductionRateTable : public QTableView
 {
     Q_OBJECT
 public:
     explicit ProductionRateTable(QWidget *parent = nullptr);
 
-    // Replaces the whole content; `formatters` is empty or has one format per column.
+    // Replaces the whole content; `formatters` is empty or has one format per column, `roles`
+    // empty (the base layout) or one role per column.
     // Throws std::invalid_argument, leaving the table as it was, when the sizes disagree.
     void set_data(const talveron::NumericMatrix &data, const QStringList &headers,
-        const QStringList &formatters);
+        const QStringList &formatters, const std::vector<talveron::ColumnRole> &roles = {});
     // The column of |Δ|/σ after set_data, or none: the sigma filter and the row tints use it.
     void set_sigma_column(std::optional<int> column);
     // Whether each grid row fits both measurements, after set_data; empty: no joint fit. The
-    // fitting rows are bold, and the "filter_onlyJointFit" setting hides the others.
+    // fitting rows are bold, and the filter's onlyJointFit hides the others.
     void set_fits_both(std::vector<char> fits);
-    // Shows or hides every row by the filter settings, on the numbers as shown.
+    // Where apply_filters takes the filter from: the owner's filter values. Without one nothing
+    // is filtered.
+    void set_filter_source(std::function<talveron::ResultFilter()> source);
+    // Shows or hides every row by the source's filter, on the numbers as shown.
     void apply_filters();
     // Separators while unsorted or sorted by radius, plain cells otherwise.
     void draw_table_separator();
@@ -65,6 +73,7 @@ protected:
     int sizeHintForColumn(int column) const override;
 
 private:
+    std::function<talveron::ResultFilter()> m_filterSource;
     QString _table_text(bool visibleOnly) const;
     // The display rows Qt's own column measure looks at: those in the viewport, then others
     // around them, at most the header's resize precision of rows that are not hidden.
@@ -74,7 +83,7 @@ private:
     // stay the same, as most columns do from one refresh to the next.
     struct ColumnMeasure
     {
-        std::string format;
+        talveron::NumberFormat format;
         std::vector<double> values;
         QString fontKey;
         const QStyle *style = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/results/production_rate_table_model.h"
 
-#include "core/number_text.h"
 #include "ui/results/sigma_tints.h"
 
 #include <QBrush>
@@ -15,28 +14,37 @@
 
 namespace {
 
-constexpr int kRadiusColumn = 0;
-constexpr int kPercentColumn = 5;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString cellText(double value, const std::string &format)
+QString cellText(double value, const talveron::NumberFormat &format)
 {
     // Formatted numbers are plain ASCII.
-    return QString::fromLatin1(talveron::formatNumber(value, format));
+    return QString::fromLatin1(format.text(value));
 }
 
-// The number a column's cells show, by matrix row; NaN for a column the table does not have.
+// The number a column's cells show, by matrix row; all NaN without the column.
 std::vector<double> shownNumbers(const talveron::NumericMatrix &data,
-    const std::vector<std::string> &formats, std::size_t column)
+    const std::vector<talveron::NumberFormat> &formats, std::optional<int> column)
 {
     std::vector<double> shown(data.rowCount(), kNaN);
-    if (column >= data.columnCount())
+    if (!column)
         return shown;
-    const std::vector<double> &values = data.column(column);
+    const auto index = static_cast<std::size_t>(*column);
+    const std::vector<double> &values = data.column(index);
     for (std::size_t row = 0; row < values.size(); ++row)
-        shown[row] = talveron::readNumber(talveron::formatNumber(values[row], formats[column]))
-                         .value_or(kNaN);
+        shown[row] = talveron::shownValue(values[row], formats[index]);
     return shown;
+}
+
+// The layout of a table given without roles: the six base columns, then isotope rates.
+std::vector<talveron::ColumnRole> baseLayout(std::size_t columns)
+{
+    using talveron::ColumnRole;
+    std::vector<ColumnRole> roles { ColumnRole::Radius, ColumnRole::DepthStart,
+        ColumnRole::DepthStop, ColumnRole::Calculated, ColumnRole::Difference,
+        ColumnRole::Percent };
+    roles.resize(columns, ColumnRole::IsotopeRate);
+    return roles;
 }
 
 } // namespace
@@ -44,14 +52,17 @@ std::vector<double> shownNumbers(const talveron::NumericMatrix &data,
 ProductionRateTableModel::ProductionRateTableModel(QObject *parent)
     : QAbstractTableModel(parent) { }
 
-void ProductionRateTableModel::set_table(
-    talveron::NumericMatrix data, QStringList headers, std::vector<std::string> formats)
+void ProductionRateTableModel::set_table(talveron::NumericMatrix data, QStringList headers,
+    std::vector<talveron::NumberFormat> formats, std::vector<talveron::ColumnRole> roles)
 {
     const int rows = static_cast<int>(data.rowCount());
     const int columns = static_cast<int>(data.columnCount());
     formats.resize(static_cast<std::size_t>(columns));
-    m_shownRadius = shownNumbers(data, formats, kRadiusColumn);
-    m_shownPercent = shownNumbers(data, formats, kPercentColumn);
+    if (roles.size() != formats.size())
+        roles = baseLayout(formats.size());
+    m_roles = std::move(roles);
+    m_shownRadius = shownNumbers(data, formats, column_of(talveron::ColumnRole::Radius));
+    m_shownPercent = shownNumbers(data, formats, column_of(talveron::ColumnRole::Percent));
     m_sigmaColumn.reset();
     m_shownSigma.clear();
     m_fitsBoth.clear();
@@ -189,7 +200,15 @@ QString ProductionRateTableModel::text(int row, int column) const
 
 std::string ProductionRateTableModel::ascii_text(int row, int column) const
 {
-    return talveron::formatNumber(value(row, column), m_formats[static_cast<std::size_t>(column)]);
+    return m_formats[static_cast<std::size_t>(column)].text(value(row, column));
+}
+
+std::optional<int> ProductionRateTableModel::column_of(talveron::ColumnRole role) const
+{
+    for (std::size_t column = 0; column < m_roles.size(); ++column)
+        if (m_roles[column] == role)
+            return static_cast<int>(column);
+    return std::nullopt;
 }
 
 double ProductionRateTableModel::shown_radius(int row) const
@@ -207,8 +226,7 @@ void ProductionRateTableModel::set_sigma_column(std::optional<int> column)
     if (column && (*column < 0 || *column >= static_cast<int>(m_data.columnCount())))
         column.reset();
     m_sigmaColumn = column;
-    m_shownSigma = column ? shownNumbers(m_data, m_formats, static_cast<std::size_t>(*column))
-                          : std::vector<double>();
+    m_shownSigma = column ? shownNumbers(m_data, m_formats, column) : std::vector<double>();
     if (m_rows > 0 && m_columns > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), { Qt::BackgroundRole });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/number_format.h"
 #include "core/numeric_matrix.h"
+#include "data/result_assembly.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -18,11 +20,13 @@ class ProductionRateTableModel : public QAbstractTableModel
 public:
     explicit ProductionRateTableModel(QObject *parent = nullptr);
 
-    // Replaces the content, rows in matrix order. The rows and columns that are added or removed
-    // are announced at the end, as a table of cells announces a new row or column count, so that
-    // a view keeps its hidden rows and moves its sort indicator by the same rules.
-    void set_table(
-        talveron::NumericMatrix data, QStringList headers, std::vector<std::string> formats);
+    // Replaces the content, rows in matrix order. `roles` names what each column holds; empty
+    // means the six base columns (radius first, |% difference| sixth) followed by rates. The rows
+    // and columns that are added or removed are announced at the end, as a table of cells announces
+    // a new row or column count, so that a view keeps its hidden rows and moves its sort indicator
+    // by the same rules.
+    void set_table(talveron::NumericMatrix data, QStringList headers,
+        std::vector<talveron::NumberFormat> formats, std::vector<talveron::ColumnRole> roles = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,15 +59,16 @@ public:
     QString text(int row, int column) const;
     // The same text as plain ASCII, for measuring many cells without making strings of them.
     std::string ascii_text(int row, int column) const;
-    // The numbers the radius and percent cells show, read back from their texts; NaN where the
-    // table has no such column.
+    // The numbers the radius and percent cells show; NaN where the table has no such column.
     double shown_radius(int row) const;
     double shown_percent(int row) const;
     const QStringList &headers() const { return m_headers; }
-    const std::string &format(int column) const
+    const talveron::NumberFormat &format(int column) const
     {
         return m_formats[static_cast<std::size_t>(column)];
     }
+    // The first column of that role, or none.
+    std::optional<int> column_of(talveron::ColumnRole role) const;
 
     // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
     static bool less(double a, double b);
@@ -73,7 +78,8 @@ private:
 
     talveron::NumericMatrix m_data;
     QStringList m_headers;
-    std::vector<std::string> m_formats;
+    std::vector<talveron::NumberFormat> m_formats;
+    std::vector<talveron::ColumnRole> m_roles;
     // Display row -> matrix row.
     std::vector<int> m_order;
     // By matrix row, cached at set_table: the filters run on every keystroke.

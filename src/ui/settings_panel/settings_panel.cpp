@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/number_text.h"
+#include "data/calculation_inputs.h"
 #include "data/composition_check.h"
 #include "data/database_file.h"
 #include "data/profile_repository.h"
@@ -369,7 +370,8 @@ void SettingsPanel::load_database_ui()
     }
     database_file_path_display->setText(qt(settings.text("databasePath")));
 
-    const QStringList units = textList(m_pipeline.unitsList(settings));
+    const QStringList units
+        = textList(m_pipeline.unitsList(talveron::CalculationInputs::fromSettings(settings)));
     const QStringList isotopes = textList(m_pipeline.isotopeNames());
     const bool ratiometric = settings.flag("flagRatiometric");
 
@@ -603,9 +605,11 @@ void SettingsPanel::_update_composition_warnings()
     // The settings' isotopes and units are those of the controls once a change has been handled;
     // the handler updates the warnings again at its end.
     const talveron::JsonValue composition(*profile);
-    const talveron::CompositionCheck &check = m_pipeline.compositionCheck(m_settings);
+    const talveron::CalculationInputs inputs
+        = talveron::CalculationInputs::fromSettings(m_settings);
+    const talveron::CompositionCheck &check = m_pipeline.compositionCheck(inputs.tableUnits);
     composition_warning->show_warnings(
-        check.warnings(composition, m_settings), check.brief(composition, m_settings));
+        check.warnings(composition, inputs), check.brief(composition, inputs));
 }
 
 void SettingsPanel::import_oxide_analysis()
@@ -743,7 +747,7 @@ void SettingsPanel::handle_settings_changed()
 
 void SettingsPanel::recalculate()
 {
-    m_pipeline.recalculate(m_settings);
+    m_pipeline.recalculate(talveron::CalculationInputs::fromSettings(m_settings));
 }
 
 std::optional<talveron::NumericColumn> SettingsPanel::calculate_production_rate(

@@ -45,7 +45,10 @@ protected:
     void SetUp() override
     {
         SettingsReset::SetUp();
-        plot = std::make_unique<ProductionRatePlot>();
+        plot = std::make_unique<ProductionRatePlot>(talveron::tirel_settings());
+        // As the results panel does: the filters are those of the settings.
+        plot->set_filter_source(
+            [] { return talveron::ResultFilter::fromSettings(talveron::tirel_settings()); });
     }
 
     QCPRange xRange() const { return plot->canvas->xAxis->range(); }
@@ -409,7 +412,7 @@ TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromTheSettings)
 {
     talveron::tirel_settings().set("myColormap", "inferno");
     talveron::tirel_settings().set("invertColormap", true);
-    ProductionRatePlot fresh;
+    ProductionRatePlot fresh(talveron::tirel_settings());
     EXPECT_EQ(fresh.colormap_dropdown->currentText(), "inferno");
     EXPECT_TRUE(fresh.colormap_invert->isChecked());
     EXPECT_EQ(fresh.colormap_label->text(), "Colormap:");
@@ -423,7 +426,7 @@ TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromTheSettings)
 TEST_F(PlotTest, UnknownColormapNameShowsTheFirstEntryAndStillPlots)
 {
     talveron::tirel_settings().set("myColormap", "nonesuch");
-    ProductionRatePlot fresh;
+    ProductionRatePlot fresh(talveron::tirel_settings());
     EXPECT_EQ(fresh.colormap_dropdown->currentIndex(), 0);
     EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "nonesuch");
     fresh.plot_lines(threeRadii());
@@ -448,7 +451,7 @@ TEST_F(PlotTest, ThemeFollowsTheApplicationPalette)
         QPalette palette = original;
         palette.setColor(QPalette::Window, c.window);
         QApplication::setPalette(palette);
-        ProductionRatePlot themed;
+        ProductionRatePlot themed(talveron::tirel_settings());
         themed.plot_lines(threeRadii());
         EXPECT_EQ(themed.label_color(), c.label);
         EXPECT_EQ(themed.grid_color(), c.grid);

@@ -48,6 +48,14 @@ struct Row
 class TableTest : public SettingsReset
 {
 protected:
+    void SetUp() override
+    {
+        SettingsReset::SetUp();
+        // As the results panel does: the filters are those of the settings.
+        table.set_filter_source(
+            [] { return talveron::ResultFilter::fromSettings(talveron::tirel_settings()); });
+    }
+
     void fill(const std::vector<Row> &rows, int extra = 0)
     {
         const std::size_t columns = 6 + static_cast<std::size_t>(extra);
@@ -418,7 +426,8 @@ TEST(ProductionRateTableModelTest, OrdersNaNAfterEveryNumberConsistently)
     EXPECT_FALSE(Model::less(2.0, 2.0));
 
     ProductionRateTableModel model;
-    model.set_table(matrixFromRows({ { kNaN, -kNaN } }, 2), { "a", "b" }, { ".5g", ".1f" });
+    model.set_table(matrixFromRows({ { kNaN, -kNaN } }, 2), { "a", "b" },
+        { talveron::NumberFormat::general(5), talveron::NumberFormat::fixed(1) });
     EXPECT_EQ(model.text(0, 0), "nan");
     EXPECT_EQ(model.text(0, 1), "nan");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "core/number_text.h"
 #include "core/numeric_matrix.h"
 #include "data/plot_line.h"
 #include "settings/config.h"
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,11 +54,18 @@ inline talveron::NumericMatrix matrixFromRows(
     return talveron::NumericMatrix(std::move(byColumn));
 }
 
-// A radius line as the result assembly builds it.
+// A radius line as the result assembly builds it, its radius the number its label names
+// ("r = 50 cm").
 inline talveron::PlotLine radiusLine(
     const std::string &label, std::vector<double> x, std::vector<double> y)
 {
     talveron::PlotLine line;
+    std::istringstream words(label);
+    for (std::string word; words >> word;)
+        if (const std::optional<double> radius = talveron::readNumber(word)) {
+            line.radius = *radius;
+            break;
+        }
     line.x = std::move(x);
     line.y = std::move(y);
     line.label = label;
@@ -68,6 +77,7 @@ inline talveron::PlotLine radiusLine(
 inline talveron::PlotLine measuredLine(double largestRadius, double value)
 {
     talveron::PlotLine line = radiusLine("Measured", { 0.0, largestRadius }, { value, value });
+    line.kind = talveron::PlotLine::Kind::Measured;
     line.color = "black";
     return line;
 }

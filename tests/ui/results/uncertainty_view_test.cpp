@@ -243,7 +243,9 @@ protected:
     void SetUp() override
     {
         SettingsReset::SetUp();
-        plot = std::make_unique<ProductionRatePlot>();
+        plot = std::make_unique<ProductionRatePlot>(talveron::tirel_settings());
+        plot->set_filter_source(
+            [] { return talveron::ResultFilter::fromSettings(talveron::tirel_settings()); });
     }
 
     void draw()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "settings/settings.h"
+
+#include <optional>
+#include <string>
+
+namespace talveron {
+
+// The filters of the results: bounds on the shown radius, |% difference| and |Δ|/σ, and whether
+// only the rows that fit both measurements stay. An absent bound does not filter.
+struct ResultFilter
+{
+    std::optional<double> minimumRadius;
+    std::optional<double> maximumRadius;
+    std::optional<double> maximumPercent;
+    std::optional<double> maximumSigma;
+    bool onlyJointFit = false;
+
+    static ResultFilter fromSettings(const Settings &settings);
+    bool operator==(const ResultFilter &other) const;
+};
+
+// A measured quantity as the user typed it: mantissa, power of ten, units and 1σ. Values that
+// are not numbers (hand-edited settings) are absent.
+struct TypedMeasurement
+{
+    std::optional<double> value;
+    std::optional<double> scaling; // the power of ten
+    // Absent while the record holds null: the units selector was never touched.
+    std::optional<std::string> units;
+    std::optional<double> sigma;
+    bool sigmaIsPercent = false;
+};
+
+// Every value a calculation reads, taken from a settings record in one place: the data
+// functions take these rather than the record.
+struct CalculationInputs
+{
+    std::string profile;
+    std::string databaseType;
+    std::string isotopeA;
+    std::string isotopeB;
+    bool ratiometric = false;
+    std::string tableUnits;
+    // The table's power of ten; absent when it is not a number. Its text as stored ("9", "9.0")
+    // names the scaled units.
+    std::optional<double> tableScaling;
+    std::string tableScalingText;
+    // Absent unless the correction is switched on and its factor is a number.
+    std::optional<double> correctionFactor;
+
+    // The first measurement (its units default to the table units where they are used).
+    TypedMeasurement measured;
+    // Model uncertainty of the calculated rates, in percent.
+    std::optional<double> modelUncertaintyPercent;
+    // The exposure age: the isotope and its measured concentration (units ccSTP/g or atoms/g).
+    std::string ageIsotope;
+    TypedMeasurement concentration;
+    // The second measurement: an isotope's rate, or a ratio when `secondIsotopeB` is given.
+    std::string secondIsotopeA;
+    std::string secondIsotopeB;
+    TypedMeasurement second;
+
+    ResultFilter filter;
+
+    static CalculationInputs fromSettings(const Settings &settings);
+
+    // The table's power of ten as a factor: 1 without one (or with 0).
+    bool scaledTable() const { return tableScaling && *tableScaling != 0.0; }
+    double tableScale() const;
+    // The units of the table's rate columns: "10^9*ccSTP/g/Ma" while scaled, the units otherwise.
+    std::string scaledUnits() const;
+};
+
+} // namespace talveron

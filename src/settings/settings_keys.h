@@ -1,0 +1,52 @@
+#pragma once
+
+// The name of every field of the settings record, written out here once. The first twenty are
+// the record's own fields, in file order; the rest belong to the optional inputs and filters and
+// are written only once the user sets them (null and "" count as not given).
+namespace talveron::keys {
+
+constexpr const char *kVersion = "version";
+constexpr const char *kProfilePath = "profilePath";
+constexpr const char *kProfile = "profile";
+constexpr const char *kDatabasePath = "databasePath";
+constexpr const char *kDatabaseType = "databaseType";
+constexpr const char *kTableUnits = "tableUnits";
+constexpr const char *kTableScaling = "tableScaling";
+constexpr const char *kIsotopeA = "isotopeA";
+constexpr const char *kFlagRatiometric = "flagRatiometric";
+constexpr const char *kIsotopeB = "isotopeB";
+constexpr const char *kApplyCorrectionFactor = "applyCorrectionFactor";
+constexpr const char *kCorrectionFactor = "correctionFactor";
+constexpr const char *kMeasuredValue = "myProductionRate_value";
+constexpr const char *kMeasuredScaling = "myProductionRate_scaling";
+constexpr const char *kMeasuredUnits = "myProductionRate_units";
+constexpr const char *kMinimumRadius = "filter_minimumRadius";
+constexpr const char *kMaximumRadius = "filter_maximumRadius";
+constexpr const char *kMaximumPercent = "filter_maximumPercent";
+constexpr const char *kColormap = "myColormap";
+constexpr const char *kInvertColormap = "invertColormap";
+
+// Uncertainties and the exposure age.
+constexpr const char *kMeasuredSigma = "myProductionRate_sigma";
+constexpr const char *kMeasuredSigmaIsPercent = "myProductionRate_sigmaIsPercent";
+constexpr const char *kModelUncertaintyPercent = "modelUncertaintyPercent";
+constexpr const char *kAgeIsotope = "exposureAge_isotope";
+constexpr const char *kConcentrationValue = "exposureAge_concentration_value";
+constexpr const char *kConcentrationScaling = "exposureAge_concentration_scaling";
+constexpr const char *kConcentrationUnits = "exposureAge_concentration_units";
+constexpr const char *kConcentrationSigma = "exposureAge_concentration_sigma";
+constexpr const char *kConcentrationSigmaIsPercent = "exposureAge_concentration_sigmaIsPercent";
+constexpr const char *kMaximumSigma = "filter_maximumSigma";
+
+// The second measurement, fitted together with the first.
+constexpr const char *kSecondIsotopeA = "mySecondMeasurement_isotopeA";
+constexpr const char *kSecondIsotopeB = "mySecondMeasurement_isotopeB";
+constexpr const char *kSecondValue = "mySecondMeasurement_value";
+constexpr const char *kSecondScaling = "mySecondMeasurement_scaling";
+constexpr const char *kSecondUnits = "mySecondMeasurement_units";
+constexpr const char *kSecondSigma = "mySecondMeasurement_sigma";
+constexpr const char *kSecondSigmaIsPercent = "mySecondMeasurement_sigmaIsPercent";
+// The window's check box that hides the rows that do not fit both.
+constexpr const char *kOnlyJointFit = "filter_onlyJointFit";
+
+} // namespace talveron::keys
