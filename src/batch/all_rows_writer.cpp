@@ -4,22 +4,37 @@
 
 namespace talveron::batch {
 
-std::string AllRowsWriter::lines(const Sample &sample, const AssembledResults &results)
+void AllRowsWriter::include(const AssembledResults &results)
+{
+    for (const std::string &header : results.table.headers)
+        if (m_position.emplace(header, m_headers.size()).second)
+            m_headers.push_back(header);
+}
+
+std::string AllRowsWriter::header() const
+{
+    std::vector<std::string> header { "Sample" };
+    header.insert(header.end(), m_headers.begin(), m_headers.end());
+    return csvLine(header);
+}
+
+std::string AllRowsWriter::lines(const Sample &sample, const AssembledResults &results) const
 {
     const ResultTableData &table = results.table;
+    // Where each of the sample's columns goes in the union; a column never included has none.
+    std::vector<std::size_t> placeOf(table.headers.size(), m_headers.size());
+    for (std::size_t column = 0; column < table.headers.size(); ++column)
+        if (const auto found = m_position.find(table.headers[column]); found != m_position.end())
+            placeOf[column] = found->second;
     std::string text;
-    if (m_headers != table.headers) {
-        m_headers = table.headers;
-        std::vector<std::string> header { "Sample" };
-        header.insert(header.end(), table.headers.begin(), table.headers.end());
-        text += csvLine(header);
-    }
     std::vector<std::string> fields;
     for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
-        fields.assign(1, sample.name);
+        fields.assign(m_headers.size() + 1, std::string());
+        fields[0] = sample.name;
         // The same text as the table's cell, which formats its number by the column's format.
         for (std::size_t column = 0; column < table.data.columnCount(); ++column)
-            fields.push_back(table.text(row, column));
+            if (placeOf[column] < m_headers.size())
+                fields[placeOf[column] + 1] = table.text(row, column);
         text += csvLine(fields);
     }
     return text;

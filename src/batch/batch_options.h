@@ -25,6 +25,7 @@ struct BatchOptions
     std::optional<double> correctionFactor; // given: the factor is applied
     std::optional<double> maxPercent;
     std::optional<double> modelUncertainty; // % for samples without their own
+    std::optional<double> modelUncertaintyRatio; // % of calculated ratios, likewise
     std::optional<double> maxSigma; // rows within this |Δ|/σ count as fitting
     bool allRows = false;
     bool noHeader = false;

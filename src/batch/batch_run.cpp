@@ -109,6 +109,7 @@ CalculationInputs BatchRun::runInputs(const Settings &settings) const
     // the samples: they come from the samples file and the options alone.
     inputs.measured = TypedMeasurement();
     inputs.modelUncertaintyPercent = m_options.modelUncertainty;
+    inputs.modelUncertaintyRatioPercent = m_options.modelUncertaintyRatio;
     inputs.ageIsotope.clear();
     inputs.concentration = TypedMeasurement();
     inputs.secondIsotopeA.clear();
@@ -249,6 +250,9 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
         + (m_options.modelUncertainty ? provenanceLine(
                "model uncertainty percent", numberText(*m_options.modelUncertainty))
                                       : std::string())
+        + (m_options.modelUncertaintyRatio ? provenanceLine(
+               "model uncertainty of ratios percent", numberText(*m_options.modelUncertaintyRatio))
+                                           : std::string())
         + (m_options.maxSigma ? provenanceLine("max sigma", numberText(*m_options.maxSigma))
                               : std::string())
         + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
@@ -268,6 +272,15 @@ std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &rea
     InputError error;
     for (auto step = reader.next(sample, error); step != SampleReader::Step::End;
          step = reader.next(sample, error)) {
+        if (step == SampleReader::Step::Sample && sample.radionuclideAgeField && m_options.strict) {
+            // Strict runs take no line whose inputs are left out.
+            m_messages << InputError { samplesName(), sample.radionuclideAgeField->line,
+                sample.radionuclideAgeField->column,
+                "no exposure age from a radionuclide database" }
+                              .text()
+                       << '\n';
+            return std::nullopt;
+        }
         if (step == SampleReader::Step::Sample) {
             ++survey.samples;
             survey.jointFit = survey.jointFit || sample.hasSecond();
@@ -324,22 +337,25 @@ int BatchRun::run(OutputSink &output)
 int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     CalculationInputs inputs, CalculationPipeline &pipeline, double maxPercent, OutputSink &output)
 {
-    // Rows fit both measurements by the run's limits, not by the window's filters.
-    if (survey.jointFit) {
-        inputs.filter.maximumSigma = m_options.maxSigma.value_or(kDefaultMaxSigma);
-        inputs.filter.maximumPercent = maxPercent;
-    }
+    // Rows fit by the run's limits, not by the window's filters.
+    inputs.filter.maximumSigma = m_options.maxSigma.value_or(kDefaultMaxSigma);
+    inputs.filter.maximumPercent = maxPercent;
     SampleEvaluator evaluator(pipeline, std::move(inputs), m_options.allRows);
     // The summary gains its uncertainty and age fields only in a run that has such inputs.
-    const bool exposure
-        = survey.exposureColumns || m_options.modelUncertainty || m_options.maxSigma;
+    const bool exposure = survey.exposureColumns || m_options.modelUncertainty
+        || m_options.modelUncertaintyRatio || m_options.maxSigma;
     const SummaryWriter summary(maxPercent,
         exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
                  : std::nullopt,
         survey.jointFit);
     AllRowsWriter allRows;
-    if (!m_options.allRows)
+    if (m_options.allRows) {
+        // One header for the whole file: the columns of every sample are known first.
+        includeAllColumns(reader, evaluator, allRows);
+        output.write(allRows.header());
+    } else {
         output.write(summary.header());
+    }
     const SampleWriting writing { evaluator, summary, allRows, pipeline, output };
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
     std::vector<InputError> reported; // in the survey
@@ -362,6 +378,20 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     }
     progress.finish();
     return code;
+}
+
+void BatchRun::includeAllColumns(
+    SampleReader &reader, SampleEvaluator &evaluator, AllRowsWriter &allRows)
+{
+    std::vector<InputError> reported; // in the survey
+    reader.start(m_samplesText, reported);
+    Sample sample;
+    InputError rejected;
+    for (auto step = reader.next(sample, rejected); step != SampleReader::Step::End;
+         step = reader.next(sample, rejected))
+        if (step == SampleReader::Step::Sample)
+            if (const std::optional<AssembledResults> results = evaluator.evaluate(sample))
+                allRows.include(*results);
 }
 
 bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)

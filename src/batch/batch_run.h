@@ -67,6 +67,9 @@ private:
         const CalculationPipeline &pipeline;
         OutputSink &output;
     };
+    // Works out every sample once to learn the columns of the long form.
+    void includeAllColumns(
+        SampleReader &reader, SampleEvaluator &evaluator, AllRowsWriter &allRows);
     // Works out every sample and writes its lines; the exit code.
     int writeResults(SampleReader &reader, const SamplesSurvey &survey, CalculationInputs inputs,
         CalculationPipeline &pipeline, double maxPercent, OutputSink &output);

@@ -69,6 +69,7 @@ Samples file: CSV with a header row naming its columns, one sample per line:
 Optional uncertainty and exposure-age columns (blank: not given):
   sigma, sigma_percent   1σ of the value (its units and power of ten, or %)
   model_uncertainty_percent      uncertainty of the calculated rates, %
+  model_uncertainty_ratio_percent  uncertainty of calculated ratios, % (none when blank)
   age_isotope, concentration     measured concentration of a noble gas
   concentration_power    its power of ten (default 0)
   concentration_units    ccSTP/g (default) or atoms/g
@@ -128,6 +129,11 @@ int main(int argc, char **argv)
         ->check(finiteNumber());
     app.add_option("--model-uncertainty", options.modelUncertainty,
            "model uncertainty of the calculated rates in %, for samples without their own")
+        ->check(finiteNumber())
+        ->option_text("PERCENT");
+    app.add_option("--model-uncertainty-ratio", options.modelUncertaintyRatio,
+           "model uncertainty of calculated ratios in %, for samples without their own; "
+           "without it ratios carry no model term")
         ->check(finiteNumber())
         ->option_text("PERCENT");
     app.add_option("--max-sigma", options.maxSigma,

@@ -34,9 +34,13 @@ struct Sample
     std::optional<double> sigma; // 1σ of `value`, in its units and power of ten
     std::optional<double> sigmaPercent; // or in % of `value`
     std::optional<double> modelUncertaintyPercent;
+    std::optional<double> modelUncertaintyRatioPercent; // for a measured ratio
     std::string ageIsotope; // empty: no age
     std::optional<double> concentration; // measured concentration of `ageIsotope` (mantissa)
     FieldPosition concentrationField;
+    // The first age input of a line read against a radionuclide database, which gives no
+    // exposure age: the input is left out and the line fitted with a warning.
+    std::optional<FieldPosition> radionuclideAgeField;
     std::int64_t concentrationPower = 0;
     std::string concentrationUnits; // "ccSTP/g" or "atoms/g"; empty means ccSTP/g
     std::optional<double> concentrationSigma; // in the concentration's units and power of ten

@@ -53,6 +53,8 @@ CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
     setSigma(measured, sample.sigma, sample.sigmaPercent);
     if (sample.modelUncertaintyPercent)
         inputs.modelUncertaintyPercent = *sample.modelUncertaintyPercent;
+    if (sample.modelUncertaintyRatioPercent)
+        inputs.modelUncertaintyRatioPercent = *sample.modelUncertaintyRatioPercent;
     if (sample.concentration) {
         inputs.ageIsotope = sample.ageIsotope;
         TypedMeasurement &concentration = inputs.concentration;
@@ -112,6 +114,17 @@ std::vector<std::string> SampleEvaluator::warnings(const Sample &sample)
 }
 
 std::vector<std::string> SampleEvaluator::warnings(
+    const Sample &sample, const CalculationInputs &inputs)
+{
+    std::vector<std::string> found = compositionWarnings(sample, inputs);
+    if (ExposureInputs::from(inputs, std::nullopt).sigmaWanted())
+        found.insert(found.begin(), kSigmaWantedHint);
+    if (sample.radionuclideAgeField)
+        found.insert(found.begin(), "no exposure age from a radionuclide database");
+    return found;
+}
+
+std::vector<std::string> SampleEvaluator::compositionWarnings(
     const Sample &sample, const CalculationInputs &inputs)
 {
     if (sample.profile.empty())

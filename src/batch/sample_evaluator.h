@@ -34,12 +34,15 @@ public:
     // What the window would warn of for the sample's composition (its own or its profile's),
     // judged against the whole database.
     std::vector<std::string> warnings(const Sample &sample);
+    // An age input left out on a radionuclide database is named first.
     std::vector<std::string> warnings(const Sample &sample, const CalculationInputs &inputs);
     // Whether a concentration within the range of numbers still gave an exposure age beyond it
     // (C / P overflows for a huge C), which must not be written as a result.
     static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
 
 private:
+    std::vector<std::string> compositionWarnings(
+        const Sample &sample, const CalculationInputs &inputs);
     // A database for a set of isotopes and the rates of each repository profile on it.
     struct Calculation
     {

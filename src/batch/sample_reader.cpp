@@ -119,6 +119,7 @@ const std::vector<std::pair<const char *, SampleReader::Role>> &SampleReader::kn
         { "sigma", Role::Sigma },
         { "sigma_percent", Role::SigmaPercent },
         { "model_uncertainty_percent", Role::ModelUncertainty },
+        { "model_uncertainty_ratio_percent", Role::ModelUncertaintyRatio },
         { "age_isotope", Role::AgeIsotope },
         { "concentration", Role::Concentration },
         { "concentration_power", Role::ConcentrationPower },
@@ -328,8 +329,11 @@ std::optional<InputError> SampleReader::readExposureField(
     if (text.empty())
         return std::nullopt;
     const bool ageField = role >= Role::AgeIsotope && role <= Role::ConcentrationSigmaPercent;
-    if (ageField && !m_vocabulary.exposureAges)
-        return error(field, "no exposure age from a radionuclide database");
+    if (ageField && !m_vocabulary.exposureAges) {
+        if (!sample.radionuclideAgeField)
+            sample.radionuclideAgeField = FieldPosition { field.line, field.at };
+        return std::nullopt;
+    }
     const auto nonNegative = [&](const char *what, std::optional<double> &into) {
         return readNonNegativeField(text, field, what, into);
     };
@@ -340,6 +344,8 @@ std::optional<InputError> SampleReader::readExposureField(
         return nonNegative("sigma in percent", sample.sigmaPercent);
     case Role::ModelUncertainty:
         return nonNegative("model uncertainty", sample.modelUncertaintyPercent);
+    case Role::ModelUncertaintyRatio:
+        return nonNegative("model uncertainty of ratios", sample.modelUncertaintyRatioPercent);
     case Role::AgeIsotope:
         if (!contains(m_vocabulary.isotopes, text))
             return error(field, "unknown isotope '" + printable(text) + "'");

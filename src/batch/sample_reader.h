@@ -38,6 +38,7 @@ struct SampleVocabulary
 //   sigma                        1σ of the value, in its units and power of ten
 //   sigma_percent                or 1σ in % of the value
 //   model_uncertainty_percent    uncertainty of the calculated rates, %
+//   model_uncertainty_ratio_percent  uncertainty of calculated ratios, % (none when blank)
 //   age_isotope                  the isotope whose concentration is measured (noble gases only)
 //   concentration                its measured concentration (needs age_isotope)
 //   concentration_power          its power of ten, a whole number; blank means 0
@@ -93,6 +94,7 @@ private:
         Sigma,
         SigmaPercent,
         ModelUncertainty,
+        ModelUncertaintyRatio,
         AgeIsotope,
         Concentration,
         ConcentrationPower,

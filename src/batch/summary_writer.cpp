@@ -1,6 +1,7 @@
 #include "batch/summary_writer.h"
 
 #include "batch/csv_fields.h"
+#include "data/solution_groups.h"
 #include "data/value_range.h"
 
 #include <cmath>
@@ -44,6 +45,40 @@ std::string fixedOrBlank(double value)
     return std::isnan(value) ? std::string() : NumberFormat::fixed(1).text(value);
 }
 
+using FitRows = SummaryWriter::FitRows;
+
+// K of a joint-fit run without uncertainty inputs, as the run's own default.
+constexpr double kDefaultMaxSigma = 2.0;
+
+FitRows fitRows(const ResultTableData &table, double maxPercent, double maxSigma)
+{
+    if (!table.fitsBoth.empty())
+        return { "both", table.fitsBoth, table.solutionGroups };
+    std::vector<char> fits(table.data.rowCount(), 0);
+    const std::optional<std::size_t> sigma = table.column(ColumnRole::SigmaDistance);
+    const std::size_t column = sigma ? *sigma : *table.column(ColumnRole::Percent);
+    const double maximum = sigma ? maxSigma : maxPercent;
+    for (std::size_t row = 0; row < fits.size(); ++row)
+        fits[row] = table.shownWithin(row, column, maximum) ? 1 : 0;
+    std::vector<SolutionGroup> groups = solutionGroups(table, fits);
+    return { sigma ? "sigma" : "percent", std::move(fits), std::move(groups) };
+}
+
+// The row with the smallest value of `key`; NaN never wins, the first row breaks ties.
+template <typename Key> std::optional<std::size_t> bestRow(std::size_t rows, Key key)
+{
+    std::optional<std::size_t> best;
+    double bestValue = NAN;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const double value = key(row);
+        if (!std::isnan(value) && (!best || value < bestValue)) {
+            best = row;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 SummaryWriter::SummaryWriter(double maxPercent, std::optional<double> maxSigma, bool jointFit)
@@ -63,25 +98,25 @@ std::string SummaryWriter::header() const
         names.insert(names.end(),
             { "rows_fit_both", "fit_radius_min", "fit_radius_max", "fit_depth_min",
                 "fit_depth_max" });
+    if (judgesBySigma())
+        names.insert(names.end(),
+            { "profile", "fit_rule", "rows_fit", "solutions", "age_best", "age_best_sigma" });
     names.push_back("warnings");
     return csvLine(names);
 }
 
-void SummaryWriter::appendExposureFields(
-    const Sample &sample, const ResultTableData &table, std::vector<std::string> &fields) const
+void SummaryWriter::appendExposureFields(const Sample &sample, const ResultTableData &table,
+    const std::vector<char> &fits, std::vector<std::string> &fields) const
 {
     const std::optional<std::size_t> sigmaColumn = table.column(ColumnRole::SigmaDistance);
     const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
-    const std::size_t percentColumn = *table.column(ColumnRole::Percent);
     std::size_t withinSigma = 0;
     ValueRange ages;
     for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
         const bool inSigma = sigmaColumn && table.shownWithin(row, *sigmaColumn, *m_maxSigma);
         withinSigma += inSigma ? 1 : 0;
-        // A row fits within K σ once a σ is known, otherwise within the percent limit.
-        const bool fits
-            = sigmaColumn ? inSigma : table.shownWithin(row, percentColumn, m_maxPercent);
-        if (fits && ageColumn)
+        // The ages of the rows that fit by the sample's rule, as every range is.
+        if (fits[row] && ageColumn)
             ages.include(table.value(row, *ageColumn));
     }
     fields.push_back(sigmaColumn ? std::to_string(withinSigma) : std::string());
@@ -115,6 +150,37 @@ void SummaryWriter::appendJointFitFields(
         fields.push_back(fixedOrBlank(value));
 }
 
+bool SummaryWriter::judgesBySigma() const
+{
+    return m_maxSigma || m_jointFit;
+}
+
+void SummaryWriter::appendFitFields(const Sample &sample, const ResultTableData &table,
+    const FitRows &fit, std::optional<std::size_t> best, std::vector<std::string> &fields) const
+{
+    fields.push_back(sample.profile.empty() ? std::string("own composition") : sample.profile);
+    fields.push_back(fit.rule);
+    std::size_t count = 0;
+    for (const char fits : fit.fits)
+        count += fits ? 1 : 0;
+    fields.push_back(std::to_string(count));
+    fields.push_back(std::to_string(fit.groups.size()));
+    const std::optional<std::size_t> age = table.column(ColumnRole::Age);
+    const std::optional<std::size_t> ageSigma = table.column(ColumnRole::AgeSigma);
+    if (!best || !age || std::isnan(table.value(*best, *age))) {
+        fields.insert(fields.end(), 2, std::string());
+        return;
+    }
+    // T and σT rounded together, as a paper gives them.
+    const double sigma = ageSigma ? table.value(*best, *ageSigma) : NAN;
+    const std::string together = valueWithSigmaText(
+        table.value(*best, *age), std::isnan(sigma) ? std::nullopt : std::optional<double>(sigma));
+    const std::size_t split = together.find(" \u00b1 ");
+    fields.push_back(together.substr(0, split));
+    fields.push_back(split == std::string::npos ? std::string()
+                                                : together.substr(split + sizeof(" \u00b1 ") - 1));
+}
+
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
     const std::vector<std::string> &warnings) const
@@ -122,20 +188,26 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
     const ResultTableData &table = results.table;
     const BaseColumns columns(table);
     const std::size_t rows = table.data.rowCount();
+    // A run without σ inputs judges by the percent difference alone, as it always has.
+    const FitRows fit = judgesBySigma()
+        ? fitRows(table, m_maxPercent, m_maxSigma.value_or(kDefaultMaxSigma))
+        : FitRows { "percent", {}, {} };
+    const bool bySigma = judgesBySigma() && std::string(fit.rule) != "percent";
 
-    // The best row: the smallest percent difference; NaN never wins, the first row breaks ties.
-    std::optional<std::size_t> best;
-    for (std::size_t row = 0; row < rows; ++row) {
-        const double percent = table.value(row, columns.percent);
-        if (!std::isnan(percent) && (!best || percent < table.value(*best, columns.percent)))
-            best = row;
-    }
-    // Within the maximum as the window's filter judges it: by the shown, rounded percentage.
+    // The best row: the smallest combined |Δ|/σ while judged by σ, else the smallest percent
+    // difference.
+    const std::optional<std::size_t> best = bySigma
+        ? bestRow(rows, [&table](std::size_t row) { return misfit(table, row); })
+        : bestRow(rows, [&](std::size_t row) { return table.value(row, columns.percent); });
+    // The rows that fit and their ranges; without σ inputs, within the maximum as the window's
+    // filter judges it: by the shown, rounded percentage.
     std::size_t within = 0;
     ValueRange radius;
     ValueRange depth;
     for (std::size_t row = 0; row < rows; ++row) {
-        if (!table.shownWithin(row, columns.percent, m_maxPercent))
+        const bool fits
+            = bySigma ? fit.fits[row] != 0 : table.shownWithin(row, columns.percent, m_maxPercent);
+        if (!fits)
             continue;
         ++within;
         radius.include(table.value(row, columns.radius));
@@ -156,9 +228,12 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
     fields.push_back(gridUnits.radius);
     fields.push_back(gridUnits.depth);
     if (m_maxSigma)
-        appendExposureFields(sample, table, fields);
+        appendExposureFields(
+            sample, table, judgesBySigma() ? fit.fits : std::vector<char>(rows, 0), fields);
     if (m_jointFit)
         appendJointFitFields(table, fields);
+    if (judgesBySigma())
+        appendFitFields(sample, table, fit, best, fields);
     std::string joined;
     for (const std::string &warning : warnings)
         joined += (joined.empty() ? "" : "; ") + warning;

@@ -16,7 +16,12 @@ namespace talveron::batch {
 // the range of exposure ages over the rows that fit. With `jointFit` (a run where some sample has a
 // second measurement) five more follow: the rows that fit both measurements and the radii and
 // depths they span. The last field always holds the sample's composition warnings, joined by "; ".
-// Numbers are written as the window's table shows them.
+// In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
+// rule (both measurements; |Δ|/σ ≤ K while the sample has a σ; the percent limit otherwise), the
+// best row is the one with the smallest combined |Δ|/σ, and six fields follow before the
+// warnings: the profile, the rule, the rows that fit, the number of solution groups and the age
+// at the best row with its σ, rounded together. Numbers are written as the window's table shows
+// them.
 class SummaryWriter
 {
 public:
@@ -35,10 +40,25 @@ public:
         const AssembledResults &results, const GridUnits &gridUnits,
         const std::vector<std::string> &warnings = {}) const;
 
+    // The rows that fit a sample by one rule: both measurements in a joint fit, |Δ|/σ ≤ K while
+    // the sample has a σ, the maximum percent difference otherwise; and their solution groups.
+    struct FitRows
+    {
+        const char *rule; // "both", "sigma" or "percent"
+        std::vector<char> fits; // per grid row
+        std::vector<SolutionGroup> groups;
+    };
+
 private:
-    // The fields that follow the plain summary while `m_maxSigma` is given.
-    void appendExposureFields(
-        const Sample &sample, const ResultTableData &table, std::vector<std::string> &fields) const;
+    // Whether the run judges the samples that have a σ by it (and joint fits by both).
+    bool judgesBySigma() const;
+    // The fields that follow the plain summary while `m_maxSigma` is given; `fits` marks the rows
+    // that fit by the sample's rule.
+    void appendExposureFields(const Sample &sample, const ResultTableData &table,
+        const std::vector<char> &fits, std::vector<std::string> &fields) const;
+    // The profile, the rule, the rows that fit, the solution groups and the age at the best row.
+    void appendFitFields(const Sample &sample, const ResultTableData &table, const FitRows &fit,
+        std::optional<std::size_t> best, std::vector<std::string> &fields) const;
 
     // The fields that follow while `m_jointFit` is set; blank for a sample without a second
     // measurement.

@@ -60,6 +60,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.measured = typedMeasurement(settings, kMeasuredValue, kMeasuredScaling, kMeasuredUnits,
         kMeasuredSigma, kMeasuredSigmaIsPercent);
     inputs.modelUncertaintyPercent = settings.number(kModelUncertaintyPercent);
+    inputs.modelUncertaintyRatioPercent = settings.number(kModelUncertaintyRatioPercent);
     inputs.ageIsotope = settings.text(kAgeIsotope);
     inputs.concentration = typedMeasurement(settings, kConcentrationValue, kConcentrationScaling,
         kConcentrationUnits, kConcentrationSigma, kConcentrationSigmaIsPercent);

@@ -52,8 +52,10 @@ struct CalculationInputs
 
     // The first measurement (its units default to the table units where they are used).
     TypedMeasurement measured;
-    // Model uncertainty of the calculated rates, in percent.
+    // Model uncertainty of the calculated rates, in percent; and of calculated ratios, whose
+    // model errors largely cancel (without it a ratio carries no model term).
     std::optional<double> modelUncertaintyPercent;
+    std::optional<double> modelUncertaintyRatioPercent;
     // The exposure age: the isotope and its measured concentration (units ccSTP/g or atoms/g).
     std::string ageIsotope;
     TypedMeasurement concentration;

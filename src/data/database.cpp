@@ -42,6 +42,19 @@ IsotopeEntry isotopeFrom(const std::string &name, const JsonValue &entry)
 
 } // namespace
 
+std::optional<std::string> IsotopeEntry::commonRateUnits() const
+{
+    std::optional<std::string> common;
+    for (const ElementRateEntry &entry : elements) {
+        if (!entry.units)
+            continue;
+        if (common && *common != *entry.units)
+            return std::nullopt;
+        common = entry.units;
+    }
+    return common;
+}
+
 const ElementRateEntry *IsotopeEntry::element(const std::string &elementName) const
 {
     for (const ElementRateEntry &entry : elements)

@@ -36,6 +36,9 @@ struct IsotopeEntry
 
     // The element's entry, or null when the table lacks it.
     const ElementRateEntry *element(const std::string &elementName) const;
+    // The units of the rates when every element that gives them gives the same; absent when
+    // they differ or none is given.
+    std::optional<std::string> commonRateUnits() const;
     // A numeric radius column and a rates table: what every calculated rate needs.
     bool calculable() const { return radius && hasRatesTable; }
 };

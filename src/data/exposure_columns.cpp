@@ -26,26 +26,55 @@ bool isSectionIsotope(const CalculationResults &results, const std::string &isot
     return false;
 }
 
-// T and σT at one row, with the unit factor looked up once for all rows.
+constexpr const char *kRatesCcStp = "ccSTP/g/Ma";
+constexpr const char *kRatesAtoms = "atoms/g/yr";
+
+// The units the ages are worked out in: the database's own rate units when it has one noble-gas
+// unit for the isotope, else the table's; absent when neither is a noble-gas unit.
+std::optional<std::string> nativeUnits(
+    const std::optional<std::string> &databaseUnits, const std::string &tableUnits)
+{
+    for (const std::optional<std::string> &units : { databaseUnits, std::optional(tableUnits) })
+        if (units && (*units == kRatesCcStp || *units == kRatesAtoms))
+            return units;
+    return std::nullopt;
+}
+
+// T and σT at one row, with the unit factors looked up once for all rows. The rates go back to
+// the database's own units by the exact inverse of the factor that took them to the table's, and
+// C into those units once, with the Loschmidt constant: the same sample gives the same age in
+// every table unit.
 class AgeArithmetic
 {
 public:
-    AgeArithmetic(
-        const MeasuredConcentration &concentration, const std::string &tableUnits, double model)
-        : m_concentration(concentration.value), m_sigma(concentration.sigma.value_or(0.0)),
-          m_ccStp(concentration.units == kConcentrationCcStp),
-          m_factor(convert_units(tableUnits, m_ccStp ? "ccSTP/g/Ma" : "atoms/g/yr")), m_model(model)
-    { }
+    AgeArithmetic(const MeasuredConcentration &concentration, const std::string &tableUnits,
+        const std::optional<std::string> &databaseUnits, double model)
+        : m_model(model)
+    {
+        const std::optional<std::string> native = nativeUnits(databaseUnits, tableUnits);
+        const std::optional<double> toTable
+            = native ? convert_units(*native, tableUnits) : std::nullopt;
+        if (!toTable || *toTable == 0.0)
+            return;
+        m_ccStp = *native == kRatesCcStp;
+        m_toNative = 1.0 / *toTable;
+        // C in the amount unit of the native rates.
+        const bool sameAmount = (concentration.units == kConcentrationCcStp) == m_ccStp;
+        const double factor = sameAmount ? 1.0
+            : m_ccStp                    ? 1.0 / kLoschmidtPerCcStp
+                                         : kLoschmidtPerCcStp;
+        m_concentration = concentration.value * factor;
+        m_sigma = concentration.sigma.value_or(0.0) * factor;
+    }
 
     ExposureAge at(double rate) const
     {
-        if (!m_factor)
+        if (!m_toNative)
             return { kNaN, kNaN };
-        // P in C's units per Ma; the atoms rates are per year.
-        const double converted = rate * *m_factor;
-        const double age
-            = m_ccStp ? m_concentration / converted : m_concentration / converted / kYearsPerMa;
-        const double perMa = m_ccStp ? converted : converted * kYearsPerMa;
+        // P in the native units per Ma; the atoms rates are per year.
+        const double native = rate * *m_toNative;
+        const double perMa = m_ccStp ? native : native * kYearsPerMa;
+        const double age = m_concentration / perMa;
         // Relative errors in quadrature, written so that C = 0 still gives σC / P.
         const double fromConcentration = m_sigma / perMa;
         const double fromModel = m_model == 0.0 ? 0.0 : age * m_model;
@@ -53,10 +82,10 @@ public:
     }
 
 private:
-    double m_concentration;
-    double m_sigma;
-    bool m_ccStp;
-    std::optional<double> m_factor;
+    double m_concentration = 0.0;
+    double m_sigma = 0.0;
+    bool m_ccStp = true;
+    std::optional<double> m_toNative;
     double m_model;
 };
 
@@ -71,15 +100,17 @@ double sigmaDistance(double measured, double calculated, double measuredSigma, d
 }
 
 ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
-    const std::string &tableUnits, double model)
+    const std::string &tableUnits, double model, const std::optional<std::string> &databaseUnits)
 {
-    return AgeArithmetic(concentration, tableUnits, model).at(rate);
+    return AgeArithmetic(concentration, tableUnits, databaseUnits, model).at(rate);
 }
 
 ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
-    const CalculationInputs &calculation, const CalculationResults &results, std::size_t rows)
+    const CalculationInputs &calculation, const std::optional<std::string> &ageRateUnits,
+    const CalculationResults &results, std::size_t rows)
 {
     ExposureColumns columns;
+    // Ages come from absolute rates: their model term is the rates' own.
     const double model = inputs.modelUncertainty.value_or(0.0);
 
     if (inputs.showsSigmaDistance()) {
@@ -88,8 +119,8 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
         std::vector<double> values(rows, kNaN);
         if (results.pr && results.pr->size() == rows)
             for (std::size_t i = 0; i < rows; ++i)
-                values[i]
-                    = talveron::sigmaDistance(measured, (*results.pr)[i], measuredSigma, model);
+                values[i] = talveron::sigmaDistance(
+                    measured, (*results.pr)[i], measuredSigma, inputs.firstModel());
         columns.sigmaDistance = ExtraColumn { "|Δ|/σ", NumberFormat::fixed(2), std::move(values) };
     }
 
@@ -103,7 +134,7 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
         = !calculation.ratiometric && concentration->isotope == calculation.isotopeA
         ? (results.pr ? &*results.pr : nullptr)
         : isotopeRates(results, concentration->isotope);
-    const AgeArithmetic arithmetic(*concentration, calculation.tableUnits, model);
+    const AgeArithmetic arithmetic(*concentration, calculation.tableUnits, ageRateUnits, model);
     std::vector<double> ages(rows, kNaN);
     std::vector<double> sigmas(rows, kNaN);
     if (rates && rates->size() == rows) {

@@ -27,8 +27,10 @@ struct ExposureColumns
     std::optional<ExtraColumn> ageSigma;
 
     // `rows` is the grid's row count; rates of another length give a column of nan.
+    // `ageRateUnits` are the database's own units of the age isotope's rates, when it has one.
     static ExposureColumns build(const ExposureInputs &inputs, const CalculationInputs &calculation,
-        const CalculationResults &results, std::size_t rows);
+        const std::optional<std::string> &ageRateUnits, const CalculationResults &results,
+        std::size_t rows);
 };
 
 // |myPR - pr| / σ with σ = √(σ_meas² + (u·pr)²); IEEE rules: 0/0 gives nan, x/0 inf.
@@ -40,9 +42,12 @@ struct ExposureAge
     double sigma; // Ma
 };
 // T = C / P and its 1σ from the concentration's σ and the model uncertainty `model` (a fraction)
-// in quadrature. `rate` P is in `tableUnits`; C and its σ in `concentration.units`. Units without
-// a factor give nan.
+// in quadrature. `rate` P is in `tableUnits`; C and its σ in `concentration.units`. The age is
+// worked out in `databaseUnits` (the rates' own, else the table's): P goes back by the exact
+// inverse of the table's factor and C is converted with the Loschmidt constant, so that the table
+// units never change an age. Units without a factor give nan.
 ExposureAge exposureAge(const MeasuredConcentration &concentration, double rate,
-    const std::string &tableUnits, double model);
+    const std::string &tableUnits, double model,
+    const std::optional<std::string> &databaseUnits = std::nullopt);
 
 } // namespace talveron

@@ -62,6 +62,9 @@ ExposureInputs ExposureInputs::from(
     inputs.measuredSigma = measuredSigmaOf(calculation, myPR);
     if (calculation.modelUncertaintyPercent)
         inputs.modelUncertainty = *calculation.modelUncertaintyPercent / 100.0;
+    if (calculation.modelUncertaintyRatioPercent)
+        inputs.ratioModelUncertainty = *calculation.modelUncertaintyRatioPercent / 100.0;
+    inputs.ratiometric = calculation.ratiometric;
     inputs.concentration = measuredConcentration(calculation);
     return inputs;
 }

@@ -25,6 +25,9 @@ using keys::kModelUncertaintyPercent;
 // Units of a measured cosmogenic concentration.
 constexpr const char *kConcentrationCcStp = "ccSTP/g";
 constexpr const char *kConcentrationAtoms = "atoms/g";
+// Atoms per cm³ STP (the Loschmidt constant, CODATA 2018), for concentrations given in the other
+// unit than the rates'. The rate-unit factors of the table stay the published ones.
+constexpr double kLoschmidtPerCcStp = 2.6867811e19;
 
 // A measured concentration of one isotope, from which its exposure age follows.
 struct MeasuredConcentration
@@ -41,9 +44,12 @@ struct ExposureInputs
     // 1σ of the measured value in the terms of the calculated `myPR`: table units for an absolute
     // measurement, the plain ratio otherwise. Absent when not given.
     std::optional<double> measuredSigma;
-    // Model uncertainty of the calculated rates as a fraction (0.15 for 15 %). Absent when not
-    // given.
+    // Model uncertainty of the calculated rates as a fraction (0.15 for 15 %), and of calculated
+    // ratios. Absent when not given.
     std::optional<double> modelUncertainty;
+    std::optional<double> ratioModelUncertainty;
+    // Whether the first measurement is a ratio.
+    bool ratiometric = false;
     // Absent unless an isotope and a concentration in known units are given for a noble-gas
     // database: the radionuclide rates (dpm/kg) give no age.
     std::optional<MeasuredConcentration> concentration;
@@ -51,7 +57,20 @@ struct ExposureInputs
     // `myPR` is the measured value as the calculation formed it; a σ in percent refers to it.
     static ExposureInputs from(const CalculationInputs &inputs, std::optional<double> myPR);
 
-    bool showsSigmaDistance() const { return measuredSigma || modelUncertainty; }
+    // The model term of a measured quantity: the ratios' own for a ratio; 0 without one.
+    double modelFor(bool ratio) const
+    {
+        return (ratio ? ratioModelUncertainty : modelUncertainty).value_or(0.0);
+    }
+    double firstModel() const { return modelFor(ratiometric); }
+    // Rows are judged by |Δ|/σ once the first measurement has a σ or a model term.
+    bool showsSigmaDistance() const { return measuredSigma || firstModel() != 0.0; }
+    // A model uncertainty was given but gives the first measurement no σ (a ratio without its
+    // own model uncertainty, or 0 %): the rows are judged by the percent rule, which is said.
+    bool sigmaWanted() const
+    {
+        return !showsSigmaDistance() && (modelUncertainty || ratioModelUncertainty);
+    }
     bool showsAgeSigma() const
     {
         return concentration && (concentration->sigma || modelUncertainty);

@@ -1,6 +1,8 @@
 #include "data/joint_fit.h"
 
-#include "data/value_range.h"
+#include "data/solution_groups.h"
+
+#include <cmath>
 
 namespace talveron {
 
@@ -13,55 +15,84 @@ JointFitTolerance JointFitTolerance::from(const ResultFilter &filter)
     return tolerance;
 }
 
+namespace {
+
+// "radius 5–20 cm, depth 0–12 cm" for the whole line of one group.
+std::string rangesText(const SolutionGroup &group, const JointFit::Labels &labels)
+{
+    const NumberFormat gridFormat = NumberFormat::general(4);
+    return "radius " + group.radius.text(gridFormat) + " " + labels.radiusUnits + ", depth "
+        + group.depth.text(gridFormat) + " " + labels.depthUnits;
+}
+
+// "r 5–20 cm, d 0–12 cm, T(21Ne) 19.8 ± 1.4 Ma": one group among several, its age at its best row.
+std::string groupText(const SolutionGroup &group, const JointFit::Labels &labels)
+{
+    const NumberFormat gridFormat = NumberFormat::general(4);
+    std::string text = "r " + group.radius.text(gridFormat) + " " + labels.radiusUnits + ", d "
+        + group.depth.text(gridFormat) + " " + labels.depthUnits;
+    if (group.bestAge && !std::isnan(*group.bestAge))
+        text += ", T(" + labels.ageIsotope + ") "
+            + valueWithSigmaText(*group.bestAge, group.bestAgeSigma) + " Ma";
+    return text;
+}
+
+std::string summaryText(std::size_t count, const std::vector<SolutionGroup> &groups,
+    const std::string &fitWhat, const JointFit::Labels &labels)
+{
+    if (count == 0)
+        return "No row fits " + fitWhat + ".";
+    std::string text = std::to_string(count) + (count == 1 ? " row fits " : " rows fit ") + fitWhat;
+    if (groups.size() == 1) {
+        const SolutionGroup &group = groups.front();
+        text += ": " + rangesText(group, labels);
+        if (!group.age.empty())
+            text += "; T(" + labels.ageIsotope + ") " + group.age.text(NumberFormat::general(3))
+                + " Ma";
+        return text;
+    }
+    text += ", in " + std::to_string(groups.size()) + " solutions: ";
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        text += (i == 0 ? "" : "; ") + groupText(groups[i], labels);
+    return text;
+}
+
+} // namespace
+
 JointFit JointFit::judge(
     const ResultTableData &table, const JointFitTolerance &tolerance, const Labels &labels)
 {
     JointFit fit;
     const std::optional<std::size_t> secondSigma = table.column(ColumnRole::SecondSigmaDistance);
-    if (!secondSigma)
-        return fit;
     const std::optional<std::size_t> firstSigma = table.column(ColumnRole::SigmaDistance);
     const std::optional<std::size_t> percent = table.column(ColumnRole::Percent);
+    // Without a σ to judge by, the specified percent filter is the only rule: nothing to add.
+    if (!secondSigma && !firstSigma)
+        return fit;
     if (!firstSigma && (!tolerance.maxPercent || !percent)) {
         fit.summary = "Give the first measurement a σ or a maximum percent difference to fit both.";
         return fit;
     }
-    const std::size_t radiusColumn = *table.column(ColumnRole::Radius);
-    const std::size_t depthStart = *table.column(ColumnRole::DepthStart);
-    const std::size_t depthStop = *table.column(ColumnRole::DepthStop);
-    const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
 
     const std::size_t rows = table.data.rowCount();
-    fit.fitsBoth.assign(rows, 0);
+    std::vector<char> fits(rows, 0);
     std::size_t count = 0;
-    ValueRange radius;
-    ValueRange depth;
-    ValueRange age;
     for (std::size_t row = 0; row < rows; ++row) {
         const bool first = firstSigma ? table.shownWithin(row, *firstSigma, tolerance.maxSigma)
                                       : table.shownWithin(row, *percent, *tolerance.maxPercent);
-        if (!first || !table.shownWithin(row, *secondSigma, tolerance.maxSigma))
+        if (!first || (secondSigma && !table.shownWithin(row, *secondSigma, tolerance.maxSigma)))
             continue;
-        fit.fitsBoth[row] = 1;
+        fits[row] = 1;
         ++count;
-        radius.include(table.value(row, radiusColumn));
-        depth.include(table.value(row, depthStart));
-        depth.include(table.value(row, depthStop));
-        if (ageColumn)
-            age.include(table.value(row, *ageColumn));
     }
-
-    if (count == 0) {
-        fit.summary = "No row fits both.";
-        return fit;
-    }
-    const NumberFormat gridFormat = NumberFormat::general(4);
-    fit.summary = std::to_string(count) + (count == 1 ? " row fits both: " : " rows fit both: ");
-    fit.summary += "radius " + radius.text(gridFormat) + " " + labels.radiusUnits;
-    fit.summary += ", depth " + depth.text(gridFormat) + " " + labels.depthUnits;
-    if (ageColumn && !age.empty())
-        fit.summary
-            += "; T(" + labels.ageIsotope + ") " + age.text(NumberFormat::general(3)) + " Ma";
+    fit.groups = solutionGroups(table, fits);
+    const std::string fitWhat = secondSigma
+        ? std::string("both")
+        : "within " + NumberFormat::general(4).text(tolerance.maxSigma) + "σ";
+    fit.summary = summaryText(count, fit.groups, fitWhat, labels);
+    // Only a joint fit marks its rows in the table (bold, and the "only both" filter).
+    if (secondSigma)
+        fit.fitsBoth = std::move(fits);
     return fit;
 }
 

@@ -19,12 +19,15 @@ struct JointFitTolerance
     static JointFitTolerance from(const ResultFilter &filter);
 };
 
-// The rows that fit both measurements, and the line that sums them up. A row fits a measurement
-// when the shown (rounded) distance lies within the tolerance, bounds included; nan fits nothing.
+// The rows that fit the measurements judged by σ, their solution groups, and the line that sums
+// them up. A row fits a measurement when the shown (rounded) distance lies within the tolerance,
+// bounds included; nan fits nothing. With a second measurement a row must fit both; the first
+// measurement alone is judged only while it has a |Δ|/σ column.
 struct JointFit
 {
-    std::vector<char> fitsBoth; // per grid row; empty when the fit cannot be judged
-    std::string summary;
+    std::vector<char> fitsBoth; // per grid row while a second measurement is judged, else empty
+    std::vector<SolutionGroup> groups;
+    std::string summary; // empty while nothing is judged by σ
 
     struct Labels
     {
@@ -32,7 +35,7 @@ struct JointFit
         std::string depthUnits;
         std::string ageIsotope; // names the age range while the table has an age column
     };
-    // `table` must have a second |Δ|/σ column; without it the result is empty.
+    // Without a |Δ|/σ column the result is empty.
     static JointFit judge(
         const ResultTableData &table, const JointFitTolerance &tolerance, const Labels &labels);
 };

@@ -175,9 +175,14 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
 
 // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
 void addExposureColumns(TableBuilder &table, const ExposureInputs &exposure,
-    const CalculationInputs &inputs, const CalculationResults &results, std::size_t rows)
+    const CalculationInputs &inputs, const Database &database, const CalculationResults &results,
+    std::size_t rows)
 {
-    ExposureColumns extra = ExposureColumns::build(exposure, inputs, results, rows);
+    const IsotopeEntry *ageIsotope
+        = exposure.concentration ? database.isotope(exposure.concentration->isotope) : nullptr;
+    const std::optional<std::string> ageRateUnits
+        = ageIsotope ? ageIsotope->commonRateUnits() : std::nullopt;
+    ExposureColumns extra = ExposureColumns::build(exposure, inputs, ageRateUnits, results, rows);
     if (extra.sigmaDistance)
         table.add(ColumnRole::SigmaDistance, std::move(*extra.sigmaDistance));
     if (extra.age)
@@ -191,7 +196,7 @@ void addSecondColumns(TableBuilder &table, const SecondMeasurement &second,
     const ExposureInputs &exposure, const CalculationResults &results, std::size_t rows)
 {
     SecondMeasurementColumns columns = SecondMeasurementColumns::build(
-        second, exposure.modelUncertainty.value_or(0.0), results, rows);
+        second, exposure.modelFor(second.ratiometric()), results, rows);
     if (columns.ratio)
         table.add(ColumnRole::SecondCalculated, std::move(*columns.ratio));
     table.add(ColumnRole::SecondSigmaDistance, std::move(columns.sigmaDistance));
@@ -286,19 +291,20 @@ std::optional<AssembledResults> assembleResults(const CalculationInputs &inputs,
     TableBuilder builder(9 + results.elemental_pr.size());
     addBaseColumns(builder, inputs, *grid, pr, myPR);
     const ExposureInputs exposure = ExposureInputs::from(inputs, results.myPR);
-    addExposureColumns(builder, exposure, inputs, results, rows);
+    addExposureColumns(builder, exposure, inputs, *database, results, rows);
     const std::optional<SecondMeasurement> second = SecondMeasurement::from(inputs);
     if (second)
         addSecondColumns(builder, *second, exposure, results, rows);
     addIsotopeColumns(builder, inputs, results, rows);
     ResultTableData table = builder.finish();
-    if (second) {
-        JointFit fit = JointFit::judge(table, JointFitTolerance::from(inputs.filter),
-            { grid->radiusUnits, grid->depthstartUnits,
-                exposure.concentration ? exposure.concentration->isotope : std::string() });
-        table.fitsBoth = std::move(fit.fitsBoth);
-        table.jointFitSummary = std::move(fit.summary);
-    }
+    JointFit fit = JointFit::judge(table, JointFitTolerance::from(inputs.filter),
+        { grid->radiusUnits, grid->depthstartUnits,
+            exposure.concentration ? exposure.concentration->isotope : std::string() });
+    table.fitsBoth = std::move(fit.fitsBoth);
+    table.solutionGroups = std::move(fit.groups);
+    table.jointFitSummary = std::move(fit.summary);
+    if (table.jointFitSummary.empty() && exposure.sigmaWanted())
+        table.jointFitSummary = kSigmaWantedHint;
     ResultPlotData plot = plotData(inputs, *grid, pr, myPR, exposure, table, parts);
     return AssembledResults { std::move(table), std::move(plot) };
 }

@@ -30,6 +30,7 @@ constexpr const char *kInvertColormap = "invertColormap";
 constexpr const char *kMeasuredSigma = "myProductionRate_sigma";
 constexpr const char *kMeasuredSigmaIsPercent = "myProductionRate_sigmaIsPercent";
 constexpr const char *kModelUncertaintyPercent = "modelUncertaintyPercent";
+constexpr const char *kModelUncertaintyRatioPercent = "modelUncertaintyRatioPercent";
 constexpr const char *kAgeIsotope = "exposureAge_isotope";
 constexpr const char *kConcentrationValue = "exposureAge_concentration_value";
 constexpr const char *kConcentrationScaling = "exposureAge_concentration_scaling";

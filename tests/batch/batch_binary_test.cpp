@@ -131,11 +131,14 @@ TEST_F(BatchBinaryTest, UncertaintyAndAgeFieldsOnlyWhenAsked)
         const char *name;
         std::vector<std::string> options;
         std::vector<std::string> provenance; // the lines that a plain run lacks
+        // Without a σ the samples are still judged by the percent limit: every plain field
+        // stays. With one, the best row and the ranges come from |Δ|/σ.
+        const char *rule;
     };
     const Case cases[] = {
         { "model uncertainty", { "--model-uncertainty", "5" },
-            { "# model uncertainty percent: 5.0" } },
-        { "max sigma", { "--max-sigma", "1.5" }, { "# max sigma: 1.5" } },
+            { "# model uncertainty percent: 5.0" }, "sigma" },
+        { "max sigma", { "--max-sigma", "1.5" }, { "# max sigma: 1.5" }, "percent" },
     };
     const std::vector<std::string> plainRows = dataLines(plain.out);
     for (const Case &row : cases) {
@@ -157,9 +160,26 @@ TEST_F(BatchBinaryTest, UncertaintyAndAgeFieldsOnlyWhenAsked)
             = [](const std::string &line) { return line.substr(0, line.rfind(',')); };
         EXPECT_EQ(rows[0],
             withoutLast(plainRows[0])
-                + ",rows_within_sigma,age_isotope,age_min,age_max,age_units,warnings");
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            EXPECT_EQ(rows[i].rfind(withoutLast(plainRows[i]) + ",", 0), 0u) << rows[i];
+                + ",rows_within_sigma,age_isotope,age_min,age_max,age_units,profile,fit_rule,"
+                  "rows_fit,solutions,age_best,age_best_sigma,warnings");
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> fields = talveron::batch::splitCsvLine(rows[i]).fields;
+            const std::vector<std::string> plainFields
+                = talveron::batch::splitCsvLine(plainRows[i]).fields;
+            ASSERT_EQ(fields.size(), 29u) << rows[i];
+            // A model uncertainty of rates gives a ratio no σ: it is judged by the percent rule,
+            // and the line says so.
+            const bool ratio = fields[1].find('/') != std::string::npos;
+            const std::string rule = ratio ? "percent" : row.rule;
+            EXPECT_EQ(fields[23], rule) << rows[i];
+            if (ratio && std::string(row.rule) == "sigma") {
+                EXPECT_EQ(fields[28].rfind("Give a σ or a model uncertainty to judge by σ.", 0), 0u)
+                    << rows[i];
+            }
+            const std::size_t same = rule == "percent" ? 17 : 4;
+            for (std::size_t f = 0; f < same; ++f)
+                EXPECT_EQ(fields[f], plainFields[f]) << rows[i];
+        }
     }
 
     // The exposure example: every sample has a σ and a concentration, so each line gives the rows
@@ -171,12 +191,21 @@ TEST_F(BatchBinaryTest, UncertaintyAndAgeFieldsOnlyWhenAsked)
     ASSERT_EQ(rows.size(), 6u) << "a header and five samples";
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string> fields = talveron::batch::splitCsvLine(rows[i]).fields;
-        ASSERT_EQ(fields.size(), 23u) << rows[i];
-        EXPECT_EQ(fields[22], "") << "complete example profiles give no warning";
+        ASSERT_EQ(fields.size(), 29u) << rows[i];
+        EXPECT_EQ(fields[28], "") << "complete example profiles give no warning";
         EXPECT_NE(fields[17], "") << rows[i];
         EXPECT_EQ(fields[18], "21Ne");
         EXPECT_LE(std::stod(fields[19]), std::stod(fields[20])) << rows[i];
         EXPECT_EQ(fields[21], "Ma");
+        // Every range from the rows within 2σ: as many as rows_within_sigma, and the age at the
+        // best row lies within the age range.
+        EXPECT_EQ(fields[23], "sigma");
+        EXPECT_EQ(fields[10], fields[17]) << rows[i];
+        EXPECT_EQ(fields[24], fields[17]) << rows[i];
+        EXPECT_GE(std::stoi(fields[25]), 1) << rows[i];
+        EXPECT_LE(std::stod(fields[19]), std::stod(fields[26]) + 0.05) << rows[i];
+        EXPECT_GE(std::stod(fields[20]), std::stod(fields[26]) - 0.05) << rows[i];
+        EXPECT_NE(fields[27], "") << rows[i];
     }
 }
 
@@ -203,11 +232,14 @@ TEST_F(BatchBinaryTest, JointFitFieldsOnlyWithASecondMeasurement)
     {
         const char *name;
         std::vector<std::string> options;
-        const char *fit; // L-20's joint-fit fields and its empty warnings
+        // L-20's joint-fit fields, its profile, rule, rows that fit, solutions and age fields,
+        // and its empty warnings.
+        const char *fit;
     };
     const Case cases[] = {
-        { "within 2σ by default", {}, ",6,32.0,50.0,24.0,40.0," },
-        { "within --max-sigma", { "--max-sigma", "1" }, ",1,32.0,32.0,28.0,32.0," },
+        { "within 2σ by default", {}, ",6,32.0,50.0,24.0,40.0,L-Chondrite,both,6,1,,," },
+        { "within --max-sigma", { "--max-sigma", "1" },
+            ",1,32.0,32.0,28.0,32.0,L-Chondrite,both,1,1,,," },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -219,11 +251,14 @@ TEST_F(BatchBinaryTest, JointFitFieldsOnlyWithASecondMeasurement)
         const std::vector<std::string> rows = dataLines(result.out);
         ASSERT_EQ(rows.size(), 3u);
         const std::string header = rows[0];
-        EXPECT_EQ(header.substr(header.size() - 81),
-            ",rows_fit_both,fit_radius_min,fit_radius_max,fit_depth_min,fit_depth_max,warnings");
+        const std::string tail = ",rows_fit_both,fit_radius_min,fit_radius_max,fit_depth_min,"
+                                 "fit_depth_max,profile,fit_rule,rows_fit,solutions,age_best,"
+                                 "age_best_sigma,warnings";
+        EXPECT_EQ(header.substr(header.size() - tail.size()), tail);
         const std::string fit = row.fit;
         EXPECT_EQ(rows[1].substr(rows[1].size() - fit.size()), fit) << rows[1];
-        EXPECT_EQ(rows[2].substr(rows[2].size() - 6), ",,,,,,") << "no second measurement";
+        EXPECT_EQ(rows[2].find(",,,,,,L-Chondrite,sigma,"), rows[2].size() - 31)
+            << "no second measurement: judged by its own σ; " << rows[2];
     }
 }
 

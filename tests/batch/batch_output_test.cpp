@@ -1,5 +1,6 @@
 // What the tool writes for evaluated samples: the summary, the long form, progress and digests.
 #include "batch/all_rows_writer.h"
+#include "batch/csv_fields.h"
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
 #include "batch/sample_evaluator.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 namespace talveron::batch {
 namespace {
@@ -142,28 +144,36 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
             s.concentrationPower = -8;
         };
     };
+    // From rows_within on: with a σ every range, the best row and the ages come from the rows
+    // within K σ; then the profile, the rule, the rows that fit, the solution groups and the age
+    // at the best row (no σT without a concentration σ or model uncertainty).
     const Case cases[] = {
-        { "within 3 σ: two rows and their ages", sigmaAndAge(0.2), 10, 3, "2,21Ne,11.11,16.67,Ma" },
-        { "within 2 σ: one row", sigmaAndAge(0.2), 10, 2, "1,21Ne,11.11,11.11,Ma" },
-        { "the σ bound is inclusive", sigmaAndAge(0.2), 10, 2.5, "2,21Ne,11.11,16.67,Ma" },
-        { "no row within: no age range",
+        { "within 3 σ: two rows and their ages", sigmaAndAge(0.2), 10, 3,
+            "2,5.0,5.0,0.0,5.0,cm,cm,2,21Ne,11.11,16.67,Ma,own composition,sigma,2,1,11.1," },
+        { "within 2 σ: one row", sigmaAndAge(0.2), 10, 2,
+            "1,5.0,5.0,0.0,2.0,cm,cm,1,21Ne,11.11,11.11,Ma,own composition,sigma,1,1,11.1," },
+        { "the σ bound is inclusive", sigmaAndAge(0.2), 10, 2.5,
+            "2,5.0,5.0,0.0,5.0,cm,cm,2,21Ne,11.11,16.67,Ma,own composition,sigma,2,1,11.1," },
+        { "no row within: no ranges, the closest row still named",
             [&sigmaAndAge](Sample &s) {
                 sigmaAndAge(0.01)(s);
                 s.value = 2.2;
             },
-            100, 2, "0,21Ne,,,Ma" },
-        { "no σ: the ages of the rows within the percent limit",
+            100, 2, "0,,,,,cm,cm,0,21Ne,,,Ma,own composition,sigma,0,0,11.1," },
+        { "no σ: the rows within the percent limit",
             [](Sample &s) {
                 s.ageIsotope = "21Ne";
                 s.concentration = 2.0;
                 s.concentrationPower = -8;
             },
-            30, 2, ",21Ne,11.11,16.67,Ma" },
+            30, 2,
+            "2,5.0,5.0,0.0,5.0,cm,cm,,21Ne,11.11,16.67,Ma,own composition,percent,2,1,11.1," },
         { "model uncertainty alone: no age", [](Sample &s) { s.modelUncertaintyPercent = 50; }, 10,
-            2, "3,,,," },
+            2, "3,5.0,10.0,0.0,5.0,cm,cm,3,,,,,own composition,sigma,3,1,," },
         { "σ in percent of the measured value", [](Sample &s) { s.sigmaPercent = 10; }, 10, 3,
-            "2,,,," },
-        { "no inputs: empty fields", [](Sample &) {}, 10, 2, ",,,," },
+            "2,5.0,5.0,0.0,5.0,cm,cm,2,,,,,own composition,sigma,2,1,," },
+        { "no inputs: the percent rule", [](Sample &) {}, 10, 2,
+            "1,5.0,5.0,0.0,2.0,cm,cm,,,,,,own composition,percent,1,1,," },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -173,12 +183,15 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
         const CalculationInputs sampleSettings = evaluator.inputsFor(measured);
-        std::string plain = SummaryWriter(row.maxPercent)
-                                .line(measured, sampleSettings, *results, { "cm", "cm" });
-        plain.erase(plain.size() - 2); // the empty warnings field and the line end
-        EXPECT_EQ(SummaryWriter(row.maxPercent, row.maxSigma)
-                      .line(measured, sampleSettings, *results, { "cm", "cm" }),
-            plain + "," + row.fields + ",\n");
+        const std::string line = SummaryWriter(row.maxPercent, row.maxSigma)
+                                     .line(measured, sampleSettings, *results, { "cm", "cm" });
+        const std::vector<std::string> fields
+            = splitCsvLine(line.substr(0, line.size() - 1)).fields;
+        ASSERT_GE(fields.size(), 10u);
+        std::string tail;
+        for (std::size_t f = 10; f < fields.size(); ++f)
+            tail += (f == 10 ? "" : ",") + fields[f];
+        EXPECT_EQ(tail, std::string(row.fields) + ",") << line;
     }
 
     EXPECT_EQ(SummaryWriter(10).header(),
@@ -188,7 +201,8 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
     EXPECT_EQ(SummaryWriter(10, 2).header(),
         "sample,quantity,units,measured,radius,depth_start,depth_stop,calculated,difference,"
         "percent_difference,rows_within,radius_min,radius_max,depth_min,depth_max,radius_units,"
-        "depth_units,rows_within_sigma,age_isotope,age_min,age_max,age_units,warnings\n");
+        "depth_units,rows_within_sigma,age_isotope,age_min,age_max,age_units,profile,fit_rule,"
+        "rows_fit,solutions,age_best,age_best_sigma,warnings\n");
 }
 
 TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
@@ -259,20 +273,30 @@ TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
         const std::optional<AssembledResults> results = evaluator.evaluate(measured);
         ASSERT_TRUE(results);
         const CalculationInputs sampleSettings = evaluator.inputsFor(measured);
-        std::string plain = SummaryWriter(row.maxPercent)
-                                .line(measured, sampleSettings, *results, { "cm", "cm" });
-        // The joint-fit fields go before the last field, the (here empty) warnings.
-        plain.resize(plain.size() - 2);
-        EXPECT_EQ(SummaryWriter(row.maxPercent, std::nullopt, true)
-                      .line(measured, sampleSettings, *results, { "cm", "cm" }),
-            plain + "," + row.fields + ",\n");
+        const std::string line = SummaryWriter(row.maxPercent, std::nullopt, true)
+                                     .line(measured, sampleSettings, *results, { "cm", "cm" });
+        const std::vector<std::string> fields
+            = splitCsvLine(line.substr(0, line.size() - 1)).fields;
+        ASSERT_EQ(fields.size(), 29u) << line;
+        // The joint-fit fields, after the plain summary's.
+        std::string joint;
+        for (std::size_t f = 17; f < 22; ++f)
+            joint += (f == 17 ? "" : ",") + fields[f];
+        EXPECT_EQ(joint, row.fields) << line;
+        if (measured.hasSecond()) {
+            // A joint fit: every range comes from the rows that fit both.
+            EXPECT_EQ(fields[23], "both") << line;
+            for (std::size_t f = 0; f < 5; ++f)
+                EXPECT_EQ(fields[10 + f], fields[17 + f]) << line;
+        }
     }
 
     EXPECT_EQ(SummaryWriter(10, 2, true).header(),
         "sample,quantity,units,measured,radius,depth_start,depth_stop,calculated,difference,"
         "percent_difference,rows_within,radius_min,radius_max,depth_min,depth_max,radius_units,"
         "depth_units,rows_within_sigma,age_isotope,age_min,age_max,age_units,rows_fit_both,"
-        "fit_radius_min,fit_radius_max,fit_depth_min,fit_depth_max,warnings\n");
+        "fit_radius_min,fit_radius_max,fit_depth_min,fit_depth_max,profile,fit_rule,rows_fit,"
+        "solutions,age_best,age_best_sigma,warnings\n");
 }
 
 TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
@@ -286,7 +310,9 @@ TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
     measured.concentrationSigmaPercent = 10;
     const std::optional<AssembledResults> results = evaluator.evaluate(measured);
     ASSERT_TRUE(results);
-    EXPECT_EQ(AllRowsWriter().lines(measured, *results),
+    AllRowsWriter writer;
+    writer.include(*results);
+    EXPECT_EQ(writer.header() + writer.lines(measured, *results),
         "Sample,Radius (cm),Depth start (cm),Depth stop (cm),"
         "22Ne Production rate [10^9*ccSTP/g/Ma],Δ(meas-calc) [10^9*ccSTP/g/Ma],|% difference|,"
         "|Δ|/σ,T(21Ne) (Ma),σT (Ma),22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma]\n"
@@ -295,34 +321,41 @@ TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
         "S,10.0,0.0,4.0,3,-1,50.00,5.00,8,0.8,3,2.5\n");
 }
 
-TEST_F(WorkedExample, AllRowsRepeatTheTableCopyWithTheSampleInFront)
+TEST_F(WorkedExample, AllRowsFormOneTableWithTheUnionOfTheColumns)
 {
     SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), true);
     AllRowsWriter writer;
-    std::string text;
-    for (const auto &[quantity, value, power] : { std::tuple { "22Ne", 2.0, -9 },
-             std::tuple { "22Ne", 2.0, -9 }, std::tuple { "22Ne/21Ne", 1.2, 0 } }) {
-        const std::optional<AssembledResults> results
+    const std::tuple<const char *, double, int> measured[]
+        = { { "22Ne", 2.0, -9 }, { "22Ne", 2.0, -9 }, { "22Ne/21Ne", 1.2, 0 } };
+    std::vector<AssembledResults> results;
+    for (const auto &[quantity, value, power] : measured) {
+        const std::optional<AssembledResults> one
             = evaluator.evaluate(sample(quantity, value, power));
-        ASSERT_TRUE(results);
-        text += writer.lines(sample(quantity, value, power), *results);
+        ASSERT_TRUE(one);
+        writer.include(*one);
+        results.push_back(*one);
     }
-    // A header line for the first sample and for the ratio, whose columns differ.
+    std::string text = writer.header();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto &[quantity, value, power] = measured[i];
+        text += writer.lines(sample(quantity, value, power), results[i]);
+    }
+    // One header: the rate's columns, then those only the ratio has; a sample leaves the
+    // columns it does not have empty.
     EXPECT_EQ(text,
         "Sample,Radius (cm),Depth start (cm),Depth stop (cm),"
         "22Ne Production rate [10^9*ccSTP/g/Ma],Δ(meas-calc) [10^9*ccSTP/g/Ma],|% difference|,"
-        "22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma]\n"
-        "S,5.0,0.0,2.0,2,0,0.00,2,1.8\n"
-        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2\n"
-        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5\n"
-        "S,5.0,0.0,2.0,2,0,0.00,2,1.8\n"
-        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2\n"
-        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5\n"
-        "Sample,Radius (cm),Depth start (cm),Depth stop (cm),22Ne/21Ne,Δ(meas-calc),"
-        "|% difference|,22Ne [ccSTP/g/Ma],21Ne [ccSTP/g/Ma]\n"
-        "S,5.0,0.0,2.0,1.1111,0.088889,7.41,2e-09,1.8e-09\n"
-        "S,5.0,2.0,5.0,1.25,-0.05,4.17,1.5e-09,1.2e-09\n"
-        "S,10.0,0.0,4.0,1.2,0,0.00,3e-09,2.5e-09\n");
+        "22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma],22Ne/21Ne,Δ(meas-calc),"
+        "22Ne [ccSTP/g/Ma],21Ne [ccSTP/g/Ma]\n"
+        "S,5.0,0.0,2.0,2,0,0.00,2,1.8,,,,\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2,,,,\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5,,,,\n"
+        "S,5.0,0.0,2.0,2,0,0.00,2,1.8,,,,\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,1.5,1.2,,,,\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,3,2.5,,,,\n"
+        "S,5.0,0.0,2.0,,,7.41,,,1.1111,0.088889,2e-09,1.8e-09\n"
+        "S,5.0,2.0,5.0,,,4.17,,,1.25,-0.05,1.5e-09,1.2e-09\n"
+        "S,10.0,0.0,4.0,,,0.00,,,1.2,0,3e-09,2.5e-09\n");
 }
 
 TEST(ProgressReporterTest, StaysQuietForASecondThenReportsInTheStreamsForm)

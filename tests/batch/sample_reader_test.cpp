@@ -450,11 +450,20 @@ TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedUncertaintyOrAge)
                       + "Q,10Be,18,L-Chondrite,,,,10Be,2,,,,\n"
                       + "P,10Be,18,L-Chondrite,,,,,,-8,,,\n",
                   false);
-    ASSERT_EQ(result.samples.size(), 1u);
-    EXPECT_EQ(result.samples[0].name, "R");
-    EXPECT_EQ(errorTexts(result),
-        (std::vector<std::string> { "r.csv:3:8: no exposure age from a radionuclide database",
-            "r.csv:4:10: no exposure age from a radionuclide database" }));
+    // The age inputs are left out (the line is still fitted, with a warning) and their place kept
+    // for a strict run, which refuses the line.
+    EXPECT_TRUE(errorTexts(result).empty());
+    ASSERT_EQ(result.samples.size(), 3u);
+    EXPECT_FALSE(result.samples[0].radionuclideAgeField);
+    EXPECT_EQ(result.samples[0].modelUncertaintyPercent, 15.0);
+    for (std::size_t i : { 1, 2 }) {
+        ASSERT_TRUE(result.samples[i].radionuclideAgeField);
+        EXPECT_FALSE(result.samples[i].concentration);
+        EXPECT_TRUE(result.samples[i].ageIsotope.empty());
+    }
+    EXPECT_EQ(result.samples[1].radionuclideAgeField->line, 3u);
+    EXPECT_EQ(result.samples[1].radionuclideAgeField->column, 8u);
+    EXPECT_EQ(result.samples[2].radionuclideAgeField->column, 10u);
 }
 
 const char *const kSecondHeader

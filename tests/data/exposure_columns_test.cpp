@@ -101,6 +101,21 @@ TEST(ExposureColumnsTest, UncertaintyAndAgeCells)
             {}, kSigmaOnly, { { "0.00" }, { "1.18" }, { "1.49" } }, std::pair { 1.7e-9, 2.3e-9 } },
         { "σ = 0: 0/0 is nan, x/0 inf", { { "myProductionRate_sigma", JsonValue(0.0) } }, {},
             kSigmaOnly, { { "nan" }, { "inf" }, { "inf" } }, std::pair { 2e-9, 2e-9 } },
+        { "ratiometric: the model uncertainty of ratios",
+            { { "flagRatiometric", JsonValue(true) }, { "tableScaling", JsonValue(0) },
+                { "myProductionRate_value", JsonValue(1.2) },
+                { "myProductionRate_scaling", JsonValue(0) },
+                { "modelUncertaintyPercent", JsonValue(50) },
+                { "modelUncertaintyRatioPercent", JsonValue(5) } },
+            {}, kSigmaOnly, { { "1.60" }, { "0.80" }, { "0.00" } }, std::nullopt },
+        { "ratiometric: the model uncertainty of rates does not apply",
+            { { "flagRatiometric", JsonValue(true) }, { "tableScaling", JsonValue(0) },
+                { "myProductionRate_value", JsonValue(1.2) },
+                { "myProductionRate_scaling", JsonValue(0) },
+                { "modelUncertaintyPercent", JsonValue(50) } },
+            {}, {}, { {}, {}, {} }, std::nullopt },
+        { "a model uncertainty of 0 gives no σ", { { "modelUncertaintyPercent", JsonValue(0) } },
+            {}, {}, { {}, {}, {} }, std::nullopt },
         { "ratiometric: the ratio's σ",
             { { "flagRatiometric", JsonValue(true) }, { "tableScaling", JsonValue(0) },
                 { "myProductionRate_value", JsonValue(1.2) },
@@ -126,16 +141,16 @@ TEST(ExposureColumnsTest, UncertaintyAndAgeCells)
                     { "exposureAge_concentration_sigmaIsPercent", JsonValue(true) } }),
             {}, { "T(21Ne) (Ma)", "σT (Ma)" },
             { { "11.11", "1.1" }, { "16.67", "1.7" }, { "8", "0.8" } }, std::nullopt },
-        { "C in atoms/g",
+        { "C in atoms/g, converted with the Loschmidt constant",
             { { "exposureAge_isotope", JsonValue("21Ne") },
                 { "exposureAge_concentration_value", JsonValue(4.833) },
                 { "exposureAge_concentration_scaling", JsonValue(11) },
                 { "exposureAge_concentration_units", JsonValue("atoms/g") } },
-            {}, { "T(21Ne) (Ma)" }, { { "10" }, { "15" }, { "7.2" } }, std::nullopt },
-        { "C in ccSTP/g against a table in atoms/g/yr uses the program's constant",
+            {}, { "T(21Ne) (Ma)" }, { { "9.993" }, { "14.99" }, { "7.195" } }, std::nullopt },
+        { "a table in atoms/g/yr gives the ages of the ccSTP/g/Ma table",
             with(conc21,
                 { { "tableUnits", JsonValue("atoms/g/yr") }, { "tableScaling", JsonValue(0) } }),
-            {}, { "T(21Ne) (Ma)" }, { { "11.12" }, { "16.67" }, { "8.003" } }, std::nullopt },
+            {}, { "T(21Ne) (Ma)" }, { { "11.11" }, { "16.67" }, { "8" } }, std::nullopt },
         { "C = 0: age 0, σ from C alone",
             { { "exposureAge_isotope", JsonValue("21Ne") },
                 { "exposureAge_concentration_value", JsonValue(0.0) },
@@ -240,6 +255,29 @@ TEST(ExposureColumnsTest, UncertaintyAndAgeCells)
     }
 }
 
+TEST(ExposureColumnsTest, AModelUncertaintyThatGivesNoSigmaIsSaid)
+{
+    const std::vector<std::pair<const char *, JsonValue>> ratioWithRateModel
+        = { { "flagRatiometric", JsonValue(true) }, { "tableScaling", JsonValue(0) },
+              { "myProductionRate_value", JsonValue(1.2) },
+              { "myProductionRate_scaling", JsonValue(0) },
+              { "modelUncertaintyPercent", JsonValue(15) } };
+    Inputs in = exampleInputs();
+    for (const auto &[key, value] : ratioWithRateModel)
+        in.settings.set(key, value);
+    const std::optional<AssembledResults> results = assemble(in);
+    ASSERT_TRUE(results);
+    EXPECT_FALSE(results->table.column(ColumnRole::SigmaDistance));
+    EXPECT_EQ(results->table.jointFitSummary, "Give a σ or a model uncertainty to judge by σ.");
+    // A σ of the ratio itself judges by σ again.
+    in.settings.set("myProductionRate_sigma", JsonValue(0.05));
+    const std::optional<AssembledResults> withSigma = assemble(in);
+    ASSERT_TRUE(withSigma);
+    EXPECT_TRUE(withSigma->table.column(ColumnRole::SigmaDistance));
+    EXPECT_EQ(withSigma->table.jointFitSummary.rfind("3 rows fit within 2σ", 0), 0u)
+        << withSigma->table.jointFitSummary;
+}
+
 TEST(ExposureColumnsTest, WithoutInputsTheResultsAreUnchanged)
 {
     const Inputs in = exampleInputs();
@@ -285,9 +323,11 @@ TEST(ExposureColumnsTest, AgeArithmetic)
         double model;
         double age;
         double sigma;
+        std::optional<std::string> databaseUnits = std::nullopt;
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double loschmidt = 2.6867811e19;
     const std::vector<Case> cases = {
         { "ccSTP/g over ccSTP/g/Ma", { "21Ne", 3e-8, "ccSTP/g", 3e-9 }, 1.5e-9, "ccSTP/g/Ma", 0.0,
             20.0, 2.0 },
@@ -295,8 +335,18 @@ TEST(ExposureColumnsTest, AgeArithmetic)
             "ccSTP/g/Ma", 0.15, 20.0, 3.0 },
         { "atoms/g over atoms/g/yr: years to Ma", { "21Ne", 1e12, "atoms/g", 1e11 }, 5e4,
             "atoms/g/yr", 0.0, 20.0, 2.0 },
-        { "atoms/g over ccSTP/g/Ma", { "21Ne", 2.685e19, "atoms/g", std::nullopt }, 1.0,
-            "ccSTP/g/Ma", 0.0, 1.0, 0.0 },
+        { "atoms/g over ccSTP/g/Ma: C by the Loschmidt constant",
+            { "21Ne", loschmidt, "atoms/g", std::nullopt }, 1.0, "ccSTP/g/Ma", 0.0, 1.0, 0.0 },
+        { "ccSTP/g over atoms/g/yr: C by the Loschmidt constant",
+            { "21Ne", 20.0 / loschmidt, "ccSTP/g", std::nullopt }, 1.0, "atoms/g/yr", 0.0, 2e-5,
+            0.0 },
+        // A ccSTP/g/Ma database shown in atoms/g/yr: the rates go back by the inverse of the
+        // table's own factor, so the age is the one the ccSTP/g/Ma table gives.
+        { "table units do not change the age", { "21Ne", 3e-8, "ccSTP/g", 3e-9 }, 1.5e-9 * 2.685e13,
+            "atoms/g/yr", 0.0, 20.0, 2.0, "ccSTP/g/Ma" },
+        { "nor for a concentration in atoms/g",
+            { "21Ne", 3e-8 * loschmidt, "atoms/g", std::nullopt }, 1.5e-9 * 2.685e13, "atoms/g/yr",
+            0.0, 20.0, 0.0, "ccSTP/g/Ma" },
         { "P = 0 and C = 0", { "21Ne", 0.0, "ccSTP/g", 1e-9 }, 0.0, "ccSTP/g/Ma", 0.1, nan, nan },
         { "P = 0", { "21Ne", 1e-8, "ccSTP/g", 1e-9 }, 0.0, "ccSTP/g/Ma", 0.1, inf, inf },
         { "P = 0 without a model uncertainty", { "21Ne", 1e-8, "ccSTP/g", 1e-9 }, 0.0, "ccSTP/g/Ma",
@@ -306,8 +356,8 @@ TEST(ExposureColumnsTest, AgeArithmetic)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        const ExposureAge result
-            = exposureAge(row.concentration, row.rate, row.tableUnits, row.model);
+        const ExposureAge result = exposureAge(
+            row.concentration, row.rate, row.tableUnits, row.model, row.databaseUnits);
         EXPECT_TRUE(sameNumbers({ result.age, result.sigma }, { row.age, row.sigma }, 1e-12));
     }
 }

@@ -206,7 +206,9 @@ TEST(JointFitTest, FitLinesFollowTheFittingSteps)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(sameNumbers(fit.x, { 0, 2, nan, 5, 9 }));
     EXPECT_TRUE(sameNumbers(fit.y, { 2e-9, 2e-9, nan, 3e-9, 3e-9 }));
-    EXPECT_EQ(results->table.jointFitSummary, "2 rows fit both: radius 5 cm, depth 0–9 cm");
+    // A row that does not fit lies between them: two separate solutions, not one range.
+    EXPECT_EQ(results->table.jointFitSummary,
+        "2 rows fit both, in 2 solutions: r 5 cm, d 0–2 cm; r 5 cm, d 5–9 cm");
 
     // Neighbouring steps stay joined, and a radius without fitting rows has no line.
     Inputs two = exampleInputs();
@@ -254,10 +256,14 @@ TEST(JointFitTest, WithoutASecondMeasurementNothingChanges)
             EXPECT_TRUE(sameNumbers(results->table.data.column(c), expected->table.data.column(c)));
         EXPECT_FALSE(results->table.column(ColumnRole::SecondSigmaDistance));
         EXPECT_TRUE(results->table.fitsBoth.empty());
-        EXPECT_TRUE(results->table.jointFitSummary.empty());
+        // The first measurement alone, judged by its σ.
+        EXPECT_EQ(
+            results->table.jointFitSummary, "3 rows fit within 2σ: radius 5–10 cm, depth 0–5 cm");
         EXPECT_TRUE(results->plot.fitLines.empty());
     }
     EXPECT_EQ(plain->table.headers.size(), 8u);
+    EXPECT_TRUE(plain->table.jointFitSummary.empty()) << "no σ: the percent filter alone";
+    EXPECT_TRUE(plain->table.solutionGroups.empty());
 }
 
 } // namespace
