@@ -9,6 +9,7 @@ import math
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import unittest
@@ -398,6 +399,21 @@ class DatabaseAndResult(unittest.TestCase):
         self.assertEqual(list(frame.columns), result.keys)
         numpy.testing.assert_array_equal(frame["percent"].to_numpy(), result["percent"])
         self.assertEqual(list(result.to_dataframe(headers=True).columns), result.headers)
+
+
+class Notebook(unittest.TestCase):
+
+    @unittest.skipUnless(importlib.util.find_spec("matplotlib"), "matplotlib is not installed")
+    def test_runs_headless_and_writes_its_figure(self):
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.png")
+            run = subprocess.run([sys.executable, os.path.join(EXAMPLES, "notebook.py"), figure],
+                                 capture_output=True, text=True, env=dict(os.environ,
+                                                                          DISPLAY=""))
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn("rows fit both", run.stdout)
+            with open(figure, "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
 
 
 if __name__ == "__main__":
