@@ -72,7 +72,8 @@ def main():
 
         def tool(*options):
             subprocess.run([batch, samples_path, "--database", database_path, "--profiles",
-                            profiles_path, *options], check=True, stdout=subprocess.DEVNULL)
+                            profiles_path, *options], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE)
 
         def loop(all_rows):
             database = talveron.Database(database_path)

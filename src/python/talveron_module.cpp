@@ -459,10 +459,6 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.maxSigma = nonNegativeOption(maxSigma, "max_sigma");
     options.jointFit = !second.is_none() || !secondQuantity.is_none();
     options.allIsotopes = allIsotopes;
-    if (isProfile && (!profiles || !*profiles))
-        raise(g_exceptions.inputError,
-            "composition: profile '" + profile + "' but no repository given (profiles=)",
-            "composition");
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
 
     std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };

@@ -204,6 +204,12 @@ class Messages(unittest.TestCase):
                 self.assertEqual(error.argument, {"value": "measured"}.get(argument, argument))
                 self.assertEqual(str(error), f"{error.argument}: {self.tool_message(keywords)}")
 
+    def test_profile_without_repository(self):
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.calculate(self.database, "L-Chondrite", measured=1.12)
+        self.assertEqual(str(raised.exception),
+                         "composition: profile 'L-Chondrite' but no repository given")
+
     def test_bad_composition_names_the_element(self):
         with self.assertRaises(talveron.InputError) as raised:
             talveron.calculate(self.database, {"O": 40.0, "Fe": 120.0}, measured=1.1)
