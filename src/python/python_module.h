@@ -21,7 +21,6 @@ struct Exceptions
     PyObject *inputError = nullptr;
     PyObject *fileError = nullptr;
 };
-const Exceptions &exceptions();
 
 // Raises `type` with `message` and the attributes given (absent ones are None).
 [[noreturn]] void raise(PyObject *type, const std::string &message,

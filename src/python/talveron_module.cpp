@@ -369,9 +369,10 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     if (!read.errors.empty()) {
         const batch::InputError &error = read.errors.front();
         const std::size_t column = error.column;
+        // Only the composition's columns can be missing: the others are always given.
         const std::string argument = column >= 1 && column <= fields.arguments.size()
             ? fields.arguments[column - 1]
-            : std::string();
+            : std::string("composition");
         return Failure { g_exceptions.inputError, argument + ": " + error.message, argument };
     }
     Result result;
@@ -574,11 +575,6 @@ PyObject *newException(const char *name, const char *doc, PyObject *bases)
 }
 
 } // namespace
-
-const Exceptions &exceptions()
-{
-    return g_exceptions;
-}
 
 void raise(PyObject *type, const std::string &message, const std::optional<std::string> &argument,
     const std::optional<std::string> &file, std::optional<std::size_t> line,

@@ -204,6 +204,12 @@ class Messages(unittest.TestCase):
                 self.assertEqual(error.argument, {"value": "measured"}.get(argument, argument))
                 self.assertEqual(str(error), f"{error.argument}: {self.tool_message(keywords)}")
 
+    def test_empty_composition(self):
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.calculate(self.database, {}, measured=1.12)
+        self.assertEqual(str(raised.exception),
+                         "composition: missing column 'profile' or element columns")
+
     def test_profile_without_repository(self):
         with self.assertRaises(talveron.InputError) as raised:
             talveron.calculate(self.database, "L-Chondrite", measured=1.12)
