@@ -17,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ISOTOPES, ELEMENTS, ROWS, SAMPLES = 40, 25, 500, 1000
@@ -86,12 +87,32 @@ def main():
                 else:
                     result.summary()
 
+        # The same loop split over two threads, a Database each: the interpreter lock is
+        # released while a calculation runs, so the two overlap on two cores.
+        def threaded(all_rows):
+            databases = [talveron.Database(database_path) for _ in range(2)]
+            profiles = talveron.Profiles(profiles_path)
+            samples = talveron.read_samples(samples_path, databases[0], profiles)
+
+            def work(part):
+                for sample in samples[part::2]:
+                    result = talveron.calculate(databases[part], profiles=profiles,
+                                                all_isotopes=all_rows, **sample)
+                    if all_rows:
+                        result.columns
+            threads = [threading.Thread(target=work, args=(part,)) for part in range(2)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+
         rows = []
         for name, options, all_rows in (("summary", [], False),
                                         ("all rows", ["--all-rows"], True)):
             tool_time = median_seconds(lambda: tool(*options), args.repeat)
             loop_time = median_seconds(lambda: loop(all_rows), args.repeat)
             rows.append((name, loop_time, tool_time))
+        two_threads = median_seconds(lambda: threaded(True), args.repeat)
 
     print(f"{SAMPLES} samples, {ISOTOPES} isotopes x {ELEMENTS} elements x {ROWS} rows, "
           f"median of {args.repeat}")
@@ -99,6 +120,8 @@ def main():
     for name, loop_time, tool_time in rows:
         print(f"{name:10} {loop_time * 1000:10.0f} ms {tool_time * 1000:12.0f} ms "
               f"{loop_time / tool_time:6.2f}x")
+    print(f"all rows in two threads: {two_threads * 1000:.0f} ms, "
+          f"{rows[1][1] / two_threads:.2f}x the one-thread loop")
 
 
 if __name__ == "__main__":
