@@ -46,3 +46,7 @@ version="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/
 [ "$version" = "talveron $(dpkg-deb --field "$deb" Version)" ] \
     || { echo "installed talveron --version says '$version'" >&2; exit 1; }
 echo "installed: $version"
+# The Python module, where it was built, imports in Debian's Python from the installed package.
+if dpkg-deb --contents "$deb" | grep -q '/dist-packages/talveron'; then
+    (cd / && /usr/bin/python3 -c 'import talveron; print("installed:", talveron.__file__)')
+fi

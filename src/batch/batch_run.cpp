@@ -5,10 +5,10 @@
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
 #include "batch/run_inputs.h"
+#include "batch/run_setup.h"
 #include "batch/sample.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
-#include "batch/settings_checks.h"
 #include "batch/summary_writer.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -26,26 +26,11 @@ namespace talveron::batch {
 
 namespace {
 
-// Without --max-percent or a percent filter in the settings, rows within 10 % count as fitting.
-constexpr double kDefaultMaxPercent = 10.0;
-// Without --max-sigma, rows within 2 σ count as fitting.
-constexpr double kDefaultMaxSigma = 2.0;
-
 std::string provenanceLine(const std::string &key, const std::string &value)
 {
     std::string line = "# " + key + ": " + value;
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line + '\n';
-}
-
-SummaryWriter::GridUnits gridUnits(
-    const CalculationPipeline &pipeline, const CalculationInputs &inputs)
-{
-    const IsotopeEntry *entry
-        = pipeline.database() ? pipeline.database()->isotope(inputs.isotopeA) : nullptr;
-    if (!entry)
-        return {};
-    return { entry->radiusUnits, entry->depthstartUnits };
 }
 
 } // namespace
@@ -77,94 +62,22 @@ int BatchRun::loadSettings(Settings &settings)
         }
         settings = Settings(parsed.value.asObject());
     }
-    // Paths on the command line are taken from the working directory, as every tool does.
-    using namespace keys;
-    if (!m_options.databasePath.empty())
-        settings.set(kDatabasePath, JsonValue(absolutePath(m_options.databasePath)));
-    if (!m_options.profilesPath.empty())
-        settings.set(kProfilePath, JsonValue(absolutePath(m_options.profilesPath)));
-    if (m_options.tableUnits)
-        settings.set(kTableUnits, JsonValue(*m_options.tableUnits));
-    if (m_options.tableScaling)
-        settings.set(kTableScaling, JsonValue(*m_options.tableScaling));
-    if (m_options.correctionFactor) {
-        settings.set(kApplyCorrectionFactor, JsonValue(true));
-        settings.set(kCorrectionFactor, JsonValue(*m_options.correctionFactor));
-    }
-    const std::vector<std::string> problems = settingsValueProblems(settings);
+    const std::vector<std::string> problems = applyOptions(m_options, settings);
     for (const std::string &problem : problems)
         complain("bad value in the settings '" + m_options.settingsPath + "': " + problem);
     if (!problems.empty())
         return kExitBadInput;
-    // A whole power of ten written as 9.0 is shown as the window shows it, 9.
-    if (const std::optional<std::int64_t> power = settings.integer(kTableScaling))
-        settings.set(kTableScaling, JsonValue(*power));
     return kExitOk;
-}
-
-CalculationInputs BatchRun::runInputs(const Settings &settings) const
-{
-    CalculationInputs inputs = CalculationInputs::fromSettings(settings);
-    // The uncertainties, ages and second measurement of a window's measurement do not belong to
-    // the samples: they come from the samples file and the options alone.
-    inputs.measured = TypedMeasurement();
-    inputs.modelUncertaintyPercent = m_options.modelUncertainty;
-    inputs.modelUncertaintyRatioPercent = m_options.modelUncertaintyRatio;
-    inputs.ageIsotope.clear();
-    inputs.concentration = TypedMeasurement();
-    inputs.secondIsotopeA.clear();
-    inputs.secondIsotopeB.clear();
-    inputs.second = TypedMeasurement();
-    return inputs;
 }
 
 int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
 {
-    const std::string profilePath = settings.text(keys::kProfilePath);
-    if (!profilePath.empty()) {
-        switch (pipeline.loadProfiles(profilePath)) {
-        case ProfileReadResult::Status::Missing:
-            complain("no profile repository at '" + normalisePath(profilePath) + "'");
-            return kExitFailed;
-        case ProfileReadResult::Status::Failed:
-            return kExitFailed; // the reason has been printed
-        case ProfileReadResult::Status::Loaded:
-            break;
-        }
-    }
-
-    if (settings.text(keys::kDatabasePath).empty()) {
-        complain("no database given (--database, or databasePath in --settings)");
-        return kExitBadInput;
-    }
-    switch (pipeline.loadDatabase(settings)) {
-    case DatabaseLoadResult::Stage::ReadFailed:
-        complain("cannot use the database '" + settings.text(keys::kDatabasePath) + "'");
-        return kExitFailed;
-    case DatabaseLoadResult::Stage::NoSection:
-        complain("the database has no section \""
-            + get_database_profile(settings.text(keys::kProfile)) + "\"");
-        return kExitBadInput;
-    case DatabaseLoadResult::Stage::NoType:
-        complain("the database path names neither noble gases nor radionuclides "
-                 "(its name must contain \"noblegases\" or \"radionuclides\")");
-        return kExitBadInput;
-    case DatabaseLoadResult::Stage::Loaded:
-        break;
-    }
-
-    // The window replaces table units that the database's type does not offer by the first it
-    // does; units asked for on the command line must fit, though.
-    const std::vector<std::string> &units
-        = unitsForDatabaseType(settings.text(keys::kDatabaseType));
-    if (std::find(units.begin(), units.end(), settings.text(keys::kTableUnits)) == units.end()) {
-        if (m_options.tableUnits) {
-            complain("table units '" + *m_options.tableUnits + "' do not suit this database");
-            return kExitBadInput;
-        }
-        settings.set(keys::kTableUnits, JsonValue(units.front()));
-    }
-    return kExitOk;
+    const Complaint complaint = [this](const std::string &message) { complain(message); };
+    if (const int code = loadRunProfiles(settings, pipeline, complaint); code != kExitOk)
+        return code;
+    if (const int code = loadRunDatabase(settings, pipeline, complaint); code != kExitOk)
+        return code;
+    return fitTableUnits(settings, m_options.tableUnits, complaint);
 }
 
 int BatchRun::refuseOutputOverInput(const Settings &settings) const
@@ -210,25 +123,6 @@ bool BatchRun::readSamplesText()
     m_fileText = std::move(file.bytes);
     m_samplesText = m_fileText.view();
     return true;
-}
-
-SampleVocabulary BatchRun::vocabulary(
-    const CalculationInputs &inputs, const CalculationPipeline &pipeline) const
-{
-    SampleVocabulary vocabulary;
-    vocabulary.isotopes = pipeline.isotopeNames();
-    vocabulary.elements = pipeline.elementNames();
-    vocabulary.units = pipeline.unitsList(inputs);
-    vocabulary.exposureAges = inputs.databaseType == "NobleGases";
-    vocabulary.tableUnits = inputs.tableUnits;
-    // The settings were checked: a power of ten is one of the whole numbers offered.
-    vocabulary.tablePower = static_cast<int>(inputs.tableScaling.value_or(0.0));
-    if (pipeline.profiles()) {
-        vocabulary.hasRepository = true;
-        for (const auto &member : *pipeline.profiles())
-            vocabulary.profiles.push_back(member.first);
-    }
-    return vocabulary;
 }
 
 std::string BatchRun::provenance(const CalculationInputs &inputs,
@@ -309,8 +203,9 @@ int BatchRun::run(OutputSink &output)
         return code;
     if (!readSamplesText())
         return kExitFailed;
-    const CalculationInputs inputs = runInputs(settings);
-    SampleReader reader(samplesName(), vocabulary(inputs, pipeline));
+    const CalculationInputs inputs
+        = runInputs(settings, m_options.modelUncertainty, m_options.modelUncertaintyRatio);
+    SampleReader reader(samplesName(), sampleVocabulary(inputs, pipeline));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
         return kExitBadInput;
@@ -322,9 +217,7 @@ int BatchRun::run(OutputSink &output)
         complain("cannot read the database '" + databaseFile + "' again");
         return kExitFailed;
     }
-    const double maxPercent = m_options.maxPercent
-        ? *m_options.maxPercent
-        : inputs.filter.maximumPercent.value_or(kDefaultMaxPercent);
+    const double maxPercent = runMaxPercent(m_options.maxPercent, inputs);
     if (!m_options.noHeader)
         output.write(provenance(inputs, pipeline, databaseFile, *digest, maxPercent));
     const int code = writeResults(reader, *survey, inputs, pipeline, maxPercent, output);
@@ -338,8 +231,7 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     CalculationInputs inputs, CalculationPipeline &pipeline, double maxPercent, OutputSink &output)
 {
     // Rows fit by the run's limits, not by the window's filters.
-    inputs.filter.maximumSigma = m_options.maxSigma.value_or(kDefaultMaxSigma);
-    inputs.filter.maximumPercent = maxPercent;
+    setRunLimits(inputs, m_options.maxSigma, maxPercent);
     SampleEvaluator evaluator(pipeline, std::move(inputs), m_options.allRows);
     // The summary gains its uncertainty and age fields only in a run that has such inputs.
     const bool exposure = survey.exposureColumns || m_options.modelUncertainty

@@ -47,15 +47,10 @@ private:
     };
 
     int loadSettings(Settings &settings);
-    // The inputs every sample starts from: the run's settings without a measurement of their
-    // own, with the model uncertainty of the command line.
-    CalculationInputs runInputs(const Settings &settings) const;
     int loadInputs(Settings &settings, CalculationPipeline &pipeline);
     // With -o: exit 1 when the output would replace one of the run's inputs.
     int refuseOutputOverInput(const Settings &settings) const;
     bool readSamplesText();
-    SampleVocabulary vocabulary(
-        const CalculationInputs &inputs, const CalculationPipeline &pipeline) const;
     // Reports every rejected line (only the first with --strict); absent when the run stops.
     std::optional<SamplesSurvey> surveySamples(SampleReader &reader);
     // What writing a sample's lines takes.

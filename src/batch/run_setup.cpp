@@ -1,0 +1,151 @@
+#include "batch/run_setup.h"
+
+#include "batch/settings_checks.h"
+#include "core/file_io.h"
+#include "data/database_file.h"
+#include "settings/settings_keys.h"
+
+#include <algorithm>
+
+namespace talveron::batch {
+
+std::vector<std::string> applyOptions(const BatchOptions &options, Settings &settings)
+{
+    // Paths on the command line are taken from the working directory, as every tool does.
+    using namespace keys;
+    if (!options.databasePath.empty())
+        settings.set(kDatabasePath, JsonValue(absolutePath(options.databasePath)));
+    if (!options.profilesPath.empty())
+        settings.set(kProfilePath, JsonValue(absolutePath(options.profilesPath)));
+    if (options.tableUnits)
+        settings.set(kTableUnits, JsonValue(*options.tableUnits));
+    if (options.tableScaling)
+        settings.set(kTableScaling, JsonValue(*options.tableScaling));
+    if (options.correctionFactor) {
+        settings.set(kApplyCorrectionFactor, JsonValue(true));
+        settings.set(kCorrectionFactor, JsonValue(*options.correctionFactor));
+    }
+    std::vector<std::string> problems = settingsValueProblems(settings);
+    if (!problems.empty())
+        return problems;
+    // A whole power of ten written as 9.0 is shown as the window shows it, 9.
+    if (const std::optional<std::int64_t> power = settings.integer(kTableScaling))
+        settings.set(kTableScaling, JsonValue(*power));
+    return problems;
+}
+
+int loadRunProfiles(
+    const Settings &settings, CalculationPipeline &pipeline, const Complaint &complain)
+{
+    const std::string profilePath = settings.text(keys::kProfilePath);
+    if (profilePath.empty())
+        return kExitOk;
+    switch (pipeline.loadProfiles(profilePath)) {
+    case ProfileReadResult::Status::Missing:
+        complain("no profile repository at '" + normalisePath(profilePath) + "'");
+        return kExitFailed;
+    case ProfileReadResult::Status::Failed:
+        return kExitFailed; // the reason has been printed
+    case ProfileReadResult::Status::Loaded:
+        break;
+    }
+    return kExitOk;
+}
+
+int loadRunDatabase(Settings &settings, CalculationPipeline &pipeline, const Complaint &complain)
+{
+    if (settings.text(keys::kDatabasePath).empty()) {
+        complain("no database given (--database, or databasePath in --settings)");
+        return kExitBadInput;
+    }
+    switch (pipeline.loadDatabase(settings)) {
+    case DatabaseLoadResult::Stage::ReadFailed:
+        complain("cannot use the database '" + settings.text(keys::kDatabasePath) + "'");
+        return kExitFailed;
+    case DatabaseLoadResult::Stage::NoSection:
+        complain("the database has no section \""
+            + get_database_profile(settings.text(keys::kProfile)) + "\"");
+        return kExitBadInput;
+    case DatabaseLoadResult::Stage::NoType:
+        complain("the database path names neither noble gases nor radionuclides "
+                 "(its name must contain \"noblegases\" or \"radionuclides\")");
+        return kExitBadInput;
+    case DatabaseLoadResult::Stage::Loaded:
+        break;
+    }
+    return kExitOk;
+}
+
+int fitTableUnits(
+    Settings &settings, const std::optional<std::string> &asked, const Complaint &complain)
+{
+    const std::vector<std::string> &units
+        = unitsForDatabaseType(settings.text(keys::kDatabaseType));
+    if (std::find(units.begin(), units.end(), settings.text(keys::kTableUnits)) == units.end()) {
+        if (asked) {
+            complain("table units '" + *asked + "' do not suit this database");
+            return kExitBadInput;
+        }
+        settings.set(keys::kTableUnits, JsonValue(units.front()));
+    }
+    return kExitOk;
+}
+
+CalculationInputs runInputs(const Settings &settings, std::optional<double> modelUncertainty,
+    std::optional<double> modelUncertaintyRatio)
+{
+    CalculationInputs inputs = CalculationInputs::fromSettings(settings);
+    // The uncertainties, ages and second measurement of a window's measurement do not belong to
+    // the samples: they come from the samples file and the options alone.
+    inputs.measured = TypedMeasurement();
+    inputs.modelUncertaintyPercent = modelUncertainty;
+    inputs.modelUncertaintyRatioPercent = modelUncertaintyRatio;
+    inputs.ageIsotope.clear();
+    inputs.concentration = TypedMeasurement();
+    inputs.secondIsotopeA.clear();
+    inputs.secondIsotopeB.clear();
+    inputs.second = TypedMeasurement();
+    return inputs;
+}
+
+SampleVocabulary sampleVocabulary(
+    const CalculationInputs &inputs, const CalculationPipeline &pipeline)
+{
+    SampleVocabulary vocabulary;
+    vocabulary.isotopes = pipeline.isotopeNames();
+    vocabulary.elements = pipeline.elementNames();
+    vocabulary.units = pipeline.unitsList(inputs);
+    vocabulary.exposureAges = inputs.databaseType == "NobleGases";
+    vocabulary.tableUnits = inputs.tableUnits;
+    // The settings were checked: a power of ten is one of the whole numbers offered.
+    vocabulary.tablePower = static_cast<int>(inputs.tableScaling.value_or(0.0));
+    if (pipeline.profiles()) {
+        vocabulary.hasRepository = true;
+        for (const auto &member : *pipeline.profiles())
+            vocabulary.profiles.push_back(member.first);
+    }
+    return vocabulary;
+}
+
+double runMaxPercent(std::optional<double> asked, const CalculationInputs &inputs)
+{
+    return asked ? *asked : inputs.filter.maximumPercent.value_or(kDefaultMaxPercent);
+}
+
+SummaryWriter::GridUnits gridUnits(
+    const CalculationPipeline &pipeline, const CalculationInputs &inputs)
+{
+    const IsotopeEntry *entry
+        = pipeline.database() ? pipeline.database()->isotope(inputs.isotopeA) : nullptr;
+    if (!entry)
+        return {};
+    return { entry->radiusUnits, entry->depthstartUnits };
+}
+
+void setRunLimits(CalculationInputs &inputs, std::optional<double> maxSigma, double maxPercent)
+{
+    inputs.filter.maximumSigma = maxSigma.value_or(kDefaultMaxSigma);
+    inputs.filter.maximumPercent = maxPercent;
+}
+
+} // namespace talveron::batch

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "batch/sample.h"
+#include "batch/summary_writer.h"
+#include "data/calculation_inputs.h"
+#include "data/result_assembly.h"
+
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talveron::python {
+
+// The module's exception classes, made once at import: Error, and below it InputError (also a
+// ValueError) and FileError (also an OSError).
+struct Exceptions
+{
+    PyObject *error = nullptr;
+    PyObject *inputError = nullptr;
+    PyObject *fileError = nullptr;
+};
+
+// Raises `type` with `message` and the attributes given (absent ones are None).
+[[noreturn]] void raise(PyObject *type, const std::string &message,
+    const std::optional<std::string> &argument = std::nullopt,
+    const std::optional<std::string> &file = std::nullopt, std::optional<std::size_t> line = {},
+    std::optional<std::size_t> column = {});
+
+// One sample's results with what its summary line needs.
+struct Result
+{
+    batch::Sample sample;
+    CalculationInputs inputs;
+    AssembledResults results;
+    std::vector<std::string> warnings;
+    batch::SummaryWriter::GridUnits gridUnits;
+    double maxPercent = 0.0;
+    std::optional<double> summarySigma; // the summary's σ limit when it has exposure fields
+    bool jointFit = false;
+};
+
+// The Result class and the column keys.
+void bindResult(pybind11::module_ &module);
+
+} // namespace talveron::python

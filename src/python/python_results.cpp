@@ -1,0 +1,240 @@
+#include "batch/csv_fields.h"
+#include "python/python_module.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+
+namespace py = pybind11;
+
+namespace talveron::python {
+
+namespace {
+
+const char *roleName(ColumnRole role)
+{
+    switch (role) {
+    case ColumnRole::Radius:
+        return "radius";
+    case ColumnRole::DepthStart:
+        return "depth_start";
+    case ColumnRole::DepthStop:
+        return "depth_stop";
+    case ColumnRole::Calculated:
+        return "calculated";
+    case ColumnRole::Difference:
+        return "difference";
+    case ColumnRole::Percent:
+        return "percent";
+    case ColumnRole::SigmaDistance:
+        return "sigma_distance";
+    case ColumnRole::Age:
+        return "age";
+    case ColumnRole::AgeSigma:
+        return "age_sigma";
+    case ColumnRole::SecondCalculated:
+        return "second_calculated";
+    case ColumnRole::SecondSigmaDistance:
+        return "second_sigma_distance";
+    case ColumnRole::IsotopeRate:
+        return "rate";
+    }
+    return "";
+}
+
+// The key of each column: its role's name, and for an isotope's rate "rate_" and the isotope. The
+// assembly names such a column "{isotope} [{units}]" in the inputs' scaled units; the isotope is
+// what precedes that suffix.
+std::vector<std::string> columnKeys(const Result &result)
+{
+    const ResultTableData &table = result.results.table;
+    const std::string suffix = " [" + result.inputs.scaledUnits() + "]";
+    std::vector<std::string> keys;
+    keys.reserve(table.roles.size());
+    for (std::size_t i = 0; i < table.roles.size(); ++i) {
+        if (table.roles[i] != ColumnRole::IsotopeRate) {
+            keys.push_back(roleName(table.roles[i]));
+            continue;
+        }
+        std::string isotope = table.headers[i];
+        if (isotope.size() > suffix.size()
+            && isotope.compare(isotope.size() - suffix.size(), suffix.size(), suffix) == 0)
+            isotope.resize(isotope.size() - suffix.size());
+        keys.push_back("rate_" + isotope);
+    }
+    return keys;
+}
+
+py::array_t<double> columnArray(const ResultTableData &table, std::size_t column)
+{
+    const std::vector<double> &values = table.data.column(column);
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+std::size_t columnIndex(const Result &result, const py::object &key)
+{
+    const ResultTableData &table = result.results.table;
+    if (py::isinstance<py::int_>(key)) {
+        const auto index = key.cast<py::ssize_t>();
+        const auto count = static_cast<py::ssize_t>(table.data.columnCount());
+        if (index < -count || index >= count)
+            throw py::index_error("column index out of range");
+        return static_cast<std::size_t>(index < 0 ? index + count : index);
+    }
+    const std::string name = key.cast<std::string>();
+    const std::vector<std::string> keys = columnKeys(result);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == name)
+            return i;
+    throw py::key_error(name);
+}
+
+py::dict summaryOf(const Result &result)
+{
+    const batch::SummaryWriter writer(result.maxPercent, result.summarySigma, result.jointFit);
+    const batch::CsvFields names = batch::splitCsvLine(writer.header());
+    std::string line = writer.line(
+        result.sample, result.inputs, result.results, result.gridUnits, result.warnings);
+    line.pop_back(); // the line feed
+    const batch::CsvFields values = batch::splitCsvLine(line);
+    py::dict summary;
+    for (std::size_t i = 0; i < names.fields.size() && i < values.fields.size(); ++i)
+        summary[py::str(names.fields[i])] = py::str(values.fields[i]);
+    return summary;
+}
+
+} // namespace
+
+void bindResult(py::module_ &module)
+{
+    py::class_<Result>(module, "Result",
+        "The results table of one calculation, one row per grid row of the database (radius, "
+        "depth interval).\n\n"
+        "Columns are found by key: radius, depth_start, depth_stop (the grid's units, "
+        "usually cm); calculated (the rate in `units`, or the ratio); difference "
+        "(measured - calculated, same units); percent (|% difference|); sigma_distance "
+        "(|Δ|/σ); age and age_sigma (exposure age T = C / P and its σ, Ma); second_calculated "
+        "and second_sigma_distance (the second measurement); rate_<isotope> (each isotope's "
+        "rate in `rate_units`). Only the columns the inputs call for are present.")
+        .def_property_readonly(
+            "name", [](const Result &r) { return r.sample.name; }, "The sample's name.")
+        .def_property_readonly(
+            "quantity", [](const Result &r) { return r.sample.quantity(); },
+            "The measured quantity: an isotope (21Ne) or a ratio (22Ne/21Ne).")
+        .def_property_readonly(
+            "units",
+            [](const Result &r) {
+                return r.sample.ratiometric() ? std::string("unitless") : r.inputs.scaledUnits();
+            },
+            "Units of the calculated and difference columns, with the table's power of ten "
+            "(10^9*ccSTP/g/Ma), or 'unitless' for a ratio.")
+        .def_property_readonly(
+            "rate_units", [](const Result &r) { return r.inputs.scaledUnits(); },
+            "Units of the rate_<isotope> columns, with the table's power of ten.")
+        .def_property_readonly(
+            "measured",
+            [](const Result &r) -> py::object {
+                for (const PlotLine &line : r.results.plot.lines)
+                    if (line.kind == PlotLine::Kind::Measured && !line.y.empty())
+                        return py::float_(line.y.front() * r.inputs.tableScale());
+                return py::none();
+            },
+            "The measured value in `units` (as the difference column uses it).")
+        .def_property_readonly(
+            "rows", [](const Result &r) { return r.results.table.data.rowCount(); },
+            "The number of rows.")
+        .def_property_readonly("keys", &columnKeys, "The column keys in table order.")
+        .def_property_readonly(
+            "headers", [](const Result &r) { return r.results.table.headers; },
+            "The column headers as the window's table shows them, with their units.")
+        .def_property_readonly(
+            "formats", [](const Result &r) { return r.results.table.formatSpecs(); },
+            "Each column's number format as the window shows it ('.1f', '.5g', '' for the "
+            "shortest text).")
+        .def_property_readonly(
+            "columns",
+            [](const Result &r) {
+                py::dict columns;
+                const std::vector<std::string> keys = columnKeys(r);
+                for (std::size_t i = 0; i < keys.size(); ++i)
+                    columns[py::str(keys[i])] = columnArray(r.results.table, i);
+                return columns;
+            },
+            "A dict of column key -> numpy array (float64), in table order.")
+        .def(
+            "__getitem__",
+            [](const Result &r, const py::object &key) {
+                return columnArray(r.results.table, columnIndex(r, key));
+            },
+            py::arg("key"), "The column of that key (or index) as a numpy array.")
+        .def(
+            "__contains__",
+            [](const Result &r, const std::string &key) {
+                const std::vector<std::string> keys = columnKeys(r);
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            },
+            py::arg("key"))
+        .def(
+            "text",
+            [](const Result &r, std::size_t row, const py::object &key) {
+                const ResultTableData &table = r.results.table;
+                if (row >= table.data.rowCount())
+                    throw py::index_error("row out of range");
+                return table.text(row, columnIndex(r, key));
+            },
+            py::arg("row"), py::arg("key"),
+            "The cell's text as the window's table and talveron-batch --all-rows show it.")
+        .def_property_readonly(
+            "fits_both",
+            [](const Result &r) -> py::object {
+                const std::vector<char> &fits = r.results.table.fitsBoth;
+                if (fits.empty())
+                    return py::none();
+                py::array_t<bool> array(static_cast<py::ssize_t>(fits.size()));
+                auto cells = array.mutable_unchecked<1>();
+                for (std::size_t i = 0; i < fits.size(); ++i)
+                    cells(static_cast<py::ssize_t>(i)) = fits[i] != 0;
+                return std::move(array);
+            },
+            "With a second measurement: per row, whether it fits both measurements (numpy bool "
+            "array); None otherwise.")
+        .def_property_readonly(
+            "joint_fit_summary",
+            [](const Result &r) -> py::object {
+                if (r.results.table.fitsBoth.empty() && r.results.table.jointFitSummary.empty())
+                    return py::none();
+                return py::str(r.results.table.jointFitSummary);
+            },
+            "With a second measurement: the line that sums up the rows fitting both (radius, "
+            "depth and age ranges), as the window shows it; None otherwise.")
+        .def_readonly("warnings", &Result::warnings,
+            "What the window warns of for this composition (elements without rates, shares "
+            "that do not add up, ...), as a list of texts.")
+        .def("summary", &summaryOf,
+            "The batch tool's summary line for this sample as a dict of texts: the best row "
+            "(smallest |% difference|), the rows within max_percent and the radii and depths "
+            "they span; with uncertainty or age inputs the rows within max_sigma and the age "
+            "range (Ma); with a second measurement the rows that fit both.")
+        .def(
+            "to_dataframe",
+            [](const Result &r, bool headers) {
+                const py::module_ pandas = py::module_::import("pandas");
+                py::dict columns;
+                const std::vector<std::string> keys = columnKeys(r);
+                const ResultTableData &table = r.results.table;
+                for (std::size_t i = 0; i < keys.size(); ++i)
+                    columns[py::str(headers ? table.headers[i] : keys[i])] = columnArray(table, i);
+                return pandas.attr("DataFrame")(columns);
+            },
+            py::arg("headers") = false,
+            "The table as a pandas.DataFrame (needs pandas), its columns named by key, or by "
+            "the window's headers with headers=True.")
+        .def("__repr__", [](const Result &r) {
+            return "<talveron.Result " + r.sample.name + " " + r.sample.quantity() + ": "
+                + std::to_string(r.results.table.data.rowCount()) + " rows, "
+                + std::to_string(r.results.table.data.columnCount()) + " columns>";
+        });
+}
+
+} // namespace talveron::python

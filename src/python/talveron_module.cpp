@@ -1,0 +1,826 @@
+// The `talveron` Python module: the batch tool's steps (its settings, its samples reader, its
+// evaluator and summary) behind a few Python calls, so that a script gets the same numbers as
+// talveron-batch and the window.
+#include "batch/batch_options.h"
+#include "batch/csv_fields.h"
+#include "batch/run_setup.h"
+#include "batch/sample_evaluator.h"
+#include "batch/sample_reader.h"
+#include "core/file_bytes.h"
+#include "core/file_io.h"
+#include "data/profile_repository.h"
+#include "pipeline/calculation_pipeline.h"
+#include "python/python_module.h"
+#include "settings/settings_keys.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+namespace py = pybind11;
+
+namespace talveron::python {
+
+namespace {
+
+Exceptions g_exceptions;
+
+// The lines a pipeline reports while loading, kept for the exception that follows.
+struct Messages
+{
+    std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
+    DiagnosticSink sink() const
+    {
+        return [lines = lines](const std::string &line) { lines->push_back(line); };
+    }
+    batch::Complaint complaint() const
+    {
+        return [lines = lines](const std::string &line) { lines->push_back(line); };
+    }
+    std::string joined() const
+    {
+        std::string text;
+        for (const std::string &line : *lines)
+            text += (text.empty() ? "" : "\n") + line;
+        return text;
+    }
+};
+
+[[noreturn]] void raiseForExitCode(int code, const Messages &messages)
+{
+    raise(code == batch::kExitFailed ? g_exceptions.fileError : g_exceptions.inputError,
+        messages.joined());
+}
+
+py::object toPython(const JsonValue &value)
+{
+    switch (value.kind()) {
+    case JsonValue::Kind::Null:
+        return py::none();
+    case JsonValue::Kind::Bool:
+        return py::bool_(value.asBool());
+    case JsonValue::Kind::Integer:
+        return py::int_(value.asInteger());
+    case JsonValue::Kind::Floating:
+        return py::float_(value.asFloating());
+    case JsonValue::Kind::Text:
+        return py::str(value.asText());
+    case JsonValue::Kind::Object: {
+        py::dict dict;
+        for (const auto &[key, member] : value.asObject())
+            dict[py::str(key)] = toPython(member);
+        return std::move(dict);
+    }
+    case JsonValue::Kind::Array: {
+        py::list list;
+        for (const JsonValue &item : value.asArray())
+            list.append(toPython(item));
+        return std::move(list);
+    }
+    case JsonValue::Kind::Column: {
+        py::list list;
+        for (double number : value.asColumn())
+            list.append(number);
+        return std::move(list);
+    }
+    default:
+        return value.toNumber() ? py::object(py::float_(*value.toNumber()))
+                                : py::object(py::none());
+    }
+}
+
+py::array_t<double> toArray(const std::optional<NumericColumn> &column)
+{
+    if (!column)
+        return py::array_t<double>(0);
+    return py::array_t<double>(static_cast<py::ssize_t>(column->size()), column->data());
+}
+
+// The shortest text that reads back to the same number.
+std::string shortestText(double number)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, written.ptr);
+}
+
+// A keyword's value as a samples file's field would hold it; absent for None. Numbers that are not
+// usable are left to the samples reader to refuse, with its own message.
+std::optional<std::string> fieldText(const py::handle &value, const char *argument)
+{
+    if (value.is_none())
+        return std::nullopt;
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    if (py::isinstance<py::bool_>(value))
+        raise(
+            PyExc_TypeError, std::string(argument) + ": a number is needed, not a bool", argument);
+    if (py::isinstance<py::int_>(value))
+        return py::str(value).cast<std::string>();
+    const py::object number = py::reinterpret_steal<py::object>(PyNumber_Float(value.ptr()));
+    if (!number) {
+        PyErr_Clear();
+        raise(PyExc_TypeError,
+            std::string(argument) + ": a number is needed, not "
+                + py::str(py::type::of(value).attr("__name__")).cast<std::string>(),
+            argument);
+    }
+    // As Python writes it (1.0, 1e-08), so that a message shows the number as it was given;
+    // it reads back to the same number.
+    return py::repr(number).cast<std::string>();
+}
+
+// A finite number of at least 0, as the tool's options take it.
+std::optional<double> nonNegativeOption(const std::optional<double> &value, const char *argument)
+{
+    if (value && !(std::isfinite(*value) && *value >= 0.0))
+        raise(g_exceptions.inputError,
+            std::string(argument) + ": a finite number of at least 0 is needed, not "
+                + shortestText(*value),
+            argument);
+    return value;
+}
+
+// A profile repository held in memory, replaced as a whole on every edit so that a calculation
+// that took it keeps its own.
+using ProfilesSnapshot = std::shared_ptr<const JsonObject>;
+
+// The production-rate database, loaded once, and the calculation last set up on it.
+class DatabaseHandle
+{
+public:
+    explicit DatabaseHandle(const std::string &path)
+    {
+        const Messages messages;
+        m_pipeline.emplace(absolutePath("."), messages.sink());
+        batch::BatchOptions options;
+        options.databasePath = path;
+        int code = batch::kExitOk;
+        {
+            py::gil_scoped_release release;
+            batch::applyOptions(options, m_settings);
+            code = batch::loadRunDatabase(m_settings, *m_pipeline, messages.complaint());
+        }
+        if (code != batch::kExitOk)
+            raiseForExitCode(code, messages);
+        m_path = m_settings.text(keys::kDatabasePath);
+    }
+
+    const std::string &path() const { return m_path; }
+    const Settings &settings() const { return m_settings; }
+    const CalculationPipeline &pipeline() const { return *m_pipeline; }
+    const Database &database() const { return *m_pipeline->database(); }
+    std::mutex &mutex() { return m_mutex; }
+
+    // What a calculation with the same options reuses: the pipeline with the repository, the
+    // inputs every sample starts from, the reader and the evaluator with its rates per profile.
+    struct Evaluation
+    {
+        std::string key;
+        ProfilesSnapshot profiles; // kept, so that its address names no other repository
+        std::optional<CalculationPipeline> pipeline;
+        CalculationInputs inputs;
+        double maxPercent = 0.0;
+        std::optional<batch::SampleReader> reader;
+        std::optional<batch::SampleEvaluator> evaluator;
+    };
+    // Only the last one is kept: a loop over samples calculates with the same options throughout.
+    std::unique_ptr<Evaluation> &evaluation() { return m_evaluation; }
+
+private:
+    std::string m_path;
+    Settings m_settings;
+    std::optional<CalculationPipeline> m_pipeline;
+    std::mutex m_mutex;
+    std::unique_ptr<Evaluation> m_evaluation;
+};
+
+class ProfilesHandle
+{
+public:
+    explicit ProfilesHandle(const std::string &path)
+    {
+        const Messages messages;
+        CalculationPipeline pipeline(absolutePath("."), messages.sink());
+        Settings settings;
+        batch::BatchOptions options;
+        options.profilesPath = path;
+        batch::applyOptions(options, settings);
+        const int code = batch::loadRunProfiles(settings, pipeline, messages.complaint());
+        if (code != batch::kExitOk)
+            raiseForExitCode(code, messages);
+        m_path = pipeline.profilesPath();
+        m_profiles = std::make_shared<const JsonObject>(*pipeline.profiles());
+    }
+
+    const std::string &path() const { return m_path; }
+    const ProfilesSnapshot &snapshot() const { return m_profiles; }
+
+    // Writes `profiles` through the window's writer (a temporary beside the file, renamed once
+    // whole) and takes them as the repository held; on failure nothing changes.
+    void replace(JsonObject profiles, const std::string &path)
+    {
+        const Messages messages;
+        bool written = false;
+        {
+            py::gil_scoped_release release;
+            written = saveProfileRepository(profiles, path, messages.sink());
+        }
+        if (!written)
+            raise(g_exceptions.fileError, messages.joined());
+        if (path == m_path)
+            m_profiles = std::make_shared<const JsonObject>(std::move(profiles));
+    }
+
+private:
+    std::string m_path;
+    ProfilesSnapshot m_profiles;
+};
+
+// An element -> weight % mapping as the calculation takes it: every abundance a floating number.
+JsonObject compositionFrom(const py::handle &mapping)
+{
+    if (!py::isinstance<py::dict>(mapping) && !py::hasattr(mapping, "items"))
+        raise(PyExc_TypeError, "a composition is a mapping of element -> weight %");
+    JsonObject composition;
+    for (const py::handle item : mapping.attr("items")()) {
+        const py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
+        if (!py::isinstance<py::str>(pair[0]))
+            raise(PyExc_TypeError, "element names are texts");
+        const std::string element = pair[0].cast<std::string>();
+        const py::handle abundance = pair[1];
+        if (abundance.is_none() || py::isinstance<py::str>(abundance)
+            || py::isinstance<py::bool_>(abundance))
+            raise(PyExc_TypeError, element + ": an abundance is a number (weight %)", element);
+        // Every abundance counts, also one given as a whole number.
+        const py::object number
+            = py::reinterpret_steal<py::object>(PyNumber_Float(abundance.ptr()));
+        if (!number)
+            throw py::error_already_set();
+        composition.set(element, JsonValue(number.cast<double>() + 0.0));
+    }
+    return composition;
+}
+
+// The fields of one sample line and the keyword each came from.
+struct SampleFields
+{
+    std::vector<std::string> names; // the samples file's column names
+    std::vector<std::string> values;
+    std::vector<std::string> arguments;
+
+    void add(const char *column, const std::optional<std::string> &value, std::string argument)
+    {
+        if (!value)
+            return;
+        names.emplace_back(column);
+        values.push_back(*value);
+        arguments.push_back(std::move(argument));
+    }
+};
+
+struct CalculationOptions
+{
+    std::optional<std::string> tableUnits;
+    std::optional<int> tableScaling;
+    std::optional<double> correctionFactor;
+    std::optional<double> maxPercent;
+    std::optional<double> maxSigma;
+    bool jointFit = false;
+    bool allIsotopes = true;
+
+    std::string key(const ProfilesSnapshot &profiles) const
+    {
+        const auto text = [](const auto &value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<std::string>>)
+                return value ? "=" + *value : std::string("-");
+            else
+                return value ? "=" + shortestText(static_cast<double>(*value)) : std::string("-");
+        };
+        return text(tableUnits) + '\n' + text(tableScaling) + '\n' + text(correctionFactor) + '\n'
+            + text(maxPercent) + '\n' + text(maxSigma) + '\n' + (jointFit ? "joint" : "single")
+            + (allIsotopes ? " all" : " measured") + '\n'
+            + std::to_string(reinterpret_cast<std::uintptr_t>(profiles.get()));
+    }
+};
+
+// What went wrong in a calculation, raised once the interpreter is held again.
+struct Failure
+{
+    PyObject *type;
+    std::string message;
+    std::optional<std::string> argument;
+};
+
+// Sets up (or reuses) the evaluation of `options` on `database`; the GIL need not be held.
+std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
+    DatabaseHandle &database, const CalculationOptions &options, const ProfilesSnapshot &profiles)
+{
+    std::unique_ptr<DatabaseHandle::Evaluation> &held = database.evaluation();
+    const std::string key = options.key(profiles);
+    if (held && held->key == key)
+        return held.get();
+    held.reset();
+
+    Settings settings = database.settings();
+    batch::BatchOptions batchOptions;
+    batchOptions.tableUnits = options.tableUnits;
+    batchOptions.tableScaling = options.tableScaling;
+    batchOptions.correctionFactor = options.correctionFactor;
+    const std::vector<std::string> problems = batch::applyOptions(batchOptions, settings);
+    if (!problems.empty()) {
+        const bool scaling = problems.front().find(keys::kTableScaling) != std::string::npos;
+        return Failure { g_exceptions.inputError, problems.front(),
+            scaling ? "table_scaling" : "correction_factor" };
+    }
+    const Messages messages;
+    if (batch::fitTableUnits(settings, options.tableUnits, messages.complaint()) != batch::kExitOk)
+        return Failure { g_exceptions.inputError, messages.joined(), "table_units" };
+
+    auto evaluation = std::make_unique<DatabaseHandle::Evaluation>();
+    evaluation->key = key;
+    evaluation->profiles = profiles;
+    evaluation->inputs = batch::runInputs(settings, std::nullopt);
+    evaluation->maxPercent = batch::runMaxPercent(options.maxPercent, evaluation->inputs);
+    batch::setRunLimits(evaluation->inputs, options.maxSigma, evaluation->maxPercent);
+    evaluation->pipeline.emplace(database.pipeline());
+    if (profiles)
+        evaluation->pipeline->setProfiles(*profiles);
+    evaluation->reader.emplace(
+        "calculate()", batch::sampleVocabulary(evaluation->inputs, *evaluation->pipeline));
+    evaluation->evaluator.emplace(*evaluation->pipeline, evaluation->inputs, options.allIsotopes);
+    held = std::move(evaluation);
+    return held.get();
+}
+
+// One sample through the reader and the evaluator, as talveron-batch works out a line.
+std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
+    const SampleFields &fields, const CalculationOptions &options, bool exposure)
+{
+    const std::string text = batch::csvLine(fields.names) + batch::csvLine(fields.values);
+    const batch::SampleReader::Result read = evaluation.reader->read(text, true);
+    if (!read.errors.empty()) {
+        const batch::InputError &error = read.errors.front();
+        const std::size_t column = error.column;
+        // Only the composition's columns can be missing: the others are always given.
+        const std::string argument = column >= 1 && column <= fields.arguments.size()
+            ? fields.arguments[column - 1]
+            : std::string("composition");
+        return Failure { g_exceptions.inputError, argument + ": " + error.message, argument };
+    }
+    Result result;
+    result.sample = read.samples.front();
+    batch::SampleEvaluator &evaluator = *evaluation.evaluator;
+    result.inputs = evaluator.inputsFor(result.sample);
+    std::optional<AssembledResults> results = evaluator.evaluate(result.sample, result.inputs);
+    if (!results)
+        return Failure { g_exceptions.error, "the database cannot give results for this sample",
+            std::nullopt };
+    if (batch::SampleEvaluator::agesOutOfRange(result.sample, *results))
+        return Failure { g_exceptions.inputError,
+            "concentration: the concentration gives exposure ages beyond the range of numbers",
+            "concentration" };
+    result.results = std::move(*results);
+    result.warnings = evaluator.warnings(result.sample, result.inputs);
+    result.gridUnits = batch::gridUnits(*evaluation.pipeline, result.inputs);
+    result.maxPercent = evaluation.maxPercent;
+    if (exposure || options.maxSigma)
+        result.summarySigma = options.maxSigma.value_or(batch::kDefaultMaxSigma);
+    result.jointFit = options.jointFit;
+    return result;
+}
+
+Result calculate(DatabaseHandle &database, const py::object &composition,
+    const std::string &quantity, const py::object &measured, const py::object &power,
+    const py::object &units, const py::object &sigma, const py::object &sigmaPercent,
+    const py::object &modelUncertainty, const py::object &modelUncertaintyRatio,
+    const py::object &ageIsotope, const py::object &concentration,
+    const py::object &concentrationPower, const py::object &concentrationUnits,
+    const py::object &concentrationSigma, const py::object &concentrationSigmaPercent,
+    const py::object &secondQuantity, const py::object &second, const py::object &secondPower,
+    const py::object &secondUnits, const py::object &secondSigma,
+    const py::object &secondSigmaPercent, const std::optional<ProfilesHandle *> &profiles,
+    const std::optional<std::string> &name, const std::optional<std::string> &tableUnits,
+    const std::optional<int> &tableScaling, const std::optional<double> &correctionFactor,
+    const std::optional<double> &maxPercent, const std::optional<double> &maxSigma,
+    bool allIsotopes)
+{
+    SampleFields fields;
+    const bool isProfile = py::isinstance<py::str>(composition);
+    const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
+    fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
+    fields.add("quantity", quantity, "quantity");
+    const std::optional<std::string> value = fieldText(measured, "measured");
+    if (!value)
+        raise(g_exceptions.inputError, "measured: no measured value given", "measured");
+    fields.add("value", value, "measured");
+    fields.add("power", fieldText(power, "power"), "power");
+    fields.add("units", fieldText(units, "units"), "units");
+    if (isProfile) {
+        fields.add("profile", profile, "composition");
+    } else {
+        for (const auto &[element, abundance] : compositionFrom(composition))
+            fields.add(element.c_str(),
+                py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
+                "composition['" + element + "']");
+    }
+    const auto add = [&fields](const char *column, const py::object &given, const char *argument) {
+        fields.add(column, fieldText(given, argument), argument);
+    };
+    // The summary gains its uncertainty and age fields once one of these is given.
+    const std::size_t beforeExposure = fields.names.size();
+    add("sigma", sigma, "sigma");
+    add("sigma_percent", sigmaPercent, "sigma_percent");
+    add("model_uncertainty_percent", modelUncertainty, "model_uncertainty");
+    add("model_uncertainty_ratio_percent", modelUncertaintyRatio, "model_uncertainty_ratio");
+    add("age_isotope", ageIsotope, "age_isotope");
+    add("concentration", concentration, "concentration");
+    add("concentration_power", concentrationPower, "concentration_power");
+    add("concentration_units", concentrationUnits, "concentration_units");
+    add("concentration_sigma", concentrationSigma, "concentration_sigma");
+    add("concentration_sigma_percent", concentrationSigmaPercent, "concentration_sigma_percent");
+    const bool exposure = fields.names.size() > beforeExposure;
+    add("second_quantity", secondQuantity, "second_quantity");
+    add("second_value", second, "second");
+    add("second_power", secondPower, "second_power");
+    add("second_units", secondUnits, "second_units");
+    add("second_sigma", secondSigma, "second_sigma");
+    add("second_sigma_percent", secondSigmaPercent, "second_sigma_percent");
+
+    CalculationOptions options;
+    options.tableUnits = tableUnits;
+    options.tableScaling = tableScaling;
+    options.correctionFactor = correctionFactor;
+    options.maxPercent = nonNegativeOption(maxPercent, "max_percent");
+    options.maxSigma = nonNegativeOption(maxSigma, "max_sigma");
+    options.jointFit = !second.is_none() || !secondQuantity.is_none();
+    options.allIsotopes = allIsotopes;
+    const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
+
+    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
+    {
+        py::gil_scoped_release release;
+        std::lock_guard<std::mutex> lock(database.mutex());
+        auto evaluation = evaluationFor(database, options, snapshot);
+        if (auto *failure = std::get_if<Failure>(&evaluation))
+            outcome = std::move(*failure);
+        else
+            outcome = evaluate(
+                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+    }
+    if (auto *failure = std::get_if<Failure>(&outcome))
+        raise(failure->type, failure->message, failure->argument);
+    return std::move(std::get<Result>(outcome));
+}
+
+// A sample line as the keywords of calculate().
+py::dict sampleArguments(const batch::Sample &sample)
+{
+    py::dict arguments;
+    arguments["name"] = sample.name;
+    if (sample.profile.empty()) {
+        py::dict composition;
+        for (const auto &[element, abundance] : sample.composition)
+            composition[py::str(element)] = toPython(abundance);
+        arguments["composition"] = composition;
+    } else {
+        arguments["composition"] = sample.profile;
+    }
+    arguments["quantity"] = sample.quantity();
+    arguments["measured"] = sample.value;
+    const auto set = [&arguments](const char *key, const auto &value) {
+        if (value)
+            arguments[key] = *value;
+    };
+    const auto setText = [&arguments](const char *key, const std::string &value) {
+        if (!value.empty())
+            arguments[key] = value;
+    };
+    if (sample.power != 0)
+        arguments["power"] = sample.power;
+    setText("units", sample.units);
+    set("sigma", sample.sigma);
+    set("sigma_percent", sample.sigmaPercent);
+    set("model_uncertainty", sample.modelUncertaintyPercent);
+    set("model_uncertainty_ratio", sample.modelUncertaintyRatioPercent);
+    setText("age_isotope", sample.ageIsotope);
+    set("concentration", sample.concentration);
+    if (sample.concentration && sample.concentrationPower != 0)
+        arguments["concentration_power"] = sample.concentrationPower;
+    setText("concentration_units", sample.concentrationUnits);
+    set("concentration_sigma", sample.concentrationSigma);
+    set("concentration_sigma_percent", sample.concentrationSigmaPercent);
+    if (sample.hasSecond()) {
+        arguments["second_quantity"] = sample.secondQuantity();
+        arguments["second"] = *sample.secondValue;
+        if (sample.secondPower != 0)
+            arguments["second_power"] = sample.secondPower;
+        setText("second_units", sample.secondUnits);
+        set("second_sigma", sample.secondSigma);
+        set("second_sigma_percent", sample.secondSigmaPercent);
+    }
+    return arguments;
+}
+
+py::list readSamples(const std::string &path, DatabaseHandle &database,
+    const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &tableUnits,
+    const std::optional<int> &tableScaling)
+{
+    CalculationOptions options;
+    options.tableUnits = tableUnits;
+    options.tableScaling = tableScaling;
+    const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
+    batch::SampleVocabulary vocabulary;
+    std::optional<Failure> failed;
+    {
+        py::gil_scoped_release release;
+        std::lock_guard<std::mutex> lock(database.mutex());
+        auto evaluation = evaluationFor(database, options, snapshot);
+        if (auto *failure = std::get_if<Failure>(&evaluation))
+            failed = std::move(*failure);
+        else if (DatabaseHandle::Evaluation *held
+            = std::get<DatabaseHandle::Evaluation *>(evaluation))
+            vocabulary = batch::sampleVocabulary(held->inputs, *held->pipeline);
+    }
+    if (failed)
+        raise(failed->type, failed->message, failed->argument);
+    FileBytesResult file = readFileBytes(path);
+    if (!file.ok)
+        raise(g_exceptions.fileError, "cannot read the samples: " + file.error);
+    batch::SampleReader reader(path, std::move(vocabulary));
+    const batch::SampleReader::Result read = reader.read(file.bytes.view(), false);
+    if (!read.errors.empty()) {
+        std::string text;
+        for (const batch::InputError &error : read.errors)
+            text += (text.empty() ? "" : "\n") + error.text();
+        const batch::InputError &first = read.errors.front();
+        raise(g_exceptions.inputError, text, std::nullopt, first.file, first.line, first.column);
+    }
+    py::list samples;
+    for (const batch::Sample &sample : read.samples)
+        samples.append(sampleArguments(sample));
+    return samples;
+}
+
+PyObject *newException(const char *name, const char *doc, PyObject *bases)
+{
+    PyObject *type = PyErr_NewExceptionWithDoc(name, doc, bases, nullptr);
+    if (!type)
+        throw py::error_already_set();
+    return type;
+}
+
+} // namespace
+
+void raise(PyObject *type, const std::string &message, const std::optional<std::string> &argument,
+    const std::optional<std::string> &file, std::optional<std::size_t> line,
+    std::optional<std::size_t> column)
+{
+    py::object error = py::reinterpret_borrow<py::object>(type)(message);
+    if (PyObject_IsSubclass(type, g_exceptions.error) == 1) {
+        error.attr("argument") = argument ? py::object(py::str(*argument)) : py::none();
+        error.attr("file") = file ? py::object(py::str(*file)) : py::none();
+        error.attr("line") = line ? py::object(py::int_(*line)) : py::none();
+        error.attr("column") = column ? py::object(py::int_(*column)) : py::none();
+    }
+    PyErr_SetObject(type, error.ptr());
+    throw py::error_already_set();
+}
+
+} // namespace talveron::python
+
+using namespace talveron;
+using namespace talveron::python;
+
+PYBIND11_MODULE(talveron, module)
+{
+    module.doc()
+        = "Production rates of cosmogenic isotopes in meteoroids, calculated by the same pipeline "
+          "as the Talveron window and talveron-batch.\n\n"
+          "    db = talveron.Database('noblegases_chondrite.json')\n"
+          "    profiles = talveron.Profiles('profiles.json')\n"
+          "    r = talveron.calculate(db, 'L-Chondrite', profiles=profiles,\n"
+          "                           quantity='22Ne/21Ne', measured=1.12)\n"
+          "    r['radius'], r['percent'], r.to_dataframe()\n\n"
+          "Radii and depths are in the database's units (cm in the examples); rates in the "
+          "table units (ccSTP/g/Ma, atoms/g/yr or dpm/kg) times 10^table_scaling; ages in Ma.";
+
+    Exceptions &types = g_exceptions;
+    types.error = newException("talveron.Error",
+        "A calculation or a file could not be used. Attributes: argument (the keyword at "
+        "fault, or None), file, line, column (where in a samples file, or None).",
+        PyExc_Exception);
+    types.inputError = newException("talveron.InputError",
+        "Bad input: a keyword's value, a samples file's line or a database's content; the "
+        "message is the one talveron-batch prints.",
+        py::make_tuple(py::handle(types.error), py::handle(PyExc_ValueError)).release().ptr());
+    types.fileError = newException("talveron.FileError",
+        "A file could not be read or written; the message is the one talveron-batch prints.",
+        py::make_tuple(py::handle(types.error), py::handle(PyExc_OSError)).release().ptr());
+    module.add_object("Error", py::handle(types.error));
+    module.add_object("InputError", py::handle(types.inputError));
+    module.add_object("FileError", py::handle(types.fileError));
+
+    py::class_<DatabaseHandle>(module, "Database",
+        "A production-rate database (JSON). Its type comes from its file name, which must "
+        "contain 'noblegases' or 'radionuclides'. Raises FileError when it cannot be read, "
+        "InputError when its content cannot be used.")
+        .def(py::init<const std::string &>(), py::arg("path"))
+        .def_property_readonly("path", &DatabaseHandle::path, "The database file, absolute.")
+        .def_property_readonly(
+            "type", [](const DatabaseHandle &d) { return d.database().type(); },
+            "'NobleGases' or 'Radionuclides'.")
+        .def_property_readonly(
+            "isotopes", [](const DatabaseHandle &d) { return d.pipeline().isotopeNames(); },
+            "The isotopes, in the file's order.")
+        .def_property_readonly(
+            "elements", [](const DatabaseHandle &d) { return d.pipeline().elementNames(); },
+            "Every element that some isotope has rates for.")
+        .def_property_readonly(
+            "units",
+            [](const DatabaseHandle &d) { return unitsForDatabaseType(d.database().type()); },
+            "The table units this type of database offers; the first is the default.")
+        .def(
+            "grid",
+            [](const DatabaseHandle &d, const std::optional<std::string> &isotope) {
+                const Database &database = d.database();
+                const IsotopeEntry *entry = isotope ? database.isotope(*isotope)
+                    : database.isotopes().empty()   ? nullptr
+                                                    : &database.isotopes().front();
+                if (!entry)
+                    throw py::key_error(isotope.value_or(""));
+                py::dict grid;
+                grid["radius"] = toArray(entry->radius);
+                grid["depth_start"] = toArray(entry->depthstart);
+                grid["depth_stop"] = toArray(entry->depthstop);
+                grid["radius_units"] = entry->radiusUnits;
+                grid["depth_units"] = entry->depthstartUnits;
+                return grid;
+            },
+            py::arg("isotope") = py::none(),
+            "The grid of an isotope (the first by default): dict of radius, depth_start, "
+            "depth_stop (numpy arrays, in radius_units and depth_units, usually cm).")
+        .def(
+            "rates",
+            [](const DatabaseHandle &d, const std::string &isotope) {
+                const IsotopeEntry *entry = d.database().isotope(isotope);
+                if (!entry)
+                    throw py::key_error(isotope);
+                py::dict rates;
+                for (const ElementRateEntry &element : entry->elements)
+                    rates[py::str(element.element)] = toArray(element.rates);
+                return rates;
+            },
+            py::arg("isotope"),
+            "An isotope's production rate per unit of each element, as the file holds it: dict "
+            "of element -> numpy array, one value per grid row (see rate_units).")
+        .def(
+            "rate_units",
+            [](const DatabaseHandle &d, const std::string &isotope) {
+                const IsotopeEntry *entry = d.database().isotope(isotope);
+                if (!entry)
+                    throw py::key_error(isotope);
+                py::dict units;
+                for (const ElementRateEntry &element : entry->elements)
+                    units[py::str(element.element)]
+                        = element.units ? py::object(py::str(*element.units)) : py::none();
+                return units;
+            },
+            py::arg("isotope"), "The units of each element's rates (e.g. ccSTP/g/Ma).")
+        .def("__repr__", [](const DatabaseHandle &d) {
+            return "<talveron.Database " + d.database().type() + " '" + d.path() + "', "
+                + std::to_string(d.database().isotopes().size()) + " isotopes>";
+        });
+
+    py::class_<ProfilesHandle>(module, "Profiles",
+        "A profile repository (JSON): a mapping of profile name -> composition (dict of element "
+        "-> weight %). Assigning or deleting a profile rewrites the file at once, as the window "
+        "does, through a temporary file beside it that replaces it only once whole; a failed "
+        "write raises FileError and changes nothing.")
+        .def(py::init<const std::string &>(), py::arg("path"))
+        .def_property_readonly("path", &ProfilesHandle::path, "The repository file, absolute.")
+        .def(
+            "__getitem__",
+            [](const ProfilesHandle &p, const std::string &name) {
+                const JsonValue *profile = p.snapshot()->find(name);
+                if (!profile)
+                    throw py::key_error(name);
+                return toPython(*profile);
+            },
+            py::arg("name"))
+        .def(
+            "__setitem__",
+            [](ProfilesHandle &p, const std::string &name, const py::object &composition) {
+                JsonObject profiles = *p.snapshot();
+                profiles.set(name, JsonValue(compositionFrom(composition)));
+                p.replace(std::move(profiles), p.path());
+            },
+            py::arg("name"), py::arg("composition"))
+        .def(
+            "__delitem__",
+            [](ProfilesHandle &p, const std::string &name) {
+                JsonObject profiles = *p.snapshot();
+                if (!profiles.remove(name))
+                    throw py::key_error(name);
+                p.replace(std::move(profiles), p.path());
+            },
+            py::arg("name"))
+        .def("__len__", [](const ProfilesHandle &p) { return p.snapshot()->size(); })
+        .def(
+            "__contains__",
+            [](const ProfilesHandle &p, const py::object &name) {
+                return py::isinstance<py::str>(name)
+                    && p.snapshot()->contains(name.cast<std::string>());
+            },
+            py::arg("name"))
+        .def(
+            "keys",
+            [](const ProfilesHandle &p) {
+                std::vector<std::string> names;
+                for (const auto &member : *p.snapshot())
+                    names.push_back(member.first);
+                return names;
+            },
+            "The profile names, in the file's order.")
+        .def("__iter__",
+            [](const ProfilesHandle &p) {
+                py::list names;
+                for (const auto &member : *p.snapshot())
+                    names.append(member.first);
+                return py::iter(names);
+            })
+        .def(
+            "save",
+            [](ProfilesHandle &p, const std::string &path) {
+                p.replace(*p.snapshot(), absolutePath(path));
+            },
+            py::arg("path"), "Writes the repository to another file (the same safe way).")
+        .def("__repr__", [](const ProfilesHandle &p) {
+            return "<talveron.Profiles '" + p.path() + "', " + std::to_string(p.snapshot()->size())
+                + " profiles>";
+        });
+    // items(), values(), get(), pop(), update() ... come from the abstract base class.
+    const py::object mutableMapping = py::module_::import("collections.abc").attr("MutableMapping");
+    for (const char *method :
+        { "items", "values", "get", "pop", "popitem", "update", "setdefault", "clear" })
+        module.attr("Profiles").attr(method) = mutableMapping.attr(method);
+    mutableMapping.attr("register")(module.attr("Profiles"));
+
+    bindResult(module);
+
+    module.def("calculate", &calculate, py::arg("database"), py::arg("composition"), py::kw_only(),
+        py::arg("quantity") = "22Ne/21Ne", py::arg("measured"), py::arg("power") = py::none(),
+        py::arg("units") = py::none(), py::arg("sigma") = py::none(),
+        py::arg("sigma_percent") = py::none(), py::arg("model_uncertainty") = py::none(),
+        py::arg("model_uncertainty_ratio") = py::none(), py::arg("age_isotope") = py::none(),
+        py::arg("concentration") = py::none(), py::arg("concentration_power") = py::none(),
+        py::arg("concentration_units") = py::none(), py::arg("concentration_sigma") = py::none(),
+        py::arg("concentration_sigma_percent") = py::none(),
+        py::arg("second_quantity") = py::none(), py::arg("second") = py::none(),
+        py::arg("second_power") = py::none(), py::arg("second_units") = py::none(),
+        py::arg("second_sigma") = py::none(), py::arg("second_sigma_percent") = py::none(),
+        py::arg("profiles") = py::none(), py::arg("name") = py::none(),
+        py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
+        py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
+        py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true,
+        "Calculates one sample as talveron-batch does and returns its Result.\n\n"
+        "composition: a profile name of `profiles`, or a dict of element -> weight % (0 to "
+        "100).\n"
+        "quantity: the measured isotope ('21Ne') or ratio ('22Ne/21Ne').\n"
+        "measured: the measured value (mantissa), power: its power of ten (0 for a ratio), "
+        "units: of an absolute value (default: the table units, e.g. ccSTP/g/Ma).\n"
+        "sigma / sigma_percent: its 1σ (same units and power of ten, or % of the value).\n"
+        "model_uncertainty: uncertainty of the calculated rates (and ages), %.\n"
+        "model_uncertainty_ratio: uncertainty of a calculated ratio, %; without it a ratio "
+        "carries no model term.\n"
+        "age_isotope, concentration, concentration_power, concentration_units (ccSTP/g or "
+        "atoms/g), concentration_sigma / concentration_sigma_percent: a measured concentration "
+        "for exposure ages (Ma; noble gases only).\n"
+        "second_quantity, second, second_power, second_units, second_sigma / "
+        "second_sigma_percent: a second measurement the rows must fit too (the joint fit).\n"
+        "table_units: units of the rate columns (default the database's first); table_scaling: "
+        "their power of ten (-12 to 12 in steps of 3; default 9, 0 for a ratio); "
+        "correction_factor: multiplies the calculated rates (0 to 1).\n"
+        "max_percent (default 10) and max_sigma (default 2): the limits of the summary and "
+        "of the joint fit.\n"
+        "all_isotopes: with False only the measured isotopes are calculated (faster; no "
+        "rate_<isotope> columns for the others).\n\n"
+        "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
+        "The interpreter lock is released while the calculation runs; calls on one Database "
+        "take turns.");
+
+    module.def("read_samples", &readSamples, py::arg("path"), py::arg("database"),
+        py::arg("profiles") = py::none(), py::arg("table_units") = py::none(),
+        py::arg("table_scaling") = py::none(),
+        "Reads a samples file of talveron-batch and returns one dict of calculate() keywords "
+        "per sample line (composition, quantity, measured, ...): "
+        "calculate(database, profiles=profiles, **sample). A file with bad lines raises "
+        "InputError whose message holds talveron-batch's FILE:LINE:COLUMN: lines, and whose "
+        "file, line and column are those of the first.");
+}

@@ -1,0 +1,440 @@
+"""The talveron module against talveron-batch: same numbers, same messages, and the repository
+written safely. Run by CTest with the module's folder on PYTHONPATH and TALVERON_BATCH naming the
+tool."""
+
+import csv
+import importlib.util
+import io
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+import numpy
+import talveron
+
+EXAMPLES = os.environ.get(
+    "TALVERON_EXAMPLES",
+    os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
+BATCH = os.environ.get("TALVERON_BATCH", "talveron-batch")
+NOBLE = os.path.join(EXAMPLES, "noblegases_chondrite.json")
+RADIO = os.path.join(EXAMPLES, "radionuclides_chondrite.json")
+PROFILES = os.path.join(EXAMPLES, "profiles.json")
+
+# Samples with a second measurement, which the shipped examples lack: a ratio and a rate, a
+# profile and a composition of their own, an age beside the joint fit.
+JOINT_FIT_SAMPLES = """\
+sample,quantity,value,power,units,sigma,profile,O,Mg,Si,Fe,age_isotope,concentration,concentration_power,second_quantity,second_value,second_power,second_units,second_sigma_percent
+J-01,22Ne/21Ne,1.12,,,0.01,L-Chondrite,,,,,,,,21Ne,0.29,-8,ccSTP/g/Ma,5
+J-02,21Ne,0.27,-8,ccSTP/g/Ma,0.02,,38.0,15.0,18.0,22.0,21Ne,6.5,-8,22Ne/21Ne,1.14,,,2
+J-03,22Ne/21Ne,1.09,,,0.015,H-Chondrite,,,,,,,,3He,1.5,-8,ccSTP/g/Ma,10
+"""
+
+
+def run_batch(*arguments):
+    return subprocess.run([BATCH, *arguments], capture_output=True, text=True)
+
+
+def all_rows_by_sample(text):
+    """talveron-batch --all-rows output: sample name -> (headers, rows of cell texts).
+
+    The file is one table whose header is the union of the samples' columns; a sample's own
+    columns are those its cells fill (a cell of the tool is never empty)."""
+    tables = {}
+    headers = None
+    for record in csv.reader(io.StringIO(text)):
+        if not record or record[0].startswith("#"):
+            continue
+        if record[0] == "Sample":
+            headers = record[1:]
+            continue
+        cells = record[1:]
+        own = [i for i, cell in enumerate(cells) if cell != ""]
+        table = tables.setdefault(record[0], ([headers[i] for i in own], []))
+        table[1].append([cells[i] for i in own])
+    return tables
+
+
+def shown_within(value, text, spec):
+    """Whether the cell text is the value as its format shows it (rounded to .Nf or .Ng)."""
+    if text in ("nan", "inf", "-inf"):
+        return str(value) == text
+    shown = float(text)
+    if spec.endswith("f"):
+        return abs(value - shown) <= 0.5 * 10 ** -int(spec[1:-1]) * (1 + 1e-9)
+    if spec.endswith("g"):
+        return abs(value - shown) <= 0.5 * 10 ** (1 - int(spec[1:-1])) * abs(value) * (1 + 1e-9)
+    return value == shown
+
+
+class CompareWithBatchTool(unittest.TestCase):
+    """Every shipped samples file (and a joint fit) through both, cell by cell."""
+
+    CASES = [
+        # name, samples file, database, batch options, calculate() keywords for those options
+        ("noble gases", "samples.csv", NOBLE, [], {}),
+        ("radionuclides", "samples_radionuclides.csv", RADIO, [], {}),
+        ("exposure ages", "samples_exposure.csv", NOBLE, [], {}),
+        ("joint fit", None, NOBLE, [], {}),
+        ("options", "samples.csv", NOBLE,
+         ["--table-units", "atoms/g/yr", "--table-scaling", "6", "--correction-factor", "0.9",
+          "--max-percent", "4"],
+         {"table_units": "atoms/g/yr", "table_scaling": 6, "correction_factor": 0.9,
+          "max_percent": 4}),
+        ("joint fit limits", None, NOBLE, ["--max-sigma", "1.5", "--max-percent", "3"],
+         {"max_sigma": 1.5, "max_percent": 3}),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.mkdtemp()
+        cls.joint_fit_file = os.path.join(cls.directory, "joint_fit.csv")
+        with open(cls.joint_fit_file, "w") as f:
+            f.write(JOINT_FIT_SAMPLES)
+        cls.profiles = talveron.Profiles(PROFILES)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.directory)
+
+    def samples_file(self, name):
+        return os.path.join(EXAMPLES, name) if name else self.joint_fit_file
+
+    def module_results(self, samples_path, database_path, keywords, all_isotopes):
+        database = talveron.Database(database_path)
+        options = {k: v for k, v in keywords.items() if k in ("table_units", "table_scaling")}
+        samples = talveron.read_samples(samples_path, database, self.profiles, **options)
+        return [talveron.calculate(database, profiles=self.profiles, all_isotopes=all_isotopes,
+                                   **keywords, **sample)
+                for sample in samples]
+
+    def test_every_cell_as_the_tool_writes_it(self):
+        for name, samples, database, options, keywords in self.CASES:
+            with self.subTest(name):
+                path = self.samples_file(samples)
+                tool = run_batch(path, "--database", database, "--profiles", PROFILES,
+                                 "--all-rows", *options)
+                self.assertEqual(tool.returncode, 0, tool.stderr)
+                tables = all_rows_by_sample(tool.stdout)
+                results = self.module_results(path, database, keywords, True)
+                self.assertEqual([r.name for r in results], list(tables))
+                for result in results:
+                    headers, rows = tables[result.name]
+                    # The file's columns are the union in order of first appearance.
+                    self.assertEqual(sorted(result.headers), sorted(headers), result.name)
+                    self.assertEqual(result.rows, len(rows), result.name)
+                    columns = list(result.columns.values())
+                    for row, cells in enumerate(rows):
+                        for header, text in zip(headers, cells):
+                            column = result.headers.index(header)
+                            where = f"{result.name} row {row} {header}"
+                            self.assertEqual(result.text(row, column), text, where)
+                            self.assertTrue(
+                                shown_within(columns[column][row], text,
+                                             result.formats[column]), where)
+
+    def test_summary_lines_as_the_tool_writes_them(self):
+        for name, samples, database, options, keywords in self.CASES:
+            with self.subTest(name):
+                path = self.samples_file(samples)
+                tool = run_batch(path, "--database", database, "--profiles", PROFILES,
+                                 "--no-header", *options)
+                self.assertEqual(tool.returncode, 0, tool.stderr)
+                lines = list(csv.DictReader(io.StringIO(tool.stdout)))
+                results = self.module_results(path, database, keywords, False)
+                self.assertEqual(len(results), len(lines))
+                for result, line in zip(results, lines):
+                    self.assertEqual(result.summary(), line, result.name)
+
+
+class Messages(unittest.TestCase):
+    """A bad keyword gives the message the tool gives for the same field of a samples line."""
+
+    # name, calculate() keywords, the samples file's column the tool names
+    CASES = [
+        ("unknown isotope", {"quantity": "99Xx"}, "quantity"),
+        ("unknown ratio isotope", {"quantity": "22Ne/99Xx"}, "quantity"),
+        ("negative value", {"measured": -1.0}, "value"),
+        ("value not a number", {"measured": float("nan")}, "value"),
+        ("ratio with a power", {"power": 3}, "power"),
+        ("power not whole", {"power": 2.5}, "power"),
+        ("units of another database", {"quantity": "21Ne", "units": "dpm/kg"}, "units"),
+        ("value beyond the numbers", {"quantity": "21Ne", "measured": 1e300, "power": 99},
+         "value"),
+        ("both sigmas", {"sigma": 0.1, "sigma_percent": 2}, "sigma_percent"),
+        ("concentration without isotope", {"concentration": 8.1}, "concentration"),
+        ("second without value", {"second_quantity": "21Ne"}, "second_quantity"),
+        ("unknown concentration units",
+         {"age_isotope": "21Ne", "concentration": 8.1, "concentration_units": "g"},
+         "concentration_units"),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.database = talveron.Database(NOBLE)
+        cls.profiles = talveron.Profiles(PROFILES)
+        cls.directory = tempfile.mkdtemp()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.directory)
+
+    def tool_message(self, keywords):
+        """The message of talveron-batch for a line made of the same keywords."""
+        columns = {"sample": "S", "quantity": "22Ne/21Ne", "value": "1.12",
+                   "profile": "L-Chondrite"}
+        names = {"measured": "value", "model_uncertainty": "model_uncertainty_percent",
+                 "second": "second_value"}
+        for key, value in keywords.items():
+            columns[names.get(key, key)] = repr(value) if isinstance(value, float) else str(value)
+        path = os.path.join(self.directory, "one.csv")
+        with open(path, "w", newline="") as f:
+            writer = csv.writer(f)
+            writer.writerow(columns.keys())
+            writer.writerow(columns.values())
+        tool = run_batch(path, "--database", NOBLE, "--profiles", PROFILES)
+        self.assertEqual(tool.returncode, 2, tool.stderr)
+        return tool.stderr.splitlines()[0].split(": ", 1)[1]
+
+    def test_keyword_faults(self):
+        for name, keywords, argument in self.CASES:
+            with self.subTest(name):
+                given = {"quantity": "22Ne/21Ne", "measured": 1.12, **keywords}
+                with self.assertRaises(talveron.InputError) as raised:
+                    talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                       **given)
+                error = raised.exception
+                self.assertIsInstance(error, ValueError)
+                self.assertEqual(error.argument, {"value": "measured"}.get(argument, argument))
+                self.assertEqual(str(error), f"{error.argument}: {self.tool_message(keywords)}")
+
+    def test_empty_composition(self):
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.calculate(self.database, {}, measured=1.12)
+        self.assertEqual(str(raised.exception),
+                         "composition: missing column 'profile' or element columns")
+
+    def test_profile_without_repository(self):
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.calculate(self.database, "L-Chondrite", measured=1.12)
+        self.assertEqual(str(raised.exception),
+                         "composition: profile 'L-Chondrite' but no repository given")
+
+    def test_bad_composition_names_the_element(self):
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.calculate(self.database, {"O": 40.0, "Fe": 120.0}, measured=1.1)
+        self.assertEqual(raised.exception.argument, "composition['Fe']")
+        self.assertIn("bad abundance '120.0' for Fe (0 to 100 weight %)",
+                      str(raised.exception))
+
+    def test_samples_file_lines_as_the_tool_prints_them(self):
+        path = os.path.join(self.directory, "bad.csv")
+        with open(path, "w") as f:
+            f.write("sample,quantity,value,profile\n"
+                    "A,21Ne,0.3,L-Chondrite\n"
+                    "B,99Xx,1,L-Chondrite\n"
+                    "C,21Ne,0.3,Nowhere\n")
+        tool = run_batch(path, "--database", NOBLE, "--profiles", PROFILES)
+        with self.assertRaises(talveron.InputError) as raised:
+            talveron.read_samples(path, self.database, self.profiles)
+        self.assertEqual(str(raised.exception), tool.stderr.strip())
+        self.assertEqual((raised.exception.file, raised.exception.line,
+                          raised.exception.column), (path, 3, 2))
+
+    def test_files_that_cannot_be_used(self):
+        samples = os.path.join(EXAMPLES, "samples.csv")
+        missing = os.path.join(self.directory, "missing_noblegases.json")
+        unnamed = os.path.join(self.directory, "rates.json")
+        shutil.copy(NOBLE, unnamed)
+        cases = [
+            ("missing database", lambda: talveron.Database(missing), talveron.FileError,
+             ["--database", missing]),
+            ("database of no type", lambda: talveron.Database(unnamed), talveron.InputError,
+             ["--database", unnamed]),
+            ("missing repository",
+             lambda: talveron.Profiles(os.path.join(self.directory, "none.json")),
+             talveron.FileError,
+             ["--database", NOBLE, "--profiles", os.path.join(self.directory, "none.json")]),
+        ]
+        for name, load, kind, options in cases:
+            with self.subTest(name):
+                tool = run_batch(samples, *options)
+                with self.assertRaises(kind) as raised:
+                    load()
+                expected = tool.stderr.strip().replace("talveron-batch: ", "")
+                self.assertEqual(str(raised.exception), expected)
+
+    def test_table_options(self):
+        cases = [
+            ("units of another database", {"table_units": "dpm/kg"}, "table_units",
+             "table units 'dpm/kg' do not suit this database"),
+            ("power of ten not offered", {"table_scaling": 5}, "table_scaling",
+             '"tableScaling" is 5, not one of -12, -9, -6, -3, 0, 3, 6, 9, 12'),
+            ("correction beyond 1", {"correction_factor": 1.5}, "correction_factor",
+             '"correctionFactor" is 1.5, not a number from 0 to 1'),
+            ("negative percent", {"max_percent": -1.0}, "max_percent",
+             "max_percent: a finite number of at least 0 is needed, not -1"),
+        ]
+        for name, keywords, argument, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(talveron.InputError) as raised:
+                    talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                       measured=1.1, **keywords)
+                self.assertEqual(raised.exception.argument, argument)
+                self.assertEqual(str(raised.exception), message)
+
+
+class ProfilesRepository(unittest.TestCase):
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp()
+        self.path = os.path.join(self.directory, "profiles.json")
+        shutil.copy(PROFILES, self.path)
+        self.database = talveron.Database(NOBLE)
+
+    def tearDown(self):
+        shutil.rmtree(self.directory)
+
+    def test_an_edit_is_written_and_calculated_with(self):
+        profiles = talveron.Profiles(self.path)
+        before = talveron.calculate(self.database, "L-Chondrite", profiles=profiles,
+                                    measured=1.12)
+        iron_rich = dict(profiles["L-Chondrite"], Fe=40.0, O=19.2)
+        profiles["L-Chondrite"] = iron_rich
+        self.assertEqual(talveron.Profiles(self.path)["L-Chondrite"], iron_rich)
+        # The rates kept for the old composition must not be used for the new one.
+        after = talveron.calculate(self.database, "L-Chondrite", profiles=profiles,
+                                   measured=1.12)
+        direct = talveron.calculate(self.database, iron_rich, name="L-Chondrite", measured=1.12)
+        self.assertFalse(numpy.array_equal(before["calculated"], after["calculated"]))
+        numpy.testing.assert_array_equal(after["calculated"], direct["calculated"])
+
+    def test_mapping_and_deletion(self):
+        profiles = talveron.Profiles(self.path)
+        self.assertEqual(list(profiles), ["Default", "H-Chondrite", "L-Chondrite",
+                                          "LL-Chondrite"])
+        self.assertEqual(dict(profiles.items())["H-Chondrite"]["Fe"], 27.5)
+        profiles["Mine"] = {"O": 40, "Fe": 60}
+        self.assertEqual(talveron.Profiles(self.path)["Mine"], {"O": 40.0, "Fe": 60.0})
+        del profiles["Mine"]
+        self.assertNotIn("Mine", talveron.Profiles(self.path))
+        with self.assertRaises(KeyError):
+            profiles["Mine"]
+
+    def test_failed_write_keeps_file_and_memory(self):
+        profiles = talveron.Profiles(self.path)
+        with open(self.path, "rb") as f:
+            original = f.read()
+        blocker = os.path.join(self.directory, "not_a_directory")
+        open(blocker, "w").close()
+        with self.assertRaises(talveron.FileError) as raised:
+            profiles.save(os.path.join(blocker, "profiles.json"))
+        self.assertIsInstance(raised.exception, OSError)
+        # The repository's folder gone: no temporary can be made beside the file.
+        moved = self.directory + "-moved"
+        os.rename(self.directory, moved)
+        try:
+            with self.assertRaises(talveron.FileError):
+                profiles["Mine"] = {"O": 100.0}
+        finally:
+            os.rename(moved, self.directory)
+        self.assertNotIn("Mine", profiles)
+        with open(self.path, "rb") as f:
+            self.assertEqual(f.read(), original)
+
+
+class DatabaseAndResult(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.database = talveron.Database(NOBLE)
+        cls.profiles = talveron.Profiles(PROFILES)
+
+    def test_database_as_the_file_holds_it(self):
+        import json
+        with open(NOBLE) as f:
+            section = json.load(f)["chondrite"]
+        self.assertEqual(self.database.type, "NobleGases")
+        self.assertEqual(self.database.isotopes, list(section))
+        grid = self.database.grid("3He")
+        numpy.testing.assert_array_equal(grid["radius"], section["3He"]["radius"])
+        numpy.testing.assert_array_equal(grid["depth_stop"], section["3He"]["depthstop"])
+        magnesium = section["21Ne"]["elementalProductionRate"]["Mg"]
+        numpy.testing.assert_array_equal(self.database.rates("21Ne")["Mg"],
+                                         magnesium["productionRate"])
+        self.assertEqual(self.database.rate_units("21Ne")["Mg"], magnesium["units"])
+
+    def test_columns_by_role(self):
+        result = talveron.calculate(
+            self.database, "L-Chondrite", profiles=self.profiles, quantity="22Ne/21Ne",
+            measured=1.12, sigma=0.01, age_isotope="21Ne", concentration=8.1,
+            concentration_power=-8, concentration_sigma_percent=5, second_quantity="21Ne", second=0.29, second_power=-8,
+            second_sigma_percent=5)
+        self.assertEqual(result.keys[:6], ["radius", "depth_start", "depth_stop", "calculated",
+                                           "difference", "percent"])
+        for key in ("sigma_distance", "age", "age_sigma", "second_sigma_distance",
+                    "rate_21Ne", "rate_22Ne", "rate_3He", "rate_38Ar"):
+            self.assertIn(key, result)
+        ratio = result["rate_22Ne"] / result["rate_21Ne"]
+        numpy.testing.assert_allclose(result["calculated"], ratio, rtol=1e-12)
+        self.assertEqual(result.fits_both.dtype, numpy.bool_)
+        self.assertEqual(len(result.fits_both), result.rows)
+        self.assertIsInstance(result.joint_fit_summary, str)
+
+    def test_without_second_measurement_no_joint_fit(self):
+        result = talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                    measured=1.12)
+        self.assertIsNone(result.fits_both)
+        self.assertIsNone(result.joint_fit_summary)
+        self.assertNotIn("sigma_distance", result)
+
+    def test_threads_get_the_numbers_of_a_loop(self):
+        values = [1.05 + 0.01 * i for i in range(20)]
+        serial = [talveron.calculate(self.database, "H-Chondrite", profiles=self.profiles,
+                                     measured=v)["percent"] for v in values]
+        threaded = [None] * len(values)
+
+        def work(start):
+            for i in range(start, len(values), 4):
+                threaded[i] = talveron.calculate(
+                    self.database, "H-Chondrite", profiles=self.profiles,
+                    measured=values[i])["percent"]
+        threads = [threading.Thread(target=work, args=(s,)) for s in range(4)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for a, b in zip(serial, threaded):
+            numpy.testing.assert_array_equal(a, b)
+
+    @unittest.skipUnless(importlib.util.find_spec("pandas"), "pandas is not installed")
+    def test_dataframe(self):
+        result = talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                    measured=1.12)
+        frame = result.to_dataframe()
+        self.assertEqual(list(frame.columns), result.keys)
+        numpy.testing.assert_array_equal(frame["percent"].to_numpy(), result["percent"])
+        self.assertEqual(list(result.to_dataframe(headers=True).columns), result.headers)
+
+
+class Notebook(unittest.TestCase):
+
+    @unittest.skipUnless(importlib.util.find_spec("matplotlib"), "matplotlib is not installed")
+    def test_runs_headless_and_writes_its_figure(self):
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.png")
+            run = subprocess.run([sys.executable, os.path.join(EXAMPLES, "notebook.py"), figure],
+                                 capture_output=True, text=True, env=dict(os.environ,
+                                                                          DISPLAY=""))
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn("rows fit both", run.stdout)
+            with open(figure, "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
