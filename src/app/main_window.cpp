@@ -107,7 +107,15 @@ MainWindow::MainWindow(
     right_panel = new ProductionRatePanel(talveron::tirel_settings());
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
+    connect(right_panel, &ProductionRatePanel::figure_saved, this, [this](const QString &path) {
+        showStatusMessage(tr("Figure saved to %1").arg(QDir::toNativeSeparators(path)));
+    });
     handle_settings_change();
+
+    // The reads made while the panel was built, then every later one.
+    follow_file_read(InputFile::Profiles);
+    follow_file_read(InputFile::Database);
+    connect(settings_panel, &SettingsPanel::input_file_read, this, &MainWindow::follow_file_read);
 
     // No export may write over a file the calculation is read from.
     right_panel->set_figure_target_check(
@@ -138,6 +146,11 @@ MainWindow::MainWindow(
                 showStatusMessage(QString());
         });
     }
+
+    // Where no window manager maximises the window, it still opens large enough for the table
+    // and the plot side by side.
+    if (screen)
+        resize(QSize(1280, 800).boundedTo(screen->availableGeometry().size()));
 
     // Deferred to the first pass of the event loop, after the entry point has shown the window.
     QTimer::singleShot(0, this, &QWidget::showMaximized);
@@ -173,6 +186,45 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
     // Exit keeps no shortcut of its own; Ctrl+Q does what it does, the save included.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, button_exit, &QAction::trigger);
+}
+
+void MainWindow::follow_file_read(InputFile which)
+{
+    const SettingsPanel::FileRead &read = settings_panel->last_read(which);
+    if (read.path.isEmpty())
+        return;
+    InputState &state = which == InputFile::Profiles ? m_profilesState : m_databaseState;
+    if (read.failure.isEmpty()) {
+        // The failure's line would otherwise stay in the status bar as if it still held.
+        if (!state.printed.isEmpty() && status_message->text().contains(state.printed))
+            showStatusMessage(QString());
+        state = InputState { read.path, QString(), QString() };
+    } else {
+        state.failure = read.failure;
+        state.printed = read.printed;
+    }
+    update_load_banner();
+}
+
+void MainWindow::update_load_banner()
+{
+    QStringList sentences;
+    const bool resultsShown = right_panel->results_table().columnCount() > 0;
+    for (const InputFile which : { InputFile::Profiles, InputFile::Database }) {
+        const InputState &state = which == InputFile::Profiles ? m_profilesState : m_databaseState;
+        if (state.failure.isEmpty())
+            continue;
+        QString sentence = state.failure + QLatin1Char('.');
+        if (resultsShown && !state.loaded.isEmpty())
+            sentence += QLatin1Char(' ')
+                + tr("The results shown come from the previously loaded %1, %2.")
+                      .arg(LoadFailure::noun(which), QDir::toNativeSeparators(state.loaded));
+        else
+            sentence += QLatin1Char(' ')
+                + tr("No results can be shown until a %1 loads.").arg(LoadFailure::noun(which));
+        sentences << sentence;
+    }
+    right_panel->show_banner(sentences.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showStatusMessage(const QString &line)

@@ -10,15 +10,18 @@
 
 #include <qcustomplot.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -27,6 +30,8 @@ namespace {
 
 const QString kDefaultColormap = QStringLiteral("viridis");
 const QString kNothingInFilter = QStringLiteral("No radius lies within the radius filter.");
+const QString kNoResultsYet
+    = QStringLiteral("Choose a profile repository and a database, or Help ▸ Open example data");
 constexpr double kLineWidth = 1.5;
 
 Qt::PenStyle penStyleFor(const std::string &code)
@@ -113,6 +118,43 @@ ProductionRatePlot::ProductionRatePlot(QWidget *parent) : QWidget(parent)
     canvas->setBackground(QBrush(m_figure_background));
     canvas->axes()->setBackground(QBrush(m_axes_background));
     set_color_theme();
+
+    // Until there is something to draw, a word on how to get it instead of empty axes.
+    _show_axes(false);
+    canvas->setNotice(kNoResultsYet);
+
+    canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(canvas, &QWidget::customContextMenuRequested, this,
+        &ProductionRatePlot::_open_context_menu);
+}
+
+void ProductionRatePlot::_show_axes(bool shown)
+{
+    for (QCPAxis *axis : canvas->axes()->axes())
+        axis->setVisible(shown);
+}
+
+void ProductionRatePlot::_open_context_menu(const QPoint &position)
+{
+    QMenu menu(this);
+    auto *choices = new QActionGroup(&menu);
+    const std::array<std::pair<PlotCanvas::LegendMode, QString>, 4> modes = { {
+        { PlotCanvas::LegendMode::Automatic, tr("Legend where it covers nothing") },
+        { PlotCanvas::LegendMode::Inside, tr("Legend inside the axes") },
+        { PlotCanvas::LegendMode::Outside, tr("Legend below the axes") },
+        { PlotCanvas::LegendMode::Hidden, tr("Hide the legend") },
+    } };
+    for (const auto &[mode, text] : modes) {
+        QAction *action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(canvas->legendMode() == mode);
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode = mode] {
+            canvas->setLegendMode(mode);
+            _redraw(true);
+        });
+    }
+    menu.exec(canvas->mapToGlobal(position));
 }
 
 bool ProductionRatePlot::is_dark_mode()
@@ -177,6 +219,7 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     const QString &title, const QString &xlabel, const QString &ylabel)
 {
     canvas->clearAxes();
+    _show_axes(true);
     m_fitCurves.clear();
     // A copy first: `lines` may be the kept list itself when the colour map changes.
     std::vector<talveron::PlotLine> kept = lines;
@@ -291,7 +334,10 @@ void ProductionRatePlot::apply_filters()
     canvas->setLegendEntries(visible);
     _apply_legend_colors();
     // An empty canvas would look like a fault; say why it is empty.
-    canvas->setNotice(radiusHidden && !radiusShown ? kNothingInFilter : QString());
+    if (!m_lines)
+        canvas->setNotice(kNoResultsYet);
+    else
+        canvas->setNotice(radiusHidden && !radiusShown ? kNothingInFilter : QString());
 
     canvas->fitTight();
     const QCPRange fitted = canvas->xAxis->range();

@@ -76,6 +76,7 @@ private:
     {
         std::string format;
         std::vector<double> values;
+        std::vector<char> bold; // by measured row: drawn in the bold font
         QString fontKey;
         const QStyle *style = nullptr;
         int hint = 0;

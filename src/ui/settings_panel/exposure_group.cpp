@@ -139,13 +139,6 @@ void ExposureGroup::_show_stored_values()
 
 void ExposureGroup::follow_database(const QStringList &isotopes, const QString &databaseType)
 {
-    dropdown_age_isotope->clear();
-    dropdown_age_isotope->addItem(tr("none"));
-    dropdown_age_isotope->addItems(isotopes);
-    const int index
-        = dropdown_age_isotope->findText(QString::fromStdString(settings().text(kAgeIsotope)));
-    dropdown_age_isotope->setCurrentIndex(index > 0 ? index : 0);
-
     const bool loaded = !databaseType.isEmpty();
     const std::array<QWidget *, 3> uncertainties
         = { numerical_measured_sigma, dropdown_measured_sigma_kind, numerical_model_uncertainty };
@@ -153,6 +146,8 @@ void ExposureGroup::follow_database(const QStringList &isotopes, const QString &
         control->setEnabled(loaded);
     const bool radionuclides = databaseType == QLatin1String("Radionuclides");
     _enable_age_inputs(loaded && !radionuclides, radionuclides);
+    _fill_isotopes(dropdown_age_isotope, tr("none"), isotopes, kAgeIsotope, loaded,
+        dropdown_age_isotope->toolTip());
 }
 
 void ExposureGroup::_enable_age_inputs(bool enabled, bool radionuclides)

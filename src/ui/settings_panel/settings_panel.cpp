@@ -1,5 +1,6 @@
 #include "ui/settings_panel/settings_panel.h"
 
+#include "core/diagnostics.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "data/composition_check.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QTableWidgetItem>
@@ -269,7 +272,24 @@ void SettingsPanel::init_ui()
             field->fontMetrics().horizontalAdvance(QStringLiteral("2.5e-12")) + 16);
     }
 
-    setLayout(layout);
+    _set_tool_tips();
+    // With both optional groups open the controls need more height than a small screen has:
+    // they scroll, rather than squeezing the composition table or the window growing off-screen.
+    auto *content = new QWidget;
+    content->setLayout(layout);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settings_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // Never narrower than the controls plus a scroll bar: nothing is cut off at the right.
+    scroll->setMinimumWidth(
+        content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     _name_controls();
     disable_profile_ui();
     disable_database_ui();
@@ -305,6 +325,54 @@ void SettingsPanel::_name_controls()
     };
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
+}
+
+void SettingsPanel::_set_tool_tips()
+{
+    const QString takesEffect
+        = tr("A typed value takes effect on Enter, Tab or leaving the field.");
+    const std::initializer_list<std::pair<QWidget *, QString>> tips = {
+        { profile_file_path_display,
+            tr("The profile repository: a JSON file of named compositions, rewritten after "
+               "every change of a profile") },
+        { browse_profile_button, tr("Choose the profile repository (a .json file)") },
+        { add_profile_button, tr("Add a profile, a copy of \"Default\" when there is one") },
+        { remove_profile_button, tr("Remove the current profile from the repository") },
+        { rename_profile_button, tr("Rename the current profile") },
+        { profile_selector, tr("The composition the production rates are calculated for") },
+        { table,
+            tr("Abundance of each element in % by weight; a typed value takes effect on Enter, "
+               "Tab or leaving the cell. Right-click to import an oxide analysis") },
+        { database_file_path_display,
+            tr("The production-rate database; its path names its type (noblegases or "
+               "radionuclides)") },
+        { browse_database_button, tr("Choose the production-rate database (a .json file)") },
+        { dropdown_table_scaling,
+            tr("Power of ten the table's rates are multiplied by: with 9, a rate shown as 2.5 "
+               "[10^9*ccSTP/g/Ma] is 2.5·10⁻⁹ ccSTP/g/Ma") },
+        { dropdown_database_units, tr("Units of the production rates in the table and the plot") },
+        { dropdown_isotopeA,
+            tr("Isotope whose calculated production rate P is compared with the measured value") },
+        { checkbox_ratio,
+            tr("Compare a measured ratio of two isotopes' production rates (unitless) instead "
+               "of one rate") },
+        { dropdown_isotopeB, tr("Divisor of the ratio: reference isotope / divisor") },
+        { checkbox_correction_factor,
+            tr("Multiply the calculated rate (or ratio) by the correction factor") },
+        { numerical_correction_factor,
+            tr("Correction factor from 0 to 1, unitless: calculated value × factor. ")
+                + takesEffect },
+        { numerical_production_rate,
+            tr("Measured production rate (mantissa), in the units and power of ten beside it; "
+               "for a ratio, the unitless ratio. ")
+                + takesEffect },
+        { dropdown_production_scaling,
+            tr("Power of ten of the measured production rate: value × 10^power") },
+        { dropdown_measured_units,
+            tr("Units of the measured production rate, converted to the table units") },
+    };
+    for (const auto &[control, tip] : tips)
+        control->setToolTip(tip);
 }
 
 void SettingsPanel::_apply_control_rules(
@@ -353,11 +421,40 @@ void SettingsPanel::disable_profile_ui()
     table->import_oxide_action->setEnabled(false);
 }
 
+void SettingsPanel::_record_read(
+    InputFile which, const std::string &path, const QString &failure, const QString &printed)
+{
+    if (path.empty())
+        return; // nothing chosen yet: the first start's hint says what to do
+    FileRead &read = which == InputFile::Profiles ? m_profilesRead : m_databaseRead;
+    read = FileRead { qt(path), failure, printed };
+    emit input_file_read(which);
+}
+
 void SettingsPanel::load_database_ui()
 {
     talveron::Settings &settings = m_settings;
-    // Every load drops the database held before, so a failed one leaves none behind.
-    const talveron::DatabaseLoadResult::Stage stage = m_pipeline.loadDatabase(settings);
+    QString printed;
+    talveron::DatabaseLoadResult::Stage stage;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        // Every load drops the database held before, so a failed one leaves none behind.
+        stage = m_pipeline.loadDatabase(settings);
+    }
+    using Stage = talveron::DatabaseLoadResult::Stage;
+    const std::string path = settings.text("databasePath");
+    if (stage == Stage::Loaded && m_pipeline.database()) {
+        _record_read(InputFile::Database, path, QString(), QString());
+    } else {
+        const LoadFailure::Kind kind = stage == Stage::NoSection ? LoadFailure::Kind::NoSection
+            : stage == Stage::NoType                             ? LoadFailure::Kind::NoType
+                                                                 : LoadFailure::Kind::Printed;
+        _record_read(InputFile::Database, path,
+            LoadFailure::describe(InputFile::Database, kind, qt(path), printed,
+                qt(get_database_profile(settings.text("profile")))),
+            printed);
+    }
     if (stage == talveron::DatabaseLoadResult::Stage::NoType)
         database_file_path_display->setText(qt(settings.text("databasePath")));
     if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
@@ -477,18 +574,31 @@ void SettingsPanel::rename_profile()
 
 void SettingsPanel::load_profiles()
 {
-    // Only a successful read replaces the repository held; a failed one keeps it.
-    switch (m_pipeline.loadProfiles(m_settings.text("profilePath"))) {
+    const std::string path = m_settings.text("profilePath");
+    QString printed;
+    talveron::ProfileReadResult::Status status;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        // Only a successful read replaces the repository held; a failed one keeps it.
+        status = m_pipeline.loadProfiles(path);
+    }
+    switch (status) {
     case talveron::ProfileReadResult::Status::Missing:
         _show_profile_write_target();
         return;
     case talveron::ProfileReadResult::Status::Failed:
         disable_profile_ui();
         _show_profile_write_target();
+        _record_read(InputFile::Profiles, path,
+            LoadFailure::describe(
+                InputFile::Profiles, LoadFailure::Kind::Printed, qt(path), printed),
+            printed);
         return;
     case talveron::ProfileReadResult::Status::Loaded:
         break;
     }
+    _record_read(InputFile::Profiles, path, QString(), QString());
     _list_profiles(m_pipeline.profilesPath());
     _show_profile_write_target();
 }
