@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -201,7 +202,7 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     splitter->addWidget(left);
     splitter->addWidget(graph);
     splitter->setChildrenCollapsible(false);
-    graph->setMinimumWidth(kMinimumSideWidth);
+    graph->setMinimumWidth(std::max(graph->minimumWidth(), kMinimumSideWidth));
 
     banner = new QLabel(this);
     banner->setWordWrap(true);

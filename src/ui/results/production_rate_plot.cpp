@@ -103,6 +103,9 @@ ProductionRatePlot::ProductionRatePlot(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolbar);
     layout->addWidget(canvas);
+    // Never so narrow that the colour-map controls go behind the toolbar's overflow button.
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(toolbar->sizeHint().width() + margins.left() + margins.right());
 
     if (is_dark_mode()) {
         m_figure_background = QColor(QStringLiteral("#2e2e2e"));

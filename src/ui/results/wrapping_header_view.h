@@ -28,6 +28,9 @@ public:
     // `text` with line breaks put at its blanks, each line as full as `width` allows.
     static QString breakLines(const QString &text, const QFontMetrics &metrics, int width);
 
+    // The width the style takes beside a header's label for the sort arrow.
+    static int arrowRoom(int headerHeight, int margin);
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
     // The text is painted with our own line breaks: the style's word wrap would also break

@@ -22,6 +22,7 @@
 #include <QDoubleValidator>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -169,6 +170,9 @@ void SettingsPanel::init_ui()
         const JsonObject *profile = _current_profile();
         return profile ? static_cast<int>(profile->size()) : 0;
     });
+    // A few rows always show, however many optional inputs are open: the panel scrolls instead.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+        + 6 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     layout->addWidget(table, 1);
 
     auto *summaryRow = new QHBoxLayout;

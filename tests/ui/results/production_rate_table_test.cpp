@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -406,6 +408,30 @@ TEST_F(TableTest, LongHeadersWrapSoColumnsFitTheirNumbers)
     }
 }
 
+// The style draws the label beside the sort arrow in what is left of the section; every line
+// of every header must fit there, on the sorted column and on the others.
+TEST_F(TableTest, TheSortArrowLeavesEveryHeaderItsText)
+{
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    show();
+    table.resizeColumnsToContents();
+    clickHeader(3);
+    QHeaderView *header = table.horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int column = 0; column < table.columnCount(); ++column) {
+        SCOPED_TRACE(kExampleHeaders[column].toStdString());
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.state |= QStyle::State_Horizontal;
+        const QRect label
+            = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        EXPECT_GE(
+            label.width(), WrappingHeaderView::wrap(kExampleHeaders[column], metrics, 3).width);
+    }
+}
+
 TEST(ProductionRateTableModelTest, OrdersNaNAfterEveryNumberConsistently)
 {
     using Model = ProductionRateTableModel;
@@ -451,6 +477,45 @@ TEST_F(TableTest, HiddenRowsFollowTheirRowsThroughSorts)
             EXPECT_EQ(table.isRowHidden(row), id == 1 || id == 3) << "row id " << id;
         }
     }
+}
+
+// The row numbers count the rows from the top, whatever the sort, the hidden rows and the
+// refreshes between them: a number stands beside every row, and none is repeated or skipped.
+TEST_F(TableTest, RowNumbersCountFromTheTopAfterSortsAndRefreshes)
+{
+    const std::vector<Row> first
+        = { { 10, 3, 0 }, { 5, 1, 50 }, { 20, 2, 0 }, { 5, 4, 50 }, { 20, 6, 0 }, { 10, 5, 0 } };
+    const std::vector<Row> second = { { 10, 30, 0 }, { 5, 1, 50 }, { 20, 20, 0 }, { 5, 4, 0 },
+        { 20, 0.5, 50 }, { 10, 7, 0 } };
+    show();
+    const auto expectNumberedFromTheTop = [this](const char *step) {
+        SCOPED_TRACE(step);
+        const QHeaderView *rows = table.verticalHeader();
+        ASSERT_EQ(rows->count(), table.rowCount());
+        for (int visual = 0; visual < rows->count(); ++visual) {
+            const int logical = rows->logicalIndex(visual);
+            EXPECT_EQ(logical, visual);
+            EXPECT_EQ(table.model()->headerData(logical, Qt::Vertical).toString(),
+                QString::number(visual + 1));
+            if (!rows->isSectionHidden(logical)) {
+                EXPECT_GT(rows->sectionSize(logical), 0);
+            }
+        }
+    };
+    fill(first);
+    setFilters({}, {}, 10.0);
+    table.apply_filters();
+    table.verticalHeader()->resizeSection(2, 40); // a row made taller by hand
+    clickHeader(3);
+    expectNumberedFromTheTop("sorted with hidden rows");
+    fill(second); // as after an edit of the composition: new numbers, the sort kept
+    table.apply_filters();
+    expectNumberedFromTheTop("refreshed while sorted");
+    clickHeader(3);
+    expectNumberedFromTheTop("sorted the other way");
+    fill(std::vector<Row>(first.begin(), first.begin() + 4));
+    table.apply_filters();
+    expectNumberedFromTheTop("fewer rows");
 }
 
 TEST_F(TableTest, FiltersCompareTheShownTextsWithInclusiveBounds)
