@@ -126,6 +126,8 @@ MainWindow::MainWindow(
     // A splitter never squeezes a widget below its minimum size, so the settings panel opens as
     // narrow as its controls allow and the results take the rest.
     splitter->setSizes({ initialWidth, remainingWidth });
+    // Dragged to the edge, a panel stops at its minimum width rather than vanishing.
+    splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
     ProductionRateTable &results = right_panel->results_table();

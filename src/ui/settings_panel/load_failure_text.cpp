@@ -22,7 +22,9 @@ QString plainPosition(QString error)
 
 bool startsAtTheFirstCharacter(const QString &error)
 {
-    return error.contains(QStringLiteral("line 1, column 1"));
+    // Not column 15: the text must not look like JSON at all.
+    static const QRegularExpression first(QStringLiteral("line 1, column 1(?!\\d)"));
+    return error.contains(first);
 }
 
 // The reason a JSON read gives, without the prefix of the printed line.

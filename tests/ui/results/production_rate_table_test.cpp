@@ -408,6 +408,29 @@ TEST_F(TableTest, LongHeadersWrapSoColumnsFitTheirNumbers)
     }
 }
 
+// Rows that fit both measurements are drawn bold: their columns are measured in bold, so that a
+// number never breaks over two lines.
+TEST_F(TableTest, BoldRowsAreMeasuredInTheirBoldFont)
+{
+    fill({ { 10, 0.8, 0 }, { 5, -123456.75, 0 }, { 20, 2, 0 } });
+    show();
+    table.resizeColumnsToContents();
+    const int regular = table.columnWidth(3);
+    table.set_fits_both({ 0, 1, 0 });
+    table.resizeColumnsToContents();
+    QFont bold = table.font();
+    bold.setBold(true);
+    const QString widest = table.cell_text(1, 3);
+    const int extra = QFontMetrics(bold).horizontalAdvance(widest)
+        - QFontMetrics(table.font()).horizontalAdvance(widest);
+    ASSERT_GT(extra, 0);
+    EXPECT_GE(table.columnWidth(3), regular + extra);
+
+    table.set_fits_both({});
+    table.resizeColumnsToContents();
+    EXPECT_EQ(table.columnWidth(3), regular) << "measured anew without the bold rows";
+}
+
 // The style draws the label beside the sort arrow in what is left of the section; every line
 // of every header must fit there, on the sorted column and on the others.
 TEST_F(TableTest, TheSortArrowLeavesEveryHeaderItsText)
