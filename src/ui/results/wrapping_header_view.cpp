@@ -1,6 +1,10 @@
 #include "ui/results/wrapping_header_view.h"
 
+#include "ui/results/column_tips.h"
+
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -116,4 +120,22 @@ QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
 int WrappingHeaderView::arrowRoom(int headerHeight, int margin)
 {
     return headerHeight / 2 + 2 * margin;
+}
+
+bool WrappingHeaderView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !model())
+        return QHeaderView::viewportEvent(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int section = logicalIndexAt(help->pos());
+    const QString tip = section < 0
+        ? QString()
+        : columnToolTip(model()->headerData(section, orientation()).toString());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }

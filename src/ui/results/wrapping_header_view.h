@@ -36,6 +36,8 @@ protected:
     // The text is painted with our own line breaks: the style's word wrap would also break
     // inside a unit such as "ccSTP/g/Ma".
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    // A section's tooltip says what its column holds, its formula and units.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     mutable SectionSizeCache m_sizes;

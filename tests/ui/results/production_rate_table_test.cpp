@@ -1,6 +1,7 @@
 #include "results_test_support.h"
 
 #include "ui/results/paint_radius_seperator_delegate.h"
+#include "ui/results/column_tips.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
 #include "ui/results/wrapping_header_view.h"
@@ -710,6 +711,42 @@ TEST_F(SeparatorPaintTest, GroupsAreSeparatedSkippingHiddenRows)
     image = table.viewport()->grab().toImage();
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(borderUnder(image, row)) << "row " << row;
+}
+
+} // namespace
+
+namespace {
+
+// Every column the assembly makes says what it holds, its formula and units.
+TEST(ColumnToolTipTest, SaysWhatEachColumnHoldsWithItsUnits)
+{
+    struct Case
+    {
+        const char *header;
+        std::vector<const char *> said;
+    };
+    const Case cases[] = {
+        { "Radius (cm)", { "Radius", "cm" } },
+        { "Depth start (cm)", { "surface", "cm" } },
+        { "21Ne Production rate [10^9*ccSTP/g/Ma]",
+            { "21Ne", "ccSTP/g/Ma", "multiplied by 10^9", "2.5·10^-9" } },
+        { "Δ(meas-calc) [10^9*ccSTP/g/Ma]", { "Measured minus calculated", "10^9" } },
+        { "Δ(meas-calc)", { "unitless" } },
+        { "|% difference|", { "/ measured × 100", "%" } },
+        { "|Δ|/σ", { "standard deviations", "√(σ_measured² + (u · calculated)²)", "unitless" } },
+        { "|Δ|/σ 22Ne/21Ne", { "second measurement (22Ne/21Ne)", "unitless" } },
+        { "T(21Ne) (Ma)", { "T = C / P", "21Ne", "Ma" } },
+        { "σT (Ma)", { "1σ of the exposure age", "Ma" } },
+        { "22Ne/21Ne", { "ratio", "22Ne / 21Ne", "unitless" } },
+        { "38Ar [atoms/g/yr]", { "38Ar", "atoms/g/yr" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.header);
+        const QString tip = columnToolTip(QString::fromUtf8(c.header));
+        for (const char *part : c.said)
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << tip.toStdString();
+    }
+    EXPECT_EQ(columnToolTip(QStringLiteral("something else")), QString());
 }
 
 } // namespace
