@@ -131,7 +131,7 @@ TEST_F(LoadBannerTest, FirstStartOpensLargeEnoughAndSaysWhatToDo)
     EXPECT_EQ(window->size(), QSize(1280, 800).boundedTo(available));
     const ProductionRatePlot *graph = ResultsPanelControls(window->right_panel).graph;
     EXPECT_EQ(graph->canvas->notice()->text(),
-        QStringLiteral("Choose a profile repository and a database, or Help ▸ Open example data"));
+        QStringLiteral("Choose a profile repository and a database,\nor Help ▸ Open example data"));
     EXPECT_FALSE(graph->canvas->xAxis->visible());
     EXPECT_EQ(banner(), QString()) << "no file was chosen, so none failed";
 }

@@ -206,6 +206,7 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
 
     banner = new QLabel(this);
     banner->setWordWrap(true);
+    banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     banner->setTextFormat(Qt::PlainText);
     banner->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Warning colours that read on a light and on a dark palette alike.
@@ -217,7 +218,8 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(banner);
-    layout->addWidget(splitter);
+    // The banner takes the lines its text needs; the results take the rest.
+    layout->addWidget(splitter, 1);
 
     // Tests and the accessibility tree find the controls by these names.
     const std::initializer_list<std::pair<QWidget *, const char *>> names = {

@@ -30,8 +30,9 @@ namespace {
 
 const QString kDefaultColormap = QStringLiteral("viridis");
 const QString kNothingInFilter = QStringLiteral("No radius lies within the radius filter.");
+// On two lines: one would not fit a narrow plot.
 const QString kNoResultsYet
-    = QStringLiteral("Choose a profile repository and a database, or Help ▸ Open example data");
+    = QStringLiteral("Choose a profile repository and a database,\nor Help ▸ Open example data");
 constexpr double kLineWidth = 1.5;
 
 Qt::PenStyle penStyleFor(const std::string &code)

@@ -385,8 +385,8 @@ TEST_F(PlotTest, TheLegendNeverCoversALineOrTheBand)
 
 TEST_F(PlotTest, BeforeAnyResultsThePlotSaysHowToGetThemInsteadOfEmptyAxes)
 {
-    const QString hint
-        = QStringLiteral("Choose a profile repository and a database, or Help ▸ Open example data");
+    const QString hint = QStringLiteral(
+        "Choose a profile repository and a database,\nor Help ▸ Open example data");
     EXPECT_TRUE(plot->canvas->notice()->visible());
     EXPECT_EQ(plot->canvas->notice()->text(), hint);
     EXPECT_FALSE(plot->canvas->xAxis->visible());
