@@ -11,8 +11,10 @@
 
 namespace {
 
-// Journal figures are usually a little wider than high.
-constexpr double kAspect = 0.75;
+// Height over width. A single column is narrow, so its figure is nearly square to leave the
+// axes room beside the labels and above a legend of many radii.
+constexpr double kOneColumnAspect = 0.9;
+constexpr double kTwoColumnsAspect = 0.6;
 
 } // namespace
 
@@ -93,11 +95,11 @@ void FigureSizeDialog::choose_preset(int preset)
     switch (preset) {
     case OneColumn:
         width = 85.0;
-        height = 85.0 * kAspect;
+        height = 85.0 * kOneColumnAspect;
         break;
     case TwoColumns:
         width = 180.0;
-        height = 180.0 * kAspect;
+        height = 180.0 * kTwoColumnsAspect;
         break;
     case OnScreen:
         width = m_onScreen.width();

@@ -4,6 +4,7 @@
 #include "ui/results/plot/legend_placement.h"
 #include "ui/results/plot/scientific_axis_ticker.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <algorithm>
@@ -212,6 +213,8 @@ void PlotCanvas::updateLayout()
         QCustomPlot::updateLayout();
     if (fitTickCount())
         QCustomPlot::updateLayout();
+    if (fitYLabel())
+        QCustomPlot::updateLayout();
     if (!legendBelow() && placeLegend())
         QCustomPlot::updateLayout();
     if (m_legendMode != LegendMode::Automatic || !legend->visible())
@@ -308,6 +311,8 @@ void PlotCanvas::moveLegendBelow()
     legend->setFont(compact);
     axisRect()->insetLayout()->take(legend);
     m_legendHolder = new QCPLayoutGrid;
+    // Room for the legend's frame below its last row, which the layout would put at the edge.
+    m_legendHolder->setMargins(QMargins(0, 0, 0, 3));
     // Row 0 holds the title and row 1 the axes; the legend goes beneath them, centred.
     plotLayout()->addElement(2, 0, m_legendHolder);
     plotLayout()->setRowStretchFactor(2, 0.001);
@@ -343,6 +348,23 @@ bool PlotCanvas::fitTickCount()
     if (!ticker || ticker->tickCount() == count)
         return false;
     ticker->setTickCount(count);
+    return true;
+}
+
+bool PlotCanvas::fitYLabel()
+{
+    const QString shown = yAxis->label();
+    if (!shown.contains(QLatin1Char('\n')))
+        m_yLabel = shown; // set anew by the caller
+    QString wanted = m_yLabel;
+    const int room = axisRect()->height();
+    const int split = m_yLabel.lastIndexOf(QStringLiteral(" ["));
+    if (split > 0 && room > 0
+        && QFontMetrics(yAxis->labelFont()).horizontalAdvance(m_yLabel) > room)
+        wanted = m_yLabel.left(split) + QLatin1Char('\n') + m_yLabel.mid(split + 1);
+    if (wanted == shown)
+        return false;
+    yAxis->setLabel(wanted);
     return true;
 }
 

@@ -88,6 +88,9 @@ private:
     // As many depth ticks as fit without their labels running together; returns whether the
     // count changed.
     bool fitTickCount();
+    // A vertical label longer than the axes are high (a small saved figure) goes on two lines,
+    // broken before its units; returns whether it changed.
+    bool fitYLabel();
 
     QCPTextElement *m_title = nullptr;
     QSharedPointer<ScientificAxisTicker> m_yTicker;
@@ -116,6 +119,8 @@ private:
         }
     };
     CoverKey m_coverJudged;
+    // The vertical label as set, before any line break of fitYLabel.
+    QString m_yLabel;
     int m_generation = 0;
     CoverKey coverKey() const;
 };
