@@ -94,6 +94,8 @@ ProductionRateTable::ProductionRateTable(QWidget *parent)
     m_separator_delegate = new PaintRadiusSeperatorDelegate(this);
 
     setAlternatingRowColors(true);
+    // A number is never broken over two lines; a column made too narrow by hand elides it.
+    setWordWrap(false);
     setStyleSheet(
         QStringLiteral("QTableView::item:selected { background-color: #3399FF; color: white; }"));
 
