@@ -91,7 +91,7 @@ TEST_F(LoadBannerTest, AFailedBrowseSaysWhichFileAndWhereTheResultsComeFrom)
     EXPECT_EQ(table.rowCount(), rows) << "the last complete results stay";
     EXPECT_TRUE(window->status_message->text().contains(
         QStringLiteral("Failed to load profiles: Invalid value. (line 1, column 1)")))
-        << "the specified line is printed and shown as before";
+        << "the failure's own line is printed and shown as before";
 
     // A database that fails as well: both are named.
     dialogs.chosen = { file("noblegases.txt", "{}") };

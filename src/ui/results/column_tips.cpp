@@ -13,7 +13,8 @@ QString unitsInWords(const QString &bracket)
     if (!match.hasMatch())
         return QObject::tr("in %1").arg(bracket);
     const QString power = match.captured(1);
-    const QString negated = power.startsWith(QLatin1Char('-')) ? power.mid(1) : QLatin1Char('-') + power;
+    const QString negated
+        = power.startsWith(QLatin1Char('-')) ? power.mid(1) : QLatin1Char('-') + power;
     return QObject::tr("in %1, shown multiplied by 10^%2: a number 2.5 means 2.5·10^%3 %1")
         .arg(match.captured(2), power, negated);
 }

@@ -145,8 +145,8 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     sigmaLayout->addWidget(within_one_sigma_swatch);
     sigmaLayout->addWidget(within_two_sigma_swatch);
     sigma_filter->hide();
-    // After the specified fields, so that they keep their order; it wraps onto its own row when
-    // there is no room beside them.
+    // After the filter fields that were there first, so that they keep their order; it wraps onto
+    // its own row when there is no room beside them.
     filterBar->addWidget(sigma_filter);
     only_joint_fit = new QCheckBox(tr("Only rows that fit both"), left);
     only_joint_fit->setToolTip(

@@ -4,10 +4,10 @@
 
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "results_test_support.h"
 
-#include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/column_tips.h"
+#include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
 #include "ui/results/wrapping_header_view.h"

@@ -88,7 +88,7 @@ TEST_F(PanelTest, EachReadOfAChosenFileIsRecordedWithItsFailure)
         "profiles.csv is not a JSON file: Invalid value at line 1, column 1");
     EXPECT_EQ(p.last_read(InputFile::Profiles).printed,
         "Failed to load profiles: Invalid value. (line 1, column 1)")
-        << "the specified line is still printed";
+        << "the failure's own line is still printed";
 
     dialogs.fileAnswers = { path("noblegases/broken.json") };
     p.browse_file_database();
