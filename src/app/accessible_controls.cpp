@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QWidget>
 
@@ -50,6 +51,11 @@ public:
     {
         if (!widget)
             return;
+        // A scrolling pane is no control of its own: its content is what the user tabs through.
+        if (auto *scroll = qobject_cast<QScrollArea *>(widget)) {
+            this->widget(scroll->widget());
+            return;
+        }
         if (isControl(widget)) {
             found.append({ widget, nullptr, QString() });
             return;

@@ -10,6 +10,7 @@
 #include "core/diagnostics.h"
 #include "data/input_files.h"
 #include "settings/config.h"
+#include "settings/settings_keys.h"
 #include "ui/results/element_shares_window.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
@@ -107,7 +108,15 @@ MainWindow::MainWindow(
     right_panel = new ProductionRatePanel(talveron::tirel_settings());
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
+    connect(right_panel, &ProductionRatePanel::figure_saved, this, [this](const QString &path) {
+        showStatusMessage(tr("Figure saved to %1").arg(QDir::toNativeSeparators(path)));
+    });
     handle_settings_change();
+
+    // The reads made while the panel was built, then every later one.
+    follow_file_read(InputFile::Profiles);
+    follow_file_read(InputFile::Database);
+    connect(settings_panel, &SettingsPanel::input_file_read, this, &MainWindow::follow_file_read);
 
     // No export may write over a file the calculation is read from.
     right_panel->set_figure_target_check(
@@ -118,6 +127,8 @@ MainWindow::MainWindow(
     // A splitter never squeezes a widget below its minimum size, so the settings panel opens as
     // narrow as its controls allow and the results take the rest.
     splitter->setSizes({ initialWidth, remainingWidth });
+    // Dragged to the edge, a panel stops at its minimum width rather than vanishing.
+    splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
     ProductionRateTable &results = right_panel->results_table();
@@ -128,7 +139,7 @@ MainWindow::MainWindow(
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
     if (!settings_panel->pipeline().database()
-        && talveron::tirel_settings().text("databasePath").empty()) {
+        && talveron::tirel_settings().text(talveron::keys::kDatabasePath).empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
         m_showingHint = true;
@@ -138,6 +149,11 @@ MainWindow::MainWindow(
                 showStatusMessage(QString());
         });
     }
+
+    // Where no window manager maximises the window, it still opens large enough for the table
+    // and the plot side by side.
+    if (screen)
+        resize(QSize(1280, 800).boundedTo(screen->availableGeometry().size()));
 
     // Deferred to the first pass of the event loop, after the entry point has shown the window.
     QTimer::singleShot(0, this, &QWidget::showMaximized);
@@ -173,6 +189,45 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
     // Exit keeps no shortcut of its own; Ctrl+Q does what it does, the save included.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, button_exit, &QAction::trigger);
+}
+
+void MainWindow::follow_file_read(InputFile which)
+{
+    const SettingsPanel::FileRead &read = settings_panel->last_read(which);
+    if (read.path.isEmpty())
+        return;
+    InputState &state = which == InputFile::Profiles ? m_profilesState : m_databaseState;
+    if (read.failure.isEmpty()) {
+        // The failure's line would otherwise stay in the status bar as if it still held.
+        if (!state.printed.isEmpty() && status_message->text().contains(state.printed))
+            showStatusMessage(QString());
+        state = InputState { read.path, QString(), QString() };
+    } else {
+        state.failure = read.failure;
+        state.printed = read.printed;
+    }
+    update_load_banner();
+}
+
+void MainWindow::update_load_banner()
+{
+    QStringList sentences;
+    const bool resultsShown = right_panel->results_table().columnCount() > 0;
+    for (const InputFile which : { InputFile::Profiles, InputFile::Database }) {
+        const InputState &state = which == InputFile::Profiles ? m_profilesState : m_databaseState;
+        if (state.failure.isEmpty())
+            continue;
+        QString sentence = state.failure + QLatin1Char('.');
+        if (resultsShown && !state.loaded.isEmpty())
+            sentence += QLatin1Char(' ')
+                + tr("The results shown come from the previously loaded %1, %2.")
+                      .arg(LoadFailure::noun(which), QDir::toNativeSeparators(state.loaded));
+        else
+            sentence += QLatin1Char(' ')
+                + tr("No results can be shown until a %1 loads.").arg(LoadFailure::noun(which));
+        sentences << sentence;
+    }
+    right_panel->show_banner(sentences.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showStatusMessage(const QString &line)
@@ -235,8 +290,8 @@ void MainWindow::open_example_data()
     if (!paths)
         return;
     talveron::Settings &settings = talveron::tirel_settings();
-    settings.set("profilePath", paths->profiles.toStdString());
-    settings.set("databasePath", paths->database.toStdString());
+    settings.set(talveron::keys::kProfilePath, paths->profiles.toStdString());
+    settings.set(talveron::keys::kDatabasePath, paths->database.toStdString());
     // The same steps as choosing both files with Browse.
     settings_panel->reload_inputs();
 }

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "ui/settings_panel/load_failure_text.h"
+
+#include <QString>
+
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -74,6 +78,10 @@ protected:
 
 private:
     void saveAndQuit();
+    // After a read of an input file: the banner above the results names what could not be used
+    // and where the results shown come from; a good read takes it and its status line away.
+    void follow_file_read(InputFile which);
+    void update_load_banner();
     void showStatusMessage(const QString &line);
     void addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu);
     // The files the calculation is read from now, which no export may write over.
@@ -87,4 +95,13 @@ private:
     ElementSharesWindow *m_elementShares = nullptr;
     QString m_exportPath;
     bool m_showingHint = false;
+    // Per input file, the last path that loaded and the failure of the last read, if it failed.
+    struct InputState
+    {
+        QString loaded;
+        QString failure;
+        QString printed;
+    };
+    InputState m_profilesState;
+    InputState m_databaseState;
 };

@@ -5,6 +5,7 @@
 #include "data/exposure_inputs.h"
 #include "data/grid_columns.h"
 #include "data/joint_fit.h"
+#include "data/rounded_together.h"
 #include "data/second_measurement.h"
 
 #include <cmath>
@@ -131,6 +132,12 @@ public:
     {
         add(role, std::move(column.header), column.format, std::move(column.values));
     }
+    // Formats of the cells of the last column added, one per row.
+    void formatCells(std::vector<NumberFormat> formats)
+    {
+        m_table.cellFormats.resize(m_columns.size());
+        m_table.cellFormats.back() = std::move(formats);
+    }
     ResultTableData finish()
     {
         m_table.data = NumericMatrix(std::move(m_columns));
@@ -185,10 +192,22 @@ void addExposureColumns(TableBuilder &table, const ExposureInputs &exposure,
     ExposureColumns extra = ExposureColumns::build(exposure, inputs, ageRateUnits, results, rows);
     if (extra.sigmaDistance)
         table.add(ColumnRole::SigmaDistance, std::move(*extra.sigmaDistance));
-    if (extra.age)
+    // T and σT rounded together, as they are quoted: σT to two significant digits and T to the
+    // same decimal place.
+    std::vector<NumberFormat> ageFormats;
+    std::vector<NumberFormat> sigmaFormats;
+    if (extra.age && extra.ageSigma) {
+        ageFormats = formatsForSigmas(extra.ageSigma->values, extra.age->format);
+        sigmaFormats = formatsForSigmas(extra.ageSigma->values, extra.ageSigma->format);
+    }
+    if (extra.age) {
         table.add(ColumnRole::Age, std::move(*extra.age));
-    if (extra.ageSigma)
+        table.formatCells(std::move(ageFormats));
+    }
+    if (extra.ageSigma) {
         table.add(ColumnRole::AgeSigma, std::move(*extra.ageSigma));
+        table.formatCells(std::move(sigmaFormats));
+    }
 }
 
 // The second measurement's columns follow: also never multiplied by the power of ten.

@@ -48,6 +48,9 @@ struct ResultTableData
     std::vector<std::string> headers;
     std::vector<NumberFormat> formats;
     std::vector<ColumnRole> roles;
+    // Formats of single cells, by column then grid row, where a column's cells differ (T rounded
+    // to the decimal place of its σT); an empty or missing entry: the column's format.
+    std::vector<std::vector<NumberFormat>> cellFormats;
     // While a second measurement is given: whether each grid row fits both measurements (empty
     // while that cannot be judged) and the line that sums it up.
     std::vector<char> fitsBoth;
@@ -60,18 +63,24 @@ struct ResultTableData
     std::optional<std::size_t> column(ColumnRole role) const;
     // The cell's number and the number it shows.
     double value(std::size_t row, std::size_t column) const { return data.at(row, column); }
+    const NumberFormat &format(std::size_t row, std::size_t column) const
+    {
+        return column < cellFormats.size() && !cellFormats[column].empty()
+            ? cellFormats[column][row]
+            : formats[column];
+    }
     double shown(std::size_t row, std::size_t column) const
     {
-        return formats[column].shown(data.at(row, column));
+        return format(row, column).shown(data.at(row, column));
     }
     std::string text(std::size_t row, std::size_t column) const
     {
-        return formats[column].text(data.at(row, column));
+        return format(row, column).text(data.at(row, column));
     }
     // Whether the shown number lies within `maximum`; NaN fits nothing.
     bool shownWithin(std::size_t row, std::size_t column, double maximum) const
     {
-        return formats[column].shownAtMost(data.at(row, column), maximum);
+        return format(row, column).shownAtMost(data.at(row, column), maximum);
     }
     // The format texts (".1f", ...), one per column, as a table view takes them.
     std::vector<std::string> formatSpecs() const;

@@ -1,7 +1,5 @@
 #include "data/solution_groups.h"
 
-#include "data/calculation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -156,22 +154,6 @@ std::vector<SolutionGroup> solutionGroups(
     for (SolutionGroup &group : groups)
         describe(group, table);
     return groups;
-}
-
-std::string valueWithSigmaText(double value, std::optional<double> sigma)
-{
-    if (!sigma || !std::isfinite(*sigma) || *sigma <= 0.0 || !std::isfinite(value))
-        return NumberFormat::general(3).text(value);
-    // The decimal place of σ's second significant digit, from σ rounded to two digits.
-    const double shownSigma = NumberFormat::general(2).shown(*sigma);
-    const int decimals = 1 - static_cast<int>(std::floor(std::log10(shownSigma)));
-    if (decimals >= 0)
-        return NumberFormat::fixed(decimals).text(value) + " \u00b1 "
-            + NumberFormat::fixed(decimals).text(*sigma);
-    // Tens, hundreds, ...: both rounded to that place and written without an exponent.
-    const double unit = powerOfTen(-decimals);
-    return NumberFormat::fixed(0).text(std::round(value / unit) * unit) + " \u00b1 "
-        + NumberFormat::fixed(0).text(std::round(*sigma / unit) * unit);
 }
 
 } // namespace talveron

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/result_table.h"
+#include "data/rounded_together.h"
 
 #include <cstddef>
 #include <optional>
@@ -20,9 +21,5 @@ std::vector<SolutionGroup> solutionGroups(
 // How well a grid row fits, lower is better: the combined |Δ|/σ (√(Σ(|Δ|/σ)²) over the
 // measurements judged by σ), or the |% difference| when none is. NaN where it cannot be told.
 double misfit(const ResultTableData &table, std::size_t row);
-
-// "19.8 ± 1.4": σ to two significant digits and the value to the same decimal place; the value
-// alone to three significant digits when σ is absent or not a positive finite number.
-std::string valueWithSigmaText(double value, std::optional<double> sigma);
 
 } // namespace talveron

@@ -18,7 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -229,6 +232,62 @@ TEST_F(ExportTest, PlotSavesAsSvg)
             .graph->toolbar->saveFigure(QString::fromStdString(dir.file("missing/figure.svg"))));
     EXPECT_TRUE(window->messageLog().entries().last().text.startsWith(
         QStringLiteral("Failed to save the figure: ")));
+}
+
+// Saved at a size on paper, whatever the plot's shape on screen: an 85 mm PNG at 300 dpi is 1004
+// pixels wide and says its resolution; a vector figure is as many mm as asked. The status bar
+// names the file.
+TEST_F(ExportTest, FiguresAreSavedAtASizeOnPaper)
+{
+    NavigationToolbar *toolbar = ResultsPanelControls(window->right_panel).graph->toolbar;
+    PlotCanvas *canvas = ResultsPanelControls(window->right_panel).graph->canvas;
+    canvas->resize(300, 900); // a tall, narrow plot on screen
+    struct Case
+    {
+        const char *file;
+        FigureSize size;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        { "column.png", FigureSize { 85.0, 64.0, 300 }, QSize(1004, 756) },
+        { "page.png", FigureSize { 180.0, 135.0, 300 }, QSize(2126, 1594) },
+        { "column.jpg", FigureSize { 85.0, 64.0, 150 }, QSize(502, 378) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QString::fromStdString(dir.file(c.file));
+        ASSERT_TRUE(toolbar->saveFigure(path, c.size));
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NEAR(image.width(), c.pixels.width(), 1);
+        EXPECT_NEAR(image.height(), c.pixels.height(), 2);
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, c.size.dotsPerInch, 1.0);
+        EXPECT_EQ(window->status_message->text(),
+            QStringLiteral("Figure saved to %1").arg(QDir::toNativeSeparators(path)));
+    }
+
+    // Vector figures: as many mm as asked.
+    const std::string svgPath = dir.file("column.svg");
+    ASSERT_TRUE(
+        toolbar->saveFigure(QString::fromStdString(svgPath), FigureSize { 85.0, 64.0, 300 }));
+    QXmlStreamReader xml(QByteArray::fromStdString(readFile(svgPath)));
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) { }
+    const QString width = xml.attributes().value(QLatin1String("width")).toString();
+    ASSERT_TRUE(width.endsWith(QLatin1String("mm"))) << width.toStdString();
+    EXPECT_NEAR(width.chopped(2).toDouble(), 85.0, 0.3);
+
+    const std::string pdfPath = dir.file("column.pdf");
+    ASSERT_TRUE(
+        toolbar->saveFigure(QString::fromStdString(pdfPath), FigureSize { 85.0, 64.0, 300 }));
+    const std::string pdf = readFile(pdfPath);
+    EXPECT_EQ(pdf.substr(0, 4), "%PDF");
+    // 85 x 64 mm in points (241 x 181).
+    const QRegularExpressionMatch box
+        = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+              .match(QString::fromLatin1(pdf.data(), static_cast<qsizetype>(pdf.size())));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 85.0 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(box.captured(2).toDouble(), 64.0 / 25.4 * 72, 1.0);
 }
 
 } // namespace

@@ -122,7 +122,11 @@ TEST_F(JointFitWindowTest, ASecondMeasurementMarksTheRowsThatFitBoth)
     EXPECT_EQ(fit->pen().color(), line->pen().color());
     EXPECT_DOUBLE_EQ(fit->pen().widthF(), 3 * line->pen().widthF());
     EXPECT_EQ(fit->dataCount(), 4);
-    EXPECT_EQ(graph->canvas->legend->itemCount(), 3);
+    // Counted by entry: a legend below the axes in columns may leave a cell of its grid empty.
+    int entries = 0;
+    for (int i = 0; i < graph->canvas->legend->itemCount(); ++i)
+        entries += graph->canvas->legend->item(i) != nullptr;
+    EXPECT_EQ(entries, 3);
 
     // The check box hides rows; the radius filter hides the fit steps with their line.
     type(results.maxRadius_input, "4");

@@ -137,6 +137,8 @@ TEST_F(KeyboardAccessTest, EveryControlHasAUniqueAccessibleNameFromItsLabel)
         { "Exposure age and uncertainty", ui(*ui(*panel).exposure_group).button_fold },
         { "Measured 1σ", ui(*ui(*panel).exposure_group).numerical_measured_sigma },
         { "Model uncertainty (%)", ui(*ui(*panel).exposure_group).numerical_model_uncertainty },
+        { "Model uncertainty of ratios (%)",
+            ui(*ui(*panel).exposure_group).numerical_model_uncertainty_ratio },
         { "Age isotope", ui(*ui(*panel).exposure_group).dropdown_age_isotope },
         { "Concentration units", ui(*ui(*panel).exposure_group).dropdown_concentration_units },
         { "Results", results.table },

@@ -316,9 +316,10 @@ TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
         "Sample,Radius (cm),Depth start (cm),Depth stop (cm),"
         "22Ne Production rate [10^9*ccSTP/g/Ma],Δ(meas-calc) [10^9*ccSTP/g/Ma],|% difference|,"
         "|Δ|/σ,T(21Ne) (Ma),σT (Ma),22Ne [10^9*ccSTP/g/Ma],21Ne [10^9*ccSTP/g/Ma]\n"
-        "S,5.0,0.0,2.0,2,0,0.00,0.00,11.11,1.1,2,1.8\n"
-        "S,5.0,2.0,5.0,1.5,0.5,25.00,2.50,16.67,1.7,1.5,1.2\n"
-        "S,10.0,0.0,4.0,3,-1,50.00,5.00,8,0.8,3,2.5\n");
+        // T and σT rounded together: σT to two digits, T to its decimal place.
+        "S,5.0,0.0,2.0,2,0,0.00,0.00,11.1,1.1,2,1.8\n"
+        "S,5.0,2.0,5.0,1.5,0.5,25.00,2.50,16.7,1.7,1.5,1.2\n"
+        "S,10.0,0.0,4.0,3,-1,50.00,5.00,8.00,0.80,3,2.5\n");
 }
 
 TEST_F(WorkedExample, AllRowsFormOneTableWithTheUnionOfTheColumns)

@@ -133,9 +133,12 @@ class CompareWithBatchTool(unittest.TestCase):
                             column = result.headers.index(header)
                             where = f"{result.name} row {row} {header}"
                             self.assertEqual(result.text(row, column), text, where)
+                            spec = result.formats[column]
+                            if header.startswith(("T(", "σT")) and "." in text:
+                                # T and σT are rounded together, each cell to its σT's place.
+                                spec = f".{len(text.split('.')[1])}f"
                             self.assertTrue(
-                                shown_within(columns[column][row], text,
-                                             result.formats[column]), where)
+                                shown_within(columns[column][row], text, spec), where)
 
     def test_summary_lines_as_the_tool_writes_them(self):
         for name, samples, database, options, keywords in self.CASES:

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "data/result_assembly.h"
 #include "settings/settings_keys.h"
+#include "ui/results/flow_layout.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
@@ -19,6 +20,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -35,6 +37,7 @@ constexpr const char *kMaxPercent = talveron::keys::kMaximumPercent;
 constexpr const char *kMaxSigma = talveron::keys::kMaximumSigma;
 constexpr const char *kOnlyJointFit = talveron::keys::kOnlyJointFit;
 const QString kInvalidStyle = QStringLiteral("border: 1px solid red;");
+constexpr int kMinimumSideWidth = 240;
 
 QString settingText(const talveron::Settings &settings, const char *key)
 {
@@ -55,6 +58,23 @@ QStringList toQStringList(const std::vector<std::string> &texts)
     for (const std::string &text : texts)
         list.append(QString::fromStdString(text));
     return list;
+}
+
+// A label and its field side by side, kept together when the filter bar wraps.
+QWidget *labelled(const QString &caption, QLineEdit *field, QWidget *parent)
+{
+    auto *pair = new QWidget(parent);
+    auto *layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(caption, pair);
+    label->setBuddy(field);
+    layout->addWidget(label);
+    field->setParent(pair);
+    // Room for a few digits, not the line edit's default of a sentence.
+    field->setMaximumWidth(
+        field->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
+    layout->addWidget(field);
+    return pair;
 }
 
 QLabel *swatch(const QString &text, const QColor &tint, const QColor &textColor, QWidget *parent)
@@ -79,19 +99,28 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     joint_fit_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     joint_fit_summary->hide();
 
-    auto *filterBar = new QHBoxLayout();
+    // The filter bar flows: its fields wrap onto further rows rather than widening the table's
+    // side of the splitter and squeezing the plot. A label and its field wrap together.
+    auto *filterBar = new FlowLayout();
 
     minRadius_input = new QLineEdit(settingText(m_settings, kMinRadius), left);
     maxRadius_input = new QLineEdit(settingText(m_settings, kMaxRadius), left);
     maxPercent_input = new QLineEdit(settingText(m_settings, kMaxPercent), left);
     clear_button = new QPushButton(QStringLiteral("Clear Filters"), left);
 
-    filterBar->addWidget(new QLabel(QStringLiteral("Minimum Radius (cm):"), left));
-    filterBar->addWidget(minRadius_input);
-    filterBar->addWidget(new QLabel(QStringLiteral("Maximum Radius (cm):"), left));
-    filterBar->addWidget(maxRadius_input);
-    filterBar->addWidget(new QLabel(QStringLiteral("Maximum Percent Difference:"), left));
-    filterBar->addWidget(maxPercent_input);
+    filterBar->addWidget(labelled(QStringLiteral("Minimum Radius (cm):"), minRadius_input, left));
+    filterBar->addWidget(labelled(QStringLiteral("Maximum Radius (cm):"), maxRadius_input, left));
+    filterBar->addWidget(
+        labelled(QStringLiteral("Maximum Percent Difference:"), maxPercent_input, left));
+    filterBar->addWidget(clear_button);
+    minRadius_input->setToolTip(tr("Hide the rows and plot lines of radii below this, in cm; "
+                                   "the depth axis starts here too. Empty: no limit"));
+    maxRadius_input->setToolTip(tr("Hide the rows and plot lines of radii above this, in cm; "
+                                   "the depth axis ends here too. Empty: no limit"));
+    maxPercent_input->setToolTip(
+        tr("Hide the rows whose absolute difference between measured and calculated value, "
+           "|meas - calc| / calc in %, is above this. Empty: no limit"));
+    clear_button->setToolTip(tr("Empty every filter field and show all rows and lines"));
 
     sigma_filter = new QWidget(left);
     auto *sigmaLayout = new QHBoxLayout(sigma_filter);
@@ -101,6 +130,8 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
         tr("Hide the rows whose |Δ|/σ, the distance to the measured value in standard "
            "deviations, is above this number"));
     sigmaLayout->addWidget(new QLabel(tr("Maximum |Δ|/σ:"), sigma_filter));
+    maxSigma_input->setMaximumWidth(
+        maxSigma_input->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
     sigmaLayout->addWidget(maxSigma_input);
     const SigmaTints tints = SigmaTints::forPalette(palette());
     const QColor textColor = palette().color(QPalette::Text);
@@ -112,6 +143,8 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     sigmaLayout->addWidget(within_one_sigma_swatch);
     sigmaLayout->addWidget(within_two_sigma_swatch);
     sigma_filter->hide();
+    // After the filter fields that were there first, so that they keep their order; it wraps onto
+    // its own row when there is no room beside them.
     filterBar->addWidget(sigma_filter);
     only_joint_fit = new QCheckBox(tr("Only rows that fit both"), left);
     only_joint_fit->setToolTip(
@@ -124,7 +157,6 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
         m_settings.set(kOnlyJointFit, talveron::JsonValue(checked));
         table->apply_filters();
     });
-    filterBar->addWidget(clear_button);
 
     // The filter values are read with a point as the decimal separator, so the validator
     // accepts exactly those texts, whatever the user's locale.
@@ -156,19 +188,40 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     leftLayout->addWidget(table);
     leftLayout->addLayout(jointFitBar);
     leftLayout->addLayout(filterBar);
+    // The table side keeps room for its numbers; the plot keeps room for its axes. Neither can
+    // be dragged away.
+    left->setMinimumWidth(kMinimumSideWidth);
 
     graph = new ProductionRatePlot(m_settings, this);
     // The table and the plot filter by the values this panel keeps in the settings.
     const auto filterSource = [this] { return talveron::ResultFilter::fromSettings(m_settings); };
     table->set_filter_source(filterSource);
     graph->set_filter_source(filterSource);
+    connect(
+        graph->toolbar, &NavigationToolbar::figureSaved, this, &ProductionRatePanel::figure_saved);
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(left);
     splitter->addWidget(graph);
+    splitter->setChildrenCollapsible(false);
+    graph->setMinimumWidth(std::max(graph->minimumWidth(), kMinimumSideWidth));
+
+    banner = new QLabel(this);
+    banner->setWordWrap(true);
+    banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    banner->setTextFormat(Qt::PlainText);
+    banner->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Warning colours that read on a light and on a dark palette alike.
+    banner->setStyleSheet(QStringLiteral("QLabel { background-color: #fff3cd; color: #533f03; "
+                                         "border: 1px solid #d6b656; padding: 6px; }"));
+    banner->setAccessibleName(tr("Load problem"));
+    banner->setToolTip(tr("An input file could not be used; choose another one with Browse"));
+    banner->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(banner);
+    // The banner takes the lines its text needs; the results take the rest.
+    layout->addWidget(splitter, 1);
 
     // Tests and the accessibility tree find the controls by these names.
     const std::initializer_list<std::pair<QWidget *, const char *>> names = {
@@ -185,9 +238,21 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
         { only_joint_fit, "only_joint_fit" },
         { graph, "graph" },
         { splitter, "splitter" },
+        { banner, "banner" },
     };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
+}
+
+void ProductionRatePanel::show_banner(const QString &text)
+{
+    banner->setText(text);
+    banner->setVisible(!text.isEmpty());
+}
+
+QString ProductionRatePanel::banner_text() const
+{
+    return banner->isHidden() ? QString() : banner->text();
 }
 
 void ProductionRatePanel::set_figure_target_check(NavigationToolbar::TargetCheck check)
@@ -205,6 +270,9 @@ bool ProductionRatePanel::showResults(const talveron::AssembledResults &results)
         talveron::printDiagnostic(std::string("Error: Results: ") + e.what());
         return false;
     }
+    for (std::size_t column = 0; column < results.table.cellFormats.size(); ++column)
+        if (!results.table.cellFormats[column].empty())
+            table->set_cell_formats(static_cast<int>(column), results.table.cellFormats[column]);
     const std::optional<std::size_t> sigmaColumn
         = results.table.column(talveron::ColumnRole::SigmaDistance);
     set_sigma_column(

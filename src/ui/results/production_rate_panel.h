@@ -59,10 +59,17 @@ public:
     // there are such marks, the summary only while it is not empty.
     void set_joint_fit(std::vector<char> fitsBoth, const QString &summary);
 
+    // A banner above the results, for what the user must not miss (an input file that could
+    // not be used); an empty text hides it.
+    void show_banner(const QString &text);
+    QString banner_text() const;
+
 signals:
     // While a second measurement is given, the percent or sigma limit was edited: the rows that
     // fit both depend on them.
     void joint_fit_limits_changed();
+    // The plot's Save wrote a figure to `path`.
+    void figure_saved(const QString &path);
 
 private:
     talveron::Settings &m_settings;
@@ -81,6 +88,7 @@ private:
     QCheckBox *only_joint_fit;
     ProductionRatePlot *graph;
     QSplitter *splitter;
+    QLabel *banner;
     QDoubleValidator *m_validator;
     // The sigma filter's setting is written once the user has typed in its field, so that a
     // settings file without it keeps its bytes.

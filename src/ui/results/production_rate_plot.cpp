@@ -12,14 +12,17 @@
 
 #include <qcustomplot.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -28,6 +31,9 @@ namespace {
 
 const QString kDefaultColormap = QStringLiteral("viridis");
 const QString kNothingInFilter = QStringLiteral("No radius lies within the radius filter.");
+// On two lines: one would not fit a narrow plot.
+const QString kNoResultsYet
+    = QStringLiteral("Choose a profile repository and a database,\nor Help ▸ Open example data");
 constexpr double kLineWidth = 1.5;
 
 Qt::PenStyle penStyleFor(const std::string &code)
@@ -109,6 +115,9 @@ ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolbar);
     layout->addWidget(canvas);
+    // Never so narrow that the colour-map controls go behind the toolbar's overflow button.
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(toolbar->sizeHint().width() + margins.left() + margins.right());
 
     if (is_dark_mode()) {
         m_figure_background = QColor(QStringLiteral("#2e2e2e"));
@@ -124,6 +133,43 @@ ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *pa
     canvas->setBackground(QBrush(m_figure_background));
     canvas->axes()->setBackground(QBrush(m_axes_background));
     set_color_theme();
+
+    // Until there is something to draw, a word on how to get it instead of empty axes.
+    _show_axes(false);
+    canvas->setNotice(kNoResultsYet);
+
+    canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(canvas, &QWidget::customContextMenuRequested, this,
+        &ProductionRatePlot::_open_context_menu);
+}
+
+void ProductionRatePlot::_show_axes(bool shown)
+{
+    for (QCPAxis *axis : canvas->axes()->axes())
+        axis->setVisible(shown);
+}
+
+void ProductionRatePlot::_open_context_menu(const QPoint &position)
+{
+    QMenu menu(this);
+    auto *choices = new QActionGroup(&menu);
+    const std::array<std::pair<PlotCanvas::LegendMode, QString>, 4> modes = { {
+        { PlotCanvas::LegendMode::Automatic, tr("Legend where it covers nothing") },
+        { PlotCanvas::LegendMode::Inside, tr("Legend inside the axes") },
+        { PlotCanvas::LegendMode::Outside, tr("Legend below the axes") },
+        { PlotCanvas::LegendMode::Hidden, tr("Hide the legend") },
+    } };
+    for (const auto &[mode, text] : modes) {
+        QAction *action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(canvas->legendMode() == mode);
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode = mode] {
+            canvas->setLegendMode(mode);
+            _redraw(true);
+        });
+    }
+    menu.exec(canvas->mapToGlobal(position));
 }
 
 bool ProductionRatePlot::is_dark_mode()
@@ -188,6 +234,7 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     const QString &title, const QString &xlabel, const QString &ylabel)
 {
     canvas->clearAxes();
+    _show_axes(true);
     m_fitCurves.clear();
     // A copy first: `lines` may be the kept list itself when the colour map changes.
     std::vector<talveron::PlotLine> kept = lines;
@@ -310,7 +357,10 @@ void ProductionRatePlot::apply_filters()
     canvas->setLegendEntries(visible);
     _apply_legend_colors();
     // An empty canvas would look like a fault; say why it is empty.
-    canvas->setNotice(radiusHidden && !radiusShown ? kNothingInFilter : QString());
+    if (!m_lines)
+        canvas->setNotice(kNoResultsYet);
+    else
+        canvas->setNotice(radiusHidden && !radiusShown ? kNothingInFilter : QString());
 
     canvas->fitTight();
     const QCPRange fitted = canvas->xAxis->range();

@@ -99,6 +99,10 @@ private:
     // radius that is not a number.
     static std::optional<double> _radius_of_curve(const QCPCurve *curve);
     void _apply_legend_colors();
+    // The four axes with their ticks, labels and grid; hidden until the first plot.
+    void _show_axes(bool shown);
+    // Where the legend goes: automatic, inside, below or hidden.
+    void _open_context_menu(const QPoint &position);
     // The theme's colours on every element, without redrawing.
     void _apply_color_theme();
     // Fits the vertical range to the points inside the horizontal range and to the measured

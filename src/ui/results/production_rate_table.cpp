@@ -93,6 +93,8 @@ ProductionRateTable::ProductionRateTable(QWidget *parent)
     m_separator_delegate = new PaintRadiusSeperatorDelegate(this);
 
     setAlternatingRowColors(true);
+    // A number is never broken over two lines; a column made too narrow by hand elides it.
+    setWordWrap(false);
     setStyleSheet(
         QStringLiteral("QTableView::item:selected { background-color: #3399FF; color: white; }"));
 
@@ -192,39 +194,62 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     measure.values.reserve(rows.size());
     for (const int row : rows)
         measure.values.push_back(m_model->value(row, column));
+    // Rows that fit both measurements are drawn bold, and bold digits are wider.
+    measure.bold.reserve(rows.size());
+    for (const int row : rows)
+        measure.bold.push_back(m_model->fits_both(row) ? 1 : 0);
     measure.fontKey = font().key();
     measure.style = style();
     if (m_measures.size() != static_cast<std::size_t>(columnCount()))
         m_measures.resize(static_cast<std::size_t>(columnCount()));
     ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
     // Compared bit for bit, so that NaN counts as the same number.
-    const bool unchanged = last.style == measure.style && last.fontKey == measure.fontKey
-        && last.format == measure.format && last.values.size() == measure.values.size()
+    // Cells of their own formats depend on more than the column's numbers: measured each time.
+    const bool unchanged = !m_model->has_cell_formats(column) && last.style == measure.style
+        && last.fontKey == measure.fontKey && last.format == measure.format
+        && last.bold == measure.bold && last.values.size() == measure.values.size()
         && std::memcmp(
                last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
             == 0;
     if (unchanged)
         return showGrid() ? last.hint + 1 : last.hint;
 
-    const TextWidths widths(fontMetrics());
-    std::string widestText;
-    int widest = -1;
-    for (const int row : rows) {
-        std::string text = m_model->ascii_text(row, column);
-        const int width = widths.of(text);
-        if (width > widest) {
-            widest = width;
-            widestText = std::move(text);
+    // Each text is measured in the font it is drawn in: the model's font for the cell, or the
+    // view's.
+    const QFont regular = font();
+    QFont bold = m_model->data(m_model->index(0, column), Qt::FontRole).value<QFont>();
+    bold.setBold(true);
+    if (!m_model->has_joint_fit())
+        bold = regular;
+    const std::array<QFont, 2> fonts = { regular, bold };
+    measure.hint = 0;
+    for (std::size_t f = 0; f < fonts.size(); ++f) {
+        const TextWidths widths { QFontMetrics(fonts[f]) };
+        std::string widestText;
+        int widest = -1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (static_cast<std::size_t>(measure.bold[i]) != f)
+                continue;
+            std::string text = m_model->ascii_text(rows[i], column);
+            const int width = widths.of(text);
+            if (width > widest) {
+                widest = width;
+                widestText = std::move(text);
+            }
         }
+        if (widest < 0)
+            continue;
+        // The cells carry nothing but their text, so the style sizes the widest one exactly as
+        // the item delegate would.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.font = fonts[f];
+        option.fontMetrics = QFontMetrics(fonts[f]);
+        option.text = QString::fromLatin1(widestText);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        measure.hint = std::max(measure.hint,
+            style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
     }
-    // The cells carry nothing but their text, so the style sizes the widest one exactly as the
-    // item delegate would.
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.text = QString::fromLatin1(widestText);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    measure.hint
-        = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     last = std::move(measure);
     return showGrid() ? last.hint + 1 : last.hint;
 }
@@ -262,6 +287,11 @@ void ProductionRateTable::apply_filters()
 void ProductionRateTable::set_sigma_column(std::optional<int> column)
 {
     m_model->set_sigma_column(column);
+}
+
+void ProductionRateTable::set_cell_formats(int column, std::vector<talveron::NumberFormat> formats)
+{
+    m_model->set_cell_formats(column, std::move(formats));
 }
 
 void ProductionRateTable::set_fits_both(std::vector<char> fits)

@@ -36,6 +36,8 @@ public:
         const QStringList &formatters, const std::vector<talveron::ColumnRole> &roles = {});
     // The column of |Δ|/σ after set_data, or none: the sigma filter and the row tints use it.
     void set_sigma_column(std::optional<int> column);
+    // Formats of single cells of `column`, by grid row, after set_data (T rounded with its σT).
+    void set_cell_formats(int column, std::vector<talveron::NumberFormat> formats);
     // Whether each grid row fits both measurements, after set_data; empty: no joint fit. The
     // fitting rows are bold, and the filter's onlyJointFit hides the others.
     void set_fits_both(std::vector<char> fits);
@@ -85,6 +87,7 @@ private:
     {
         talveron::NumberFormat format;
         std::vector<double> values;
+        std::vector<char> bold; // by measured row: drawn in the bold font
         QString fontKey;
         const QStyle *style = nullptr;
         int hint = 0;

@@ -61,6 +61,7 @@ void ProductionRateTableModel::set_table(talveron::NumericMatrix data, QStringLi
     if (roles.size() != formats.size())
         roles = baseLayout(formats.size());
     m_roles = std::move(roles);
+    m_cellFormats.clear();
     m_shownRadius = shownNumbers(data, formats, column_of(talveron::ColumnRole::Radius));
     m_shownPercent = shownNumbers(data, formats, column_of(talveron::ColumnRole::Percent));
     m_sigmaColumn.reset();
@@ -193,14 +194,39 @@ double ProductionRateTableModel::value(int row, int column) const
     return m_data.at(_source(row), static_cast<std::size_t>(column));
 }
 
+const talveron::NumberFormat &ProductionRateTableModel::_format(int row, int column) const
+{
+    const auto index = static_cast<std::size_t>(column);
+    return index < m_cellFormats.size() && !m_cellFormats[index].empty()
+        ? m_cellFormats[index][_source(row)]
+        : m_formats[index];
+}
+
 QString ProductionRateTableModel::text(int row, int column) const
 {
-    return cellText(value(row, column), m_formats[static_cast<std::size_t>(column)]);
+    return cellText(value(row, column), _format(row, column));
+}
+
+void ProductionRateTableModel::set_cell_formats(
+    int column, std::vector<talveron::NumberFormat> formats)
+{
+    if (column < 0 || column >= m_columns || formats.size() != m_data.rowCount())
+        return;
+    m_cellFormats.resize(static_cast<std::size_t>(m_columns));
+    m_cellFormats[static_cast<std::size_t>(column)] = std::move(formats);
+    if (m_rows > 0)
+        emit dataChanged(index(0, column), index(m_rows - 1, column), { Qt::DisplayRole });
+}
+
+bool ProductionRateTableModel::has_cell_formats(int column) const
+{
+    const auto index = static_cast<std::size_t>(column);
+    return index < m_cellFormats.size() && !m_cellFormats[index].empty();
 }
 
 std::string ProductionRateTableModel::ascii_text(int row, int column) const
 {
-    return m_formats[static_cast<std::size_t>(column)].text(value(row, column));
+    return _format(row, column).text(value(row, column));
 }
 
 std::optional<int> ProductionRateTableModel::column_of(talveron::ColumnRole role) const

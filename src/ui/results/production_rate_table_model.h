@@ -69,6 +69,10 @@ public:
     }
     // The first column of that role, or none.
     std::optional<int> column_of(talveron::ColumnRole role) const;
+    // Formats of single cells of `column`, by matrix row, where they differ from the column's;
+    // each set_table starts without them. Ignored unless there is one per row.
+    void set_cell_formats(int column, std::vector<talveron::NumberFormat> formats);
+    bool has_cell_formats(int column) const;
 
     // Whether one number sorts before another: NaN after every number, NaN equal to NaN.
     static bool less(double a, double b);
@@ -80,6 +84,8 @@ private:
     QStringList m_headers;
     std::vector<talveron::NumberFormat> m_formats;
     std::vector<talveron::ColumnRole> m_roles;
+    std::vector<std::vector<talveron::NumberFormat>> m_cellFormats; // by column, then matrix row
+    const talveron::NumberFormat &_format(int row, int column) const;
     // Display row -> matrix row.
     std::vector<int> m_order;
     // By matrix row, cached at set_table: the filters run on every keystroke.

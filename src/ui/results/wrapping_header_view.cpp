@@ -1,9 +1,13 @@
 #include "ui/results/wrapping_header_view.h"
 
+#include "ui/results/column_tips.h"
+
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -75,10 +79,10 @@ QString WrappingHeaderView::breakLines(const QString &text, const QFontMetrics &
 void WrappingHeaderView::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    // The room the style leaves for the label: margins on both sides and a sort arrow.
+    // The room the style leaves for the label: margins on both sides and the sort arrow's room,
+    // whether or not this section shows the arrow, so that a click does not re-wrap the text.
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
-    const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this);
-    const int room = sectionSize(logicalIndex) - 3 * margin - arrow;
+    const int room = sectionSize(logicalIndex) - 2 * margin - arrowRoom(height(), margin);
     const QFontMetrics metrics(font());
     if (metrics.horizontalAdvance(option->text) > room)
         option->text = breakLines(option->text, metrics, room);
@@ -93,12 +97,45 @@ QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const
         const QFontMetrics metrics(font());
         const int oneLine = metrics.horizontalAdvance(text);
         const Wrapped wrapped = wrap(text, metrics, kMaxLines);
+        const int oneLineHeight = size.height();
         if (wrapped.lines >= 2 && wrapped.width < oneLine) {
             // A little slack: the style's text layout may measure a line a pixel wider than we
             // do.
             size.setWidth(size.width() - oneLine + wrapped.width + 2);
             size.setHeight(size.height() + (wrapped.lines - 1) * metrics.lineSpacing());
         }
+        // The style draws the label beside the sort arrow in what is left of the section: a
+        // margin on each side and the arrow's room, half the header's height and two margins;
+        // a header of wrapped texts is the tallest. Reserved whether or not an arrow shows
+        // now: sorting is off for a moment while the table is refilled, when the sizes are
+        // measured and kept.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const int tallest = oneLineHeight + (kMaxLines - 1) * metrics.lineSpacing();
+        const int label = (wrapped.lines >= 2 ? std::min(wrapped.width, oneLine) : oneLine) + 2;
+        size.setWidth(std::max(size.width(), label + 2 * margin + arrowRoom(tallest, margin)));
         return size;
     });
+}
+
+int WrappingHeaderView::arrowRoom(int headerHeight, int margin)
+{
+    return headerHeight / 2 + 2 * margin;
+}
+
+bool WrappingHeaderView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !model())
+        return QHeaderView::viewportEvent(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int section = logicalIndexAt(help->pos());
+    const QString tip = section < 0
+        ? QString()
+        : columnToolTip(model()->headerData(section, orientation()).toString());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }

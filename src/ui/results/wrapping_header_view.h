@@ -28,11 +28,16 @@ public:
     // `text` with line breaks put at its blanks, each line as full as `width` allows.
     static QString breakLines(const QString &text, const QFontMetrics &metrics, int width);
 
+    // The width the style takes beside a header's label for the sort arrow.
+    static int arrowRoom(int headerHeight, int margin);
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
     // The text is painted with our own line breaks: the style's word wrap would also break
     // inside a unit such as "ccSTP/g/Ma".
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    // A section's tooltip says what its column holds, its formula and units.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     mutable SectionSizeCache m_sizes;

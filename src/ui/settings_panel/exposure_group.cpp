@@ -22,11 +22,12 @@ using namespace talveron::exposure_keys;
 
 } // namespace
 
-const std::array<const char *, 9> &ExposureGroup::keys()
+const std::array<const char *, 10> &ExposureGroup::keys()
 {
-    static const std::array<const char *, 9> all = { kMeasuredSigma, kMeasuredSigmaIsPercent,
-        kModelUncertaintyPercent, kAgeIsotope, kConcentrationValue, kConcentrationScaling,
-        kConcentrationUnits, kConcentrationSigma, kConcentrationSigmaIsPercent };
+    static const std::array<const char *, 10> all = { kMeasuredSigma, kMeasuredSigmaIsPercent,
+        kModelUncertaintyPercent, talveron::keys::kModelUncertaintyRatioPercent, kAgeIsotope,
+        kConcentrationValue, kConcentrationScaling, kConcentrationUnits, kConcentrationSigma,
+        kConcentrationSigmaIsPercent };
     return all;
 }
 
@@ -45,8 +46,12 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         tr("Whether the measured value's 1σ is in its own units and power of ten (absolute) or "
            "in % of the value"));
     numerical_model_uncertainty = _number_field(kModelUncertaintyPercent, 1000.0, 6,
-        tr("Model uncertainty of the production rates, in % (published rate sets differ by "
-           "10-20 %); empty: none"));
+        tr("Model uncertainty of the production rates and the ages, in % (published rate sets "
+           "differ by 10-20 %); empty: none"));
+    numerical_model_uncertainty_ratio
+        = _number_field(talveron::keys::kModelUncertaintyRatioPercent, 1000.0, 6,
+            tr("Model uncertainty of a calculated ratio such as 22Ne/21Ne, in %; its model "
+               "errors largely cancel (a few %); empty: a ratio carries no model term"));
 
     dropdown_age_isotope = new QComboBox(body);
     connect(dropdown_age_isotope, &QComboBox::activated, this, [this](int index) {
@@ -73,8 +78,8 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         tr("Isotope whose exposure age T = C / P is shown for every row, in Ma; none: no age"),
         numerical_concentration->toolTip(),
         tr("Power of ten of the concentration"),
-        tr("Units of the concentration: ccSTP/g or atoms/g, converted with the program's "
-           "constants to the rate's units"),
+        tr("Units of the concentration: ccSTP/g or atoms/g, converted to the database's "
+           "units with the Loschmidt constant, 2.6867811·10¹⁹ atoms per cm³ STP"),
         numerical_concentration_sigma->toolTip(),
         dropdown_concentration_sigma_kind->toolTip(),
     };
@@ -82,6 +87,8 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
     bodyLayout->addLayout(
         _row(tr("Measured 1σ:"), { numerical_measured_sigma, dropdown_measured_sigma_kind }));
     bodyLayout->addLayout(_row(tr("Model uncertainty (%):"), { numerical_model_uncertainty }));
+    bodyLayout->addLayout(
+        _row(tr("Model uncertainty of ratios (%):"), { numerical_model_uncertainty_ratio }));
     bodyLayout->addLayout(_row(tr("Age isotope:"), { dropdown_age_isotope }));
     auto *concentrationRow = _row(tr("Concentration:"), { numerical_concentration });
     concentrationRow->addWidget(new QLabel(tr("*10^"), body));
@@ -95,6 +102,7 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         { numerical_measured_sigma, tr("Measured 1σ") },
         { dropdown_measured_sigma_kind, tr("Measured 1σ in") },
         { numerical_model_uncertainty, tr("Model uncertainty (%)") },
+        { numerical_model_uncertainty_ratio, tr("Model uncertainty of ratios (%)") },
         { dropdown_age_isotope, tr("Age isotope") },
         { numerical_concentration, tr("Concentration") },
         { dropdown_concentration_scaling, tr("Concentration *10^") },
@@ -108,6 +116,7 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         { numerical_measured_sigma, "numerical_measured_sigma" },
         { dropdown_measured_sigma_kind, "dropdown_measured_sigma_kind" },
         { numerical_model_uncertainty, "numerical_model_uncertainty" },
+        { numerical_model_uncertainty_ratio, "numerical_model_uncertainty_ratio" },
         { dropdown_age_isotope, "dropdown_age_isotope" },
         { numerical_concentration, "numerical_concentration" },
         { dropdown_concentration_scaling, "dropdown_concentration_scaling" },
@@ -126,6 +135,8 @@ void ExposureGroup::_show_stored_values()
     const talveron::Settings &settings = this->settings();
     numerical_measured_sigma->setText(_number_text(kMeasuredSigma));
     numerical_model_uncertainty->setText(_number_text(kModelUncertaintyPercent));
+    numerical_model_uncertainty_ratio->setText(
+        _number_text(talveron::keys::kModelUncertaintyRatioPercent));
     numerical_concentration->setText(_number_text(kConcentrationValue));
     numerical_concentration_sigma->setText(_number_text(kConcentrationSigma));
     dropdown_measured_sigma_kind->setCurrentIndex(settings.flag(kMeasuredSigmaIsPercent) ? 1 : 0);
@@ -139,20 +150,16 @@ void ExposureGroup::_show_stored_values()
 
 void ExposureGroup::follow_database(const QStringList &isotopes, const QString &databaseType)
 {
-    dropdown_age_isotope->clear();
-    dropdown_age_isotope->addItem(tr("none"));
-    dropdown_age_isotope->addItems(isotopes);
-    const int index
-        = dropdown_age_isotope->findText(QString::fromStdString(settings().text(kAgeIsotope)));
-    dropdown_age_isotope->setCurrentIndex(index > 0 ? index : 0);
-
     const bool loaded = !databaseType.isEmpty();
-    const std::array<QWidget *, 3> uncertainties
-        = { numerical_measured_sigma, dropdown_measured_sigma_kind, numerical_model_uncertainty };
+    const std::array<QWidget *, 4> uncertainties
+        = { numerical_measured_sigma, dropdown_measured_sigma_kind, numerical_model_uncertainty,
+              numerical_model_uncertainty_ratio };
     for (QWidget *control : uncertainties)
         control->setEnabled(loaded);
     const bool radionuclides = databaseType == QLatin1String("Radionuclides");
     _enable_age_inputs(loaded && !radionuclides, radionuclides);
+    _fill_isotopes(dropdown_age_isotope, tr("none"), isotopes, kAgeIsotope, loaded,
+        dropdown_age_isotope->toolTip());
 }
 
 void ExposureGroup::_enable_age_inputs(bool enabled, bool radionuclides)

@@ -17,7 +17,7 @@ class ExposureGroup : public OptionalInputsGroup
 
 public:
     // The settings keys the group writes, in the order of its controls.
-    static const std::array<const char *, 9> &keys();
+    static const std::array<const char *, 10> &keys();
 
     // Shows the stored values; folded unless one of the keys holds a value.
     explicit ExposureGroup(talveron::Settings &settings, QWidget *parent = nullptr);
@@ -30,6 +30,7 @@ private:
     QLineEdit *numerical_measured_sigma = nullptr;
     QComboBox *dropdown_measured_sigma_kind = nullptr;
     QLineEdit *numerical_model_uncertainty = nullptr;
+    QLineEdit *numerical_model_uncertainty_ratio = nullptr;
     QComboBox *dropdown_age_isotope = nullptr;
     QLineEdit *numerical_concentration = nullptr;
     QComboBox *dropdown_concentration_scaling = nullptr;

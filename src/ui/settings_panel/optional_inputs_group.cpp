@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -14,12 +15,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 using talveron::JsonValue;
 
 namespace {
 
 constexpr std::array<int, 9> kPowersOfTen = { -12, -9, -6, -3, 0, 3, 6, 9, 12 };
+// A typed power of ten: wide enough for any concentration written as measured (6.5e-8 as 6.5
+// and -8), narrow enough that a slip of the keyboard is refused.
+constexpr int kLowestPower = -30;
+constexpr int kHighestPower = 30;
 const QString kRejectedTextStyle = QStringLiteral("border: 1px solid red;");
 
 } // namespace
@@ -112,12 +118,51 @@ QComboBox *OptionalInputsGroup::_power_selector(const char *key, const QString &
     for (const int power : kPowersOfTen)
         selector->addItem(
             QString::fromStdString(talveron::numberText(static_cast<std::int64_t>(power))), power);
-    connect(selector, &QComboBox::activated, this, [this, selector, key](int index) {
-        m_settings.set(
-            key, JsonValue(static_cast<std::int64_t>(selector->itemData(index).toInt())));
+    selector->setEditable(true);
+    selector->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would turn a typed 1 into 12.
+    selector->setCompleter(nullptr);
+    selector->setValidator(new QIntValidator(kLowestPower, kHighestPower, selector));
+    // Offered or typed, a power is stored once, and only when it differs from the stored one.
+    const auto store = [this, key](int power) {
+        if (m_settings.integer(key) == std::optional<std::int64_t>(power))
+            return;
+        m_settings.set(key, JsonValue(static_cast<std::int64_t>(power)));
         emit changed();
+    };
+    connect(selector, &QComboBox::activated, this,
+        [selector, store](int index) { store(selector->itemData(index).toInt()); });
+    connect(selector->lineEdit(), &QLineEdit::editingFinished, this, [selector, store] {
+        QString text = selector->currentText().trimmed();
+        int position = 0;
+        if (selector->validator()->validate(text, position) != QValidator::Acceptable) {
+            selector->lineEdit()->setStyleSheet(kRejectedTextStyle);
+            return;
+        }
+        selector->lineEdit()->setStyleSheet(QString());
+        store(text.toInt());
     });
+    connect(selector->lineEdit(), &QLineEdit::textEdited, selector,
+        [selector] { selector->lineEdit()->setStyleSheet(QString()); });
     return selector;
+}
+
+void OptionalInputsGroup::_fill_isotopes(QComboBox *selector, const QString &none,
+    const QStringList &names, const char *key, bool loaded, const QString &loadedTip) const
+{
+    const QString stored = QString::fromStdString(m_settings.text(key));
+    selector->clear();
+    selector->addItem(none);
+    selector->addItems(names);
+    if (!loaded && !stored.isEmpty() && !names.contains(stored))
+        selector->addItem(stored);
+    const int index = selector->findText(stored);
+    selector->setCurrentIndex(index > 0 ? index : 0);
+    selector->setToolTip(loaded || stored.isEmpty()
+            ? loadedTip
+            : tr("No database is loaded: %1 stays chosen and is used again once a database that "
+                 "lists it is loaded")
+                  .arg(stored));
 }
 
 void OptionalInputsGroup::_store_field(QLineEdit *field, const char *key)
@@ -151,10 +196,15 @@ QString OptionalInputsGroup::_number_text(const char *key) const
 
 void OptionalInputsGroup::_show_power(QComboBox *selector, const char *key) const
 {
-    const auto power = m_settings.integer(key);
-    const int index
-        = selector->findData(power && *power >= -12 && *power <= 12 ? static_cast<int>(*power) : 0);
-    selector->setCurrentIndex(index >= 0 ? index : selector->findData(0));
+    const QString stored = _number_text(key);
+    const int index = selector->findText(stored.isEmpty() ? QStringLiteral("0") : stored);
+    if (index >= 0) {
+        selector->setCurrentIndex(index);
+        return;
+    }
+    // A typed power, or a hand-edited one: shown as the calculation uses it.
+    selector->setCurrentIndex(-1);
+    selector->setEditText(stored);
 }
 
 QHBoxLayout *OptionalInputsGroup::_row(

@@ -54,15 +54,20 @@ protected:
     QLineEdit *_number_field(const char *key, double top, int decimals, const QString &tip);
     // "absolute" or the second item, stored as whether the second is chosen.
     QComboBox *_kind_selector(const char *key, const QString &percentItem, const QString &tip);
-    // The nine powers of ten of the measured values, stored as an integer.
+    // A power of ten, stored as an integer: one of the nine offered, or any whole number from
+    // -30 to 30 typed into the box.
     QComboBox *_power_selector(const char *key, const QString &tip);
+    // Items "none" and then `names`, showing the stored isotope when it is one of them. Without a
+    // database the stored isotope stays shown, so that the box says what will be used again once
+    // one is loaded; `loadedTip` is the tooltip while a database is loaded.
+    void _fill_isotopes(QComboBox *selector, const QString &none, const QStringList &names,
+        const char *key, bool loaded, const QString &loadedTip) const;
     // Stores `text`, or null for an empty one.
     void _store(const char *key, const QString &text);
 
     // What the stored number shows as; empty when it is not a number.
     QString _number_text(const char *key) const;
-    // Makes the stored power current; a power that is none of the items shows as 0, as an absent
-    // one.
+    // Shows the stored power as it is, offered or typed; an absent one shows as 0.
     void _show_power(QComboBox *selector, const char *key) const;
     // A row of the group: a label that names and is the buddy of the first control, then the rest.
     QHBoxLayout *_row(const QString &caption, std::initializer_list<QWidget *> widgets) const;

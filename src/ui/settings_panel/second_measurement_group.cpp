@@ -2,6 +2,7 @@
 
 #include "data/second_measurement.h"
 #include "settings/settings.h"
+#include "settings/settings_keys.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,17 +21,6 @@ using talveron::JsonValue;
 namespace {
 
 using namespace talveron::second_measurement_keys;
-
-// Items "none" and then `names`, showing the stored text when it is one of them.
-void fillIsotopes(const talveron::Settings &settings, QComboBox *selector, const QString &none,
-    const QStringList &names, const char *key)
-{
-    selector->clear();
-    selector->addItem(none);
-    selector->addItems(names);
-    const int index = selector->findText(QString::fromStdString(settings.text(key)));
-    selector->setCurrentIndex(index > 0 ? index : 0);
-}
 
 } // namespace
 
@@ -55,9 +45,11 @@ SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWi
     connect(dropdown_isotopeA, &QComboBox::activated, this, [this](int index) {
         _store(kIsotopeA, index > 0 ? dropdown_isotopeA->itemText(index) : QString());
     });
+    m_isotopeATip = dropdown_isotopeA->toolTip();
     dropdown_isotopeB = new QComboBox(body);
     dropdown_isotopeB->setToolTip(tr("Divisor of a measured ratio (unitless, no power of ten); "
                                      "none: the isotope's production rate"));
+    m_isotopeBTip = dropdown_isotopeB->toolTip();
     connect(dropdown_isotopeB, &QComboBox::activated, this, [this](int index) {
         // A ratio has no power of ten: a stored one is set back to 0.
         if (index > 0 && this->settings().integer(kScaling).value_or(0) != 0)
@@ -127,15 +119,15 @@ void SecondMeasurementGroup::_show_stored_values()
 void SecondMeasurementGroup::follow_database(
     const QStringList &isotopes, const QStringList &units, const QString &databaseType)
 {
-    fillIsotopes(settings(), dropdown_isotopeA, tr("none"), isotopes, kIsotopeA);
-    fillIsotopes(settings(), dropdown_isotopeB, tr("none"), isotopes, kIsotopeB);
+    m_loaded = !databaseType.isEmpty();
+    _fill_isotopes(dropdown_isotopeA, tr("none"), isotopes, kIsotopeA, m_loaded, m_isotopeATip);
+    _fill_isotopes(dropdown_isotopeB, tr("none"), isotopes, kIsotopeB, m_loaded, m_isotopeBTip);
     dropdown_units->clear();
     dropdown_units->addItems(units);
     const int stored = dropdown_units->findText(QString::fromStdString(settings().text(kUnits)));
     dropdown_units->setCurrentIndex(std::max(stored, 0));
     follow_table_units();
 
-    m_loaded = !databaseType.isEmpty();
     for (QWidget *control : { static_cast<QWidget *>(dropdown_isotopeA),
              static_cast<QWidget *>(dropdown_isotopeB), static_cast<QWidget *>(numerical_value),
              static_cast<QWidget *>(numerical_sigma), static_cast<QWidget *>(dropdown_sigma_kind) })
@@ -159,7 +151,8 @@ void SecondMeasurementGroup::follow_table_units()
     const talveron::Settings &settings = this->settings();
     if (!settings[kUnits].isNull())
         return;
-    const int index = dropdown_units->findText(QString::fromStdString(settings.text("tableUnits")));
+    const int index = dropdown_units->findText(
+        QString::fromStdString(settings.text(talveron::keys::kTableUnits)));
     if (index >= 0)
         dropdown_units->setCurrentIndex(index);
 }

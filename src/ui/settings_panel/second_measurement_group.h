@@ -45,4 +45,7 @@ private:
     void _enable_value_inputs();
 
     bool m_loaded = false;
+    // The isotope boxes' own tooltips, shown while a database is loaded.
+    QString m_isotopeATip;
+    QString m_isotopeBTip;
 };

@@ -1,5 +1,6 @@
 #include "ui/settings_panel/settings_panel.h"
 
+#include "core/diagnostics.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "data/calculation_inputs.h"
@@ -8,6 +9,7 @@
 #include "data/profile_repository.h"
 #include "settings/config.h"
 #include "settings/settings.h"
+#include "settings/settings_keys.h"
 #include "ui/settings_panel/composition_warning_label.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/elemental_profile_table.h"
@@ -22,10 +24,13 @@
 #include <QDoubleValidator>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QTableWidgetItem>
@@ -167,6 +172,9 @@ void SettingsPanel::init_ui()
         const JsonObject *profile = _current_profile();
         return profile ? static_cast<int>(profile->size()) : 0;
     });
+    // A few rows always show, however many optional inputs are open: the panel scrolls instead.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+        + 6 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     layout->addWidget(table, 1);
 
     auto *summaryRow = new QHBoxLayout;
@@ -270,7 +278,24 @@ void SettingsPanel::init_ui()
             field->fontMetrics().horizontalAdvance(QStringLiteral("2.5e-12")) + 16);
     }
 
-    setLayout(layout);
+    _set_tool_tips();
+    // With both optional groups open the controls need more height than a small screen has:
+    // they scroll, rather than squeezing the composition table or the window growing off-screen.
+    auto *content = new QWidget;
+    content->setLayout(layout);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settings_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // Never narrower than the controls plus a scroll bar: nothing is cut off at the right.
+    scroll->setMinimumWidth(
+        content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     _name_controls();
     disable_profile_ui();
     disable_database_ui();
@@ -306,6 +331,54 @@ void SettingsPanel::_name_controls()
     };
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
+}
+
+void SettingsPanel::_set_tool_tips()
+{
+    const QString takesEffect
+        = tr("A typed value takes effect on Enter, Tab or leaving the field.");
+    const std::initializer_list<std::pair<QWidget *, QString>> tips = {
+        { profile_file_path_display,
+            tr("The profile repository: a JSON file of named compositions, rewritten after "
+               "every change of a profile") },
+        { browse_profile_button, tr("Choose the profile repository (a .json file)") },
+        { add_profile_button, tr("Add a profile, a copy of \"Default\" when there is one") },
+        { remove_profile_button, tr("Remove the current profile from the repository") },
+        { rename_profile_button, tr("Rename the current profile") },
+        { profile_selector, tr("The composition the production rates are calculated for") },
+        { table,
+            tr("Abundance of each element in % by weight; a typed value takes effect on Enter, "
+               "Tab or leaving the cell. Right-click to import an oxide analysis") },
+        { database_file_path_display,
+            tr("The production-rate database; its path names its type (noblegases or "
+               "radionuclides)") },
+        { browse_database_button, tr("Choose the production-rate database (a .json file)") },
+        { dropdown_table_scaling,
+            tr("Power of ten the table's rates are multiplied by: with 9, a rate shown as 2.5 "
+               "[10^9*ccSTP/g/Ma] is 2.5·10⁻⁹ ccSTP/g/Ma") },
+        { dropdown_database_units, tr("Units of the production rates in the table and the plot") },
+        { dropdown_isotopeA,
+            tr("Isotope whose calculated production rate P is compared with the measured value") },
+        { checkbox_ratio,
+            tr("Compare a measured ratio of two isotopes' production rates (unitless) instead "
+               "of one rate") },
+        { dropdown_isotopeB, tr("Divisor of the ratio: reference isotope / divisor") },
+        { checkbox_correction_factor,
+            tr("Multiply the calculated rate (or ratio) by the correction factor") },
+        { numerical_correction_factor,
+            tr("Correction factor from 0 to 1, unitless: calculated value × factor. ")
+                + takesEffect },
+        { numerical_production_rate,
+            tr("Measured production rate (mantissa), in the units and power of ten beside it; "
+               "for a ratio, the unitless ratio. ")
+                + takesEffect },
+        { dropdown_production_scaling,
+            tr("Power of ten of the measured production rate: value × 10^power") },
+        { dropdown_measured_units,
+            tr("Units of the measured production rate, converted to the table units") },
+    };
+    for (const auto &[control, tip] : tips)
+        control->setToolTip(tip);
 }
 
 void SettingsPanel::_apply_control_rules(
@@ -354,13 +427,42 @@ void SettingsPanel::disable_profile_ui()
     table->import_oxide_action->setEnabled(false);
 }
 
+void SettingsPanel::_record_read(
+    InputFile which, const std::string &path, const QString &failure, const QString &printed)
+{
+    if (path.empty())
+        return; // nothing chosen yet: the first start's hint says what to do
+    FileRead &read = which == InputFile::Profiles ? m_profilesRead : m_databaseRead;
+    read = FileRead { qt(path), failure, printed };
+    emit input_file_read(which);
+}
+
 void SettingsPanel::load_database_ui()
 {
     talveron::Settings &settings = m_settings;
-    // Every load drops the database held before, so a failed one leaves none behind.
-    const talveron::DatabaseLoadResult::Stage stage = m_pipeline.loadDatabase(settings);
+    QString printed;
+    talveron::DatabaseLoadResult::Stage stage;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        // Every load drops the database held before, so a failed one leaves none behind.
+        stage = m_pipeline.loadDatabase(settings);
+    }
+    using Stage = talveron::DatabaseLoadResult::Stage;
+    const std::string path = settings.text(talveron::keys::kDatabasePath);
+    if (stage == Stage::Loaded && m_pipeline.database()) {
+        _record_read(InputFile::Database, path, QString(), QString());
+    } else {
+        const LoadFailure::Kind kind = stage == Stage::NoSection ? LoadFailure::Kind::NoSection
+            : stage == Stage::NoType                             ? LoadFailure::Kind::NoType
+                                                                 : LoadFailure::Kind::Printed;
+        _record_read(InputFile::Database, path,
+            LoadFailure::describe(InputFile::Database, kind, qt(path), printed,
+                qt(get_database_profile(settings.text(talveron::keys::kProfile)))),
+            printed);
+    }
     if (stage == talveron::DatabaseLoadResult::Stage::NoType)
-        database_file_path_display->setText(qt(settings.text("databasePath")));
+        database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
     if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
         disable_database_ui();
         exposure_group->follow_database({}, QString());
@@ -368,41 +470,44 @@ void SettingsPanel::load_database_ui()
         _update_composition_warnings();
         return;
     }
-    database_file_path_display->setText(qt(settings.text("databasePath")));
+    database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
 
     const QStringList units
         = textList(m_pipeline.unitsList(talveron::CalculationInputs::fromSettings(settings)));
     const QStringList isotopes = textList(m_pipeline.isotopeNames());
-    const bool ratiometric = settings.flag("flagRatiometric");
+    const bool ratiometric = settings.flag(talveron::keys::kFlagRatiometric);
 
-    fillFromSetting(settings, dropdown_database_units, units, "tableUnits");
+    fillFromSetting(settings, dropdown_database_units, units, talveron::keys::kTableUnits);
 
     fillPowersOfTen(dropdown_table_scaling);
     if (ratiometric)
-        settings.set("tableScaling", 0);
-    _set_combo_value(dropdown_table_scaling, powerOfTen(settings, "tableScaling"));
+        settings.set(talveron::keys::kTableScaling, 0);
+    _set_combo_value(dropdown_table_scaling, powerOfTen(settings, talveron::keys::kTableScaling));
 
-    fillFromSetting(settings, dropdown_isotopeA, isotopes, "isotopeA");
+    fillFromSetting(settings, dropdown_isotopeA, isotopes, talveron::keys::kIsotopeA);
     checkbox_ratio->setChecked(ratiometric);
-    fillFromSetting(settings, dropdown_isotopeB, isotopes, "isotopeB");
+    fillFromSetting(settings, dropdown_isotopeB, isotopes, talveron::keys::kIsotopeB);
 
-    const bool applyCorrection = settings.flag("applyCorrectionFactor");
+    const bool applyCorrection = settings.flag(talveron::keys::kApplyCorrectionFactor);
     checkbox_correction_factor->setChecked(applyCorrection);
-    numerical_correction_factor->setText(qt(talveron::numberText(settings["correctionFactor"])));
+    numerical_correction_factor->setText(
+        qt(talveron::numberText(settings[talveron::keys::kCorrectionFactor])));
     numerical_production_rate->setText(
-        qt(talveron::numberText(settings["myProductionRate_value"])));
+        qt(talveron::numberText(settings[talveron::keys::kMeasuredValue])));
 
     fillPowersOfTen(dropdown_production_scaling);
     if (ratiometric)
-        settings.set("myProductionRate_scaling", 0);
-    _set_combo_value(dropdown_production_scaling, powerOfTen(settings, "myProductionRate_scaling"));
+        settings.set(talveron::keys::kMeasuredScaling, 0);
+    _set_combo_value(
+        dropdown_production_scaling, powerOfTen(settings, talveron::keys::kMeasuredScaling));
 
-    fillFromSetting(settings, dropdown_measured_units, units, "myProductionRate_units");
+    fillFromSetting(settings, dropdown_measured_units, units, talveron::keys::kMeasuredUnits);
 
     _apply_control_rules(true, ratiometric, applyCorrection);
 
-    exposure_group->follow_database(isotopes, qt(settings.text("databaseType")));
-    second_measurement_group->follow_database(isotopes, units, qt(settings.text("databaseType")));
+    exposure_group->follow_database(isotopes, qt(settings.text(talveron::keys::kDatabaseType)));
+    second_measurement_group->follow_database(
+        isotopes, units, qt(settings.text(talveron::keys::kDatabaseType)));
     _update_composition_warnings();
 }
 
@@ -413,8 +518,8 @@ void SettingsPanel::disable_database_ui()
 
 void SettingsPanel::browse_file_profile()
 {
-    _browse_and_reload(
-        "profilePath", tr("Select Profile Repository:"), &SettingsPanel::load_profiles);
+    _browse_and_reload(talveron::keys::kProfilePath, tr("Select Profile Repository:"),
+        &SettingsPanel::load_profiles);
 }
 
 void SettingsPanel::add_profile()
@@ -479,18 +584,31 @@ void SettingsPanel::rename_profile()
 
 void SettingsPanel::load_profiles()
 {
-    // Only a successful read replaces the repository held; a failed one keeps it.
-    switch (m_pipeline.loadProfiles(m_settings.text("profilePath"))) {
+    const std::string path = m_settings.text(talveron::keys::kProfilePath);
+    QString printed;
+    talveron::ProfileReadResult::Status status;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        // Only a successful read replaces the repository held; a failed one keeps it.
+        status = m_pipeline.loadProfiles(path);
+    }
+    switch (status) {
     case talveron::ProfileReadResult::Status::Missing:
         _show_profile_write_target();
         return;
     case talveron::ProfileReadResult::Status::Failed:
         disable_profile_ui();
         _show_profile_write_target();
+        _record_read(InputFile::Profiles, path,
+            LoadFailure::describe(
+                InputFile::Profiles, LoadFailure::Kind::Printed, qt(path), printed),
+            printed);
         return;
     case talveron::ProfileReadResult::Status::Loaded:
         break;
     }
+    _record_read(InputFile::Profiles, path, QString(), QString());
     _list_profiles(m_pipeline.profilesPath());
     _show_profile_write_target();
 }
@@ -511,10 +629,10 @@ void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedP
     if (profile_data.empty())
         return;
     if (normalisedPath) {
-        settings.set("profilePath", *normalisedPath);
+        settings.set(talveron::keys::kProfilePath, *normalisedPath);
         profile_file_path_display->setText(qt(*normalisedPath));
     }
-    const int index = profile_selector->findText(qt(settings.text("profile")));
+    const int index = profile_selector->findText(qt(settings.text(talveron::keys::kProfile)));
     if (index >= 0)
         profile_selector->setCurrentIndex(index);
     enable_profile_ui();
@@ -526,12 +644,12 @@ void SettingsPanel::_show_profile_write_target()
     // Without a repository in memory nothing can be written, and the display keeps its text.
     if (m_pipeline.profiles())
         profile_file_path_display->setText(
-            qt(talveron::normalisePath(m_settings.text("profilePath"))));
+            qt(talveron::normalisePath(m_settings.text(talveron::keys::kProfilePath))));
 }
 
 bool SettingsPanel::save_profiles() const
 {
-    return m_pipeline.saveProfiles(m_settings.text("profilePath"));
+    return m_pipeline.saveProfiles(m_settings.text(talveron::keys::kProfilePath));
 }
 
 const JsonObject *SettingsPanel::_current_profile() const
@@ -661,7 +779,8 @@ void SettingsPanel::load_table_for_profile()
 
 void SettingsPanel::browse_file_database()
 {
-    _browse_and_reload("databasePath", tr("Select Database:"), &SettingsPanel::load_database_ui);
+    _browse_and_reload(
+        talveron::keys::kDatabasePath, tr("Select Database:"), &SettingsPanel::load_database_ui);
 }
 
 void SettingsPanel::_browse_and_reload(
@@ -702,15 +821,15 @@ void SettingsPanel::handle_settings_changed()
         return;
     talveron::Settings &settings = m_settings;
 
-    settings.set("profile", std8(profile_selector->currentText()));
-    settings.set("tableUnits", std8(dropdown_database_units->currentText()));
+    settings.set(talveron::keys::kProfile, std8(profile_selector->currentText()));
+    settings.set(talveron::keys::kTableUnits, std8(dropdown_database_units->currentText()));
     second_measurement_group->follow_table_units();
     const bool ratiometric = checkbox_ratio->isChecked();
-    settings.set("flagRatiometric", ratiometric);
+    settings.set(talveron::keys::kFlagRatiometric, ratiometric);
 
     if (ratiometric) {
-        settings.set("tableScaling", 0);
-        settings.set("myProductionRate_scaling", 0);
+        settings.set(talveron::keys::kTableScaling, 0);
+        settings.set(talveron::keys::kMeasuredScaling, 0);
         // Held back: a nested pass would only store the same values again.
         const QSignalBlocker quietTable(dropdown_table_scaling);
         const QSignalBlocker quietProduction(dropdown_production_scaling);
@@ -718,24 +837,24 @@ void SettingsPanel::handle_settings_changed()
         _set_combo_value(dropdown_production_scaling, 0);
     } else {
         if (const QVariant power = dropdown_table_scaling->currentData(); power.isValid())
-            settings.set("tableScaling", power.toInt());
+            settings.set(talveron::keys::kTableScaling, power.toInt());
         if (const QVariant power = dropdown_production_scaling->currentData(); power.isValid())
-            settings.set("myProductionRate_scaling", power.toInt());
+            settings.set(talveron::keys::kMeasuredScaling, power.toInt());
     }
-    settings.set("isotopeA", std8(dropdown_isotopeA->currentText()));
-    settings.set("isotopeB", std8(dropdown_isotopeB->currentText()));
+    settings.set(talveron::keys::kIsotopeA, std8(dropdown_isotopeA->currentText()));
+    settings.set(talveron::keys::kIsotopeB, std8(dropdown_isotopeB->currentText()));
 
     const bool applyCorrection = checkbox_correction_factor->isChecked();
-    settings.set("applyCorrectionFactor", applyCorrection);
+    settings.set(talveron::keys::kApplyCorrectionFactor, applyCorrection);
 
     // A text that the field refused when it was left is not stored by a later change either.
     if (_accepts_text(numerical_correction_factor))
         if (const auto factor = talveron::readNumber(std8(numerical_correction_factor->text())))
-            settings.set("correctionFactor", *factor);
+            settings.set(talveron::keys::kCorrectionFactor, *factor);
     if (_accepts_text(numerical_production_rate))
         if (const auto value = talveron::readNumber(std8(numerical_production_rate->text())))
-            settings.set("myProductionRate_value", *value);
-    settings.set("myProductionRate_units", std8(dropdown_measured_units->currentText()));
+            settings.set(talveron::keys::kMeasuredValue, *value);
+    settings.set(talveron::keys::kMeasuredUnits, std8(dropdown_measured_units->currentText()));
 
     _apply_control_rules(true, ratiometric, applyCorrection);
 

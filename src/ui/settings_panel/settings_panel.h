@@ -3,6 +3,7 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "pipeline/calculation_pipeline.h"
+#include "ui/settings_panel/load_failure_text.h"
 
 #include <QString>
 #include <QVariant>
@@ -88,8 +89,23 @@ public:
     // assembles its results from them.
     const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
 
+    // The last read of an input file: the path as chosen, and why it could not be used (empty
+    // when it loaded). No read yet, or a file that does not exist yet: an empty path.
+    struct FileRead
+    {
+        QString path;
+        QString failure; // in plain words, naming the file
+        QString printed; // the diagnostic line the read printed
+    };
+    const FileRead &last_read(InputFile which) const
+    {
+        return which == InputFile::Profiles ? m_profilesRead : m_databaseRead;
+    }
+
 signals:
     void settings_changed();
+    // After each read of an input file that was chosen: see last_read.
+    void input_file_read(InputFile which);
 
 private:
     // The profile named by the selector's current text, or null when the repository lacks it or
@@ -107,6 +123,8 @@ private:
     void _apply_control_rules(bool databaseLoaded, bool ratiometric, bool applyCorrection);
     // Gives every control its member's name as object name, for tests and tools.
     void _name_controls();
+    // What each input is, its units and when a typed value takes effect.
+    void _set_tool_tips();
 
     // Refills the selector from the repository in memory and, when it has entries, selects the
     // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
@@ -129,6 +147,12 @@ private:
     // While true the change handler returns at once: during construction and the reloads of the
     // input files.
     bool initializing = false;
+
+    // Records a read of `which` and announces it; nothing for a file that was never chosen.
+    void _record_read(
+        InputFile which, const std::string &path, const QString &failure, const QString &printed);
+    FileRead m_profilesRead;
+    FileRead m_databaseRead;
 
     Dialogs &m_dialogs;
     talveron::Settings &m_settings;

@@ -318,6 +318,92 @@ TEST_F(PlotTest, ManyRadiiMoveTheLegendBelowTheAxesInColumns)
     }
 }
 
+// Inside the axes the legend takes a corner that covers nothing; where every corner would cover a
+// line or the measured band, it stands below the axes. The plot's menu can place it anyway.
+TEST_F(PlotTest, TheLegendNeverCoversALineOrTheBand)
+{
+    using Mode = PlotCanvas::LegendMode;
+    // Three short radius lines low on the left: the upper right is free.
+    const std::vector<talveron::PlotLine> low = {
+        radiusLine("r = 10 cm", { 0, 2, 2, 4 }, { 1.0, 1.0, 1.2, 1.2 }),
+        radiusLine("r = 20 cm", { 0, 3, 3, 6 }, { 1.1, 1.1, 1.3, 1.3 }),
+        measuredLine(40.0, 1.0),
+    };
+    // Two lines from corner to corner: every corner holds data.
+    const std::vector<talveron::PlotLine> crossing = {
+        radiusLine("r = 10 cm", { 0, 40 }, { 1.0, 3.0 }),
+        radiusLine("r = 20 cm", { 0, 40 }, { 3.0, 1.0 }),
+        measuredLine(40.0, 2.0),
+    };
+    struct Case
+    {
+        const char *name;
+        const std::vector<talveron::PlotLine> *lines;
+        std::optional<talveron::MeasuredBand> band;
+        Mode mode;
+        bool below;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "a free corner", &low, std::nullopt, Mode::Automatic, false, true },
+        { "no free corner", &crossing, std::nullopt, Mode::Automatic, true, true },
+        { "the band across every corner's height", &low, talveron::MeasuredBand { 0, 40, 0.9, 1.4 },
+            Mode::Automatic, true, true },
+        { "inside, as chosen", &crossing, std::nullopt, Mode::Inside, false, true },
+        { "below, as chosen", &low, std::nullopt, Mode::Outside, true, true },
+        { "hidden, as chosen", &crossing, std::nullopt, Mode::Hidden, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sizeCanvas(QSize(600, 450));
+        plot->canvas->setLegendMode(c.mode);
+        plot->show_measured_band(c.band);
+        plot->plot_lines(*c.lines);
+        plot->apply_filters();
+        plot->canvas->replot();
+
+        EXPECT_EQ(plot->canvas->legend->visible(), c.shown);
+        EXPECT_EQ(plot->canvas->legendBelow(), c.below);
+        if (!c.shown || c.mode == Mode::Inside)
+            continue;
+        // No drawn point inside the legend, and the legend clear of the band.
+        const QRect box = plot->canvas->legend->outerRect();
+        for (const QCPCurve *curve : plot->curves()) {
+            for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it) {
+                const QPointF point(plot->canvas->xAxis->coordToPixel(it->key),
+                    plot->canvas->yAxis->coordToPixel(it->value));
+                EXPECT_FALSE(box.contains(point.toPoint())) << curve->name().toStdString();
+            }
+        }
+        if (const QCPItemRect *band = plot->measured_band()) {
+            // Drawn only inside the axes.
+            const QRectF drawn
+                = QRectF(band->topLeft->pixelPosition(), band->bottomRight->pixelPosition())
+                      .normalized()
+                & QRectF(plot->canvas->axisRect()->rect());
+            EXPECT_FALSE(drawn.intersects(box));
+        }
+    }
+}
+
+TEST_F(PlotTest, BeforeAnyResultsThePlotSaysHowToGetThemInsteadOfEmptyAxes)
+{
+    const QString hint = QStringLiteral(
+        "Choose a profile repository and a database,\nor Help ▸ Open example data");
+    EXPECT_TRUE(plot->canvas->notice()->visible());
+    EXPECT_EQ(plot->canvas->notice()->text(), hint);
+    EXPECT_FALSE(plot->canvas->xAxis->visible());
+    EXPECT_FALSE(plot->canvas->yAxis->visible());
+    plot->apply_filters();
+    EXPECT_EQ(plot->canvas->notice()->text(), hint) << "a filter edit before any results";
+
+    plot->plot_lines(threeRadii());
+    plot->apply_filters();
+    EXPECT_FALSE(plot->canvas->notice()->visible());
+    EXPECT_TRUE(plot->canvas->xAxis->visible());
+    EXPECT_TRUE(plot->canvas->yAxis->visible());
+}
+
 TEST_F(PlotTest, DepthTickLabelsNeverRunTogether)
 {
     for (const int width : { 220, 300, 500, 1200 }) {

@@ -1,5 +1,6 @@
 #include "results_test_support.h"
 
+#include "ui/results/column_tips.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/production_rate_table_model.h"
@@ -11,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -414,6 +417,53 @@ TEST_F(TableTest, LongHeadersWrapSoColumnsFitTheirNumbers)
     }
 }
 
+// Rows that fit both measurements are drawn bold: their columns are measured in bold, so that a
+// number never breaks over two lines.
+TEST_F(TableTest, BoldRowsAreMeasuredInTheirBoldFont)
+{
+    fill({ { 10, 0.8, 0 }, { 5, -123456.75, 0 }, { 20, 2, 0 } });
+    show();
+    table.resizeColumnsToContents();
+    const int regular = table.columnWidth(3);
+    table.set_fits_both({ 0, 1, 0 });
+    table.resizeColumnsToContents();
+    QFont bold = table.font();
+    bold.setBold(true);
+    const QString widest = table.cell_text(1, 3);
+    const int extra = QFontMetrics(bold).horizontalAdvance(widest)
+        - QFontMetrics(table.font()).horizontalAdvance(widest);
+    ASSERT_GT(extra, 0);
+    EXPECT_GE(table.columnWidth(3), regular + extra);
+
+    table.set_fits_both({});
+    table.resizeColumnsToContents();
+    EXPECT_EQ(table.columnWidth(3), regular) << "measured anew without the bold rows";
+}
+
+// The style draws the label beside the sort arrow in what is left of the section; every line
+// of every header must fit there, on the sorted column and on the others.
+TEST_F(TableTest, TheSortArrowLeavesEveryHeaderItsText)
+{
+    table.set_data(exampleMatrix(), kExampleHeaders, kExampleFormats);
+    show();
+    table.resizeColumnsToContents();
+    clickHeader(3);
+    QHeaderView *header = table.horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int column = 0; column < table.columnCount(); ++column) {
+        SCOPED_TRACE(kExampleHeaders[column].toStdString());
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.state |= QStyle::State_Horizontal;
+        const QRect label
+            = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        EXPECT_GE(
+            label.width(), WrappingHeaderView::wrap(kExampleHeaders[column], metrics, 3).width);
+    }
+}
+
 TEST(ProductionRateTableModelTest, OrdersNaNAfterEveryNumberConsistently)
 {
     using Model = ProductionRateTableModel;
@@ -460,6 +510,45 @@ TEST_F(TableTest, HiddenRowsFollowTheirRowsThroughSorts)
             EXPECT_EQ(table.isRowHidden(row), id == 1 || id == 3) << "row id " << id;
         }
     }
+}
+
+// The row numbers count the rows from the top, whatever the sort, the hidden rows and the
+// refreshes between them: a number stands beside every row, and none is repeated or skipped.
+TEST_F(TableTest, RowNumbersCountFromTheTopAfterSortsAndRefreshes)
+{
+    const std::vector<Row> first
+        = { { 10, 3, 0 }, { 5, 1, 50 }, { 20, 2, 0 }, { 5, 4, 50 }, { 20, 6, 0 }, { 10, 5, 0 } };
+    const std::vector<Row> second = { { 10, 30, 0 }, { 5, 1, 50 }, { 20, 20, 0 }, { 5, 4, 0 },
+        { 20, 0.5, 50 }, { 10, 7, 0 } };
+    show();
+    const auto expectNumberedFromTheTop = [this](const char *step) {
+        SCOPED_TRACE(step);
+        const QHeaderView *rows = table.verticalHeader();
+        ASSERT_EQ(rows->count(), table.rowCount());
+        for (int visual = 0; visual < rows->count(); ++visual) {
+            const int logical = rows->logicalIndex(visual);
+            EXPECT_EQ(logical, visual);
+            EXPECT_EQ(table.model()->headerData(logical, Qt::Vertical).toString(),
+                QString::number(visual + 1));
+            if (!rows->isSectionHidden(logical)) {
+                EXPECT_GT(rows->sectionSize(logical), 0);
+            }
+        }
+    };
+    fill(first);
+    setFilters({}, {}, 10.0);
+    table.apply_filters();
+    table.verticalHeader()->resizeSection(2, 40); // a row made taller by hand
+    clickHeader(3);
+    expectNumberedFromTheTop("sorted with hidden rows");
+    fill(second); // as after an edit of the composition: new numbers, the sort kept
+    table.apply_filters();
+    expectNumberedFromTheTop("refreshed while sorted");
+    clickHeader(3);
+    expectNumberedFromTheTop("sorted the other way");
+    fill(std::vector<Row>(first.begin(), first.begin() + 4));
+    table.apply_filters();
+    expectNumberedFromTheTop("fewer rows");
 }
 
 TEST_F(TableTest, FiltersCompareTheShownTextsWithInclusiveBounds)
@@ -631,6 +720,42 @@ TEST_F(SeparatorPaintTest, GroupsAreSeparatedSkippingHiddenRows)
     image = table.viewport()->grab().toImage();
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(borderUnder(image, row)) << "row " << row;
+}
+
+} // namespace
+
+namespace {
+
+// Every column the assembly makes says what it holds, its formula and units.
+TEST(ColumnToolTipTest, SaysWhatEachColumnHoldsWithItsUnits)
+{
+    struct Case
+    {
+        const char *header;
+        std::vector<const char *> said;
+    };
+    const Case cases[] = {
+        { "Radius (cm)", { "Radius", "cm" } },
+        { "Depth start (cm)", { "surface", "cm" } },
+        { "21Ne Production rate [10^9*ccSTP/g/Ma]",
+            { "21Ne", "ccSTP/g/Ma", "multiplied by 10^9", "2.5·10^-9" } },
+        { "Δ(meas-calc) [10^9*ccSTP/g/Ma]", { "Measured minus calculated", "10^9" } },
+        { "Δ(meas-calc)", { "unitless" } },
+        { "|% difference|", { "/ measured × 100", "%" } },
+        { "|Δ|/σ", { "standard deviations", "√(σ_measured² + (u · calculated)²)", "unitless" } },
+        { "|Δ|/σ 22Ne/21Ne", { "second measurement (22Ne/21Ne)", "unitless" } },
+        { "T(21Ne) (Ma)", { "T = C / P", "21Ne", "Ma" } },
+        { "σT (Ma)", { "1σ of the exposure age", "Ma" } },
+        { "22Ne/21Ne", { "ratio", "22Ne / 21Ne", "unitless" } },
+        { "38Ar [atoms/g/yr]", { "38Ar", "atoms/g/yr" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.header);
+        const QString tip = columnToolTip(QString::fromUtf8(c.header));
+        for (const char *part : c.said)
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << tip.toStdString();
+    }
+    EXPECT_EQ(columnToolTip(QStringLiteral("something else")), QString());
 }
 
 } // namespace

@@ -73,6 +73,9 @@ TEST_F(PanelTest, EachExposureInputWritesExactlyItsSettingThroughAHandledChange)
         { "model uncertainty",
             [](ExposureGroup &g) { type(ui(g).numerical_model_uncertainty, "15"); },
             "modelUncertaintyPercent=15.0" },
+        { "model uncertainty of ratios",
+            [](ExposureGroup &g) { type(ui(g).numerical_model_uncertainty_ratio, "3"); },
+            "modelUncertaintyRatioPercent=3.0" },
         { "age isotope", [](ExposureGroup &g) { pick(ui(g).dropdown_age_isotope, "21Ne"); },
             "exposureAge_isotope=21Ne" },
         { "concentration with an exponent",
@@ -190,7 +193,8 @@ TEST_F(PanelTest, AgeInputsFollowTheDatabaseType)
         for (const QWidget *control :
             { static_cast<const QWidget *>(ui(*group).numerical_measured_sigma),
                 static_cast<const QWidget *>(ui(*group).dropdown_measured_sigma_kind),
-                static_cast<const QWidget *>(ui(*group).numerical_model_uncertainty) })
+                static_cast<const QWidget *>(ui(*group).numerical_model_uncertainty),
+                static_cast<const QWidget *>(ui(*group).numerical_model_uncertainty_ratio) })
             EXPECT_EQ(control->isEnabled(), row.uncertaintiesEnabled)
                 << control->accessibleName().toStdString();
         for (const QWidget *control :

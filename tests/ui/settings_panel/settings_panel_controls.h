@@ -95,6 +95,8 @@ struct ExposureGroupControls : GroupControls
           numerical_measured_sigma(control<QLineEdit>(group, "numerical_measured_sigma")),
           dropdown_measured_sigma_kind(control<QComboBox>(group, "dropdown_measured_sigma_kind")),
           numerical_model_uncertainty(control<QLineEdit>(group, "numerical_model_uncertainty")),
+          numerical_model_uncertainty_ratio(
+              control<QLineEdit>(group, "numerical_model_uncertainty_ratio")),
           dropdown_age_isotope(control<QComboBox>(group, "dropdown_age_isotope")),
           numerical_concentration(control<QLineEdit>(group, "numerical_concentration")),
           dropdown_concentration_scaling(
@@ -108,6 +110,7 @@ struct ExposureGroupControls : GroupControls
     QLineEdit *numerical_measured_sigma;
     QComboBox *dropdown_measured_sigma_kind;
     QLineEdit *numerical_model_uncertainty;
+    QLineEdit *numerical_model_uncertainty_ratio;
     QComboBox *dropdown_age_isotope;
     QLineEdit *numerical_concentration;
     QComboBox *dropdown_concentration_scaling;

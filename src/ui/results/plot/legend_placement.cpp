@@ -74,6 +74,12 @@ int badness(const QRectF &rect, const QVector<QPolygonF> &lines)
 Qt::Alignment bestLegendCorner(
     const QRectF &area, const QSizeF &legendSize, const QVector<QPolygonF> &lines, double inset)
 {
+    return bestLegendPlace(area, legendSize, lines, {}, inset).alignment;
+}
+
+LegendCorner bestLegendPlace(const QRectF &area, const QSizeF &legendSize,
+    const QVector<QPolygonF> &lines, const QVector<QRectF> &areas, double inset)
+{
     const double w = legendSize.width();
     const double h = legendSize.height();
     const double left = area.left() + inset;
@@ -91,14 +97,14 @@ Qt::Alignment bestLegendCorner(
         Candidate { Qt::AlignBottom | Qt::AlignLeft, QRectF(left, bottom, w, h) },
         Candidate { Qt::AlignBottom | Qt::AlignRight, QRectF(right, bottom, w, h) },
     };
-    Qt::Alignment best = candidates.front().alignment;
-    int fewest = std::numeric_limits<int>::max();
+    LegendCorner best { candidates.front().alignment, std::numeric_limits<int>::max() };
     for (const Candidate &candidate : candidates) {
-        const int count = badness(candidate.box, lines);
-        if (count < fewest) {
-            fewest = count;
-            best = candidate.alignment;
-        }
+        int count = badness(candidate.box, lines);
+        for (const QRectF &band : areas)
+            if (band.normalized().intersects(candidate.box))
+                ++count;
+        if (count < best.covered)
+            best = { candidate.alignment, count };
     }
     return best;
 }

@@ -12,3 +12,13 @@
 // left, lower left, lower right.
 Qt::Alignment bestLegendCorner(const QRectF &area, const QSizeF &legendSize,
     const QVector<QPolygonF> &lines, double inset = 0.0);
+
+// The best corner and how much of the drawing a legend there covers: the count above, plus one
+// for each of `areas` (bands drawn behind the lines) that it overlaps. Zero covers nothing.
+struct LegendCorner
+{
+    Qt::Alignment alignment;
+    int covered;
+};
+LegendCorner bestLegendPlace(const QRectF &area, const QSizeF &legendSize,
+    const QVector<QPolygonF> &lines, const QVector<QRectF> &areas, double inset = 0.0);

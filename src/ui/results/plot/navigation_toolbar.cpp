@@ -1,14 +1,19 @@
 #include "ui/results/plot/navigation_toolbar.h"
 
 #include "core/diagnostics.h"
+#include "core/file_io.h"
+#include "ui/results/plot/figure_size_dialog.h"
 #include "ui/results/plot/navigation_icons.h"
 #include "ui/results/plot/svg_export.h"
 
 #include <qcustomplot.h>
 
 #include <QActionGroup>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QStyle>
 #include <QTimer>
 
@@ -48,7 +53,7 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
 
     m_save = addAction(navigationIcon(NavigationIcon::Save, ink), tr("Save"), this,
         &NavigationToolbar::chooseFileAndSave);
-    m_save->setToolTip(tr("Save the figure as PNG, PDF or JPG"));
+    m_save->setToolTip(tr("Save the figure as PNG, PDF, JPG or SVG, at a size in mm"));
 
     connect(m_canvas, &QCustomPlot::mousePress, this, &NavigationToolbar::onCanvasPress);
     connect(m_canvas, &QCustomPlot::mouseRelease, this, &NavigationToolbar::onCanvasRelease);
@@ -147,23 +152,82 @@ void NavigationToolbar::setTargetCheck(TargetCheck check)
 
 bool NavigationToolbar::saveFigure(const QString &path)
 {
+    return writeFigure(path, std::nullopt);
+}
+
+bool NavigationToolbar::saveFigure(const QString &path, const FigureSize &size)
+{
+    return writeFigure(path, size);
+}
+
+namespace {
+
+// The resolution the plot's fonts are sized for: a layout at this many pixels per inch shows
+// a 9 pt text as 9 pt on paper.
+double logicalDpi(const QWidget &widget)
+{
+    const int dpi = widget.logicalDpiX();
+    return dpi > 0 ? dpi : 96.0;
+}
+
+std::optional<std::string> savePdfAt(
+    QCustomPlot &canvas, const QString &path, const FigureSize &size)
+{
+    const double dpi = logicalDpi(canvas);
+    const QSize layout = size.logicalSize(dpi);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter,
+            QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(static_cast<int>(dpi));
+        QCPPainter painter;
+        if (!painter.begin(&writer))
+            return std::string("the PDF could not be drawn");
+        painter.setMode(QCPPainter::pmVectorized);
+        canvas.toPainter(&painter, layout.width(), layout.height());
+        painter.end();
+    }
+    return talveron::writeFileReplacing(path.toStdString(),
+        std::string(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+}
+
+} // namespace
+
+bool NavigationToolbar::writeFigure(const QString &path, const std::optional<FigureSize> &size)
+{
     if (m_targetCheck)
         if (const std::optional<std::string> refusal = m_targetCheck(path.toStdString())) {
             talveron::printDiagnostic("Failed to save the figure: " + *refusal);
             return false;
         }
     const QString suffix = QFileInfo(path).suffix().toLower();
+    const double dpi = logicalDpi(*m_canvas);
+    // Laid out at the size asked for, drawn at the resolution asked for.
+    // No size: the canvas's own, which QCustomPlot takes for a width and height of 0.
+    const QSize layout = size ? size->logicalSize(dpi) : QSize(0, 0);
+    const double scale
+        = size ? static_cast<double>(size->pixelSize().width()) / layout.width() : 1.0;
+    const int resolution = size ? size->dotsPerInch : 96;
     bool saved = false;
     if (suffix == QLatin1String("pdf"))
-        saved = m_canvas->savePdf(path);
+        saved = size ? !savePdfAt(*m_canvas, path, *size) : m_canvas->savePdf(path);
     else if (suffix == QLatin1String("svg"))
-        saved = !savePlotSvg(*m_canvas, path.toStdString());
+        saved = !savePlotSvg(*m_canvas, path.toStdString(), size ? layout : QSize(), dpi);
     else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        saved = m_canvas->saveJpg(path);
+        saved = m_canvas->saveJpg(
+            path, layout.width(), layout.height(), scale, -1, resolution, QCP::ruDotsPerInch);
     else
-        saved = m_canvas->savePng(path);
+        saved = m_canvas->savePng(
+            path, layout.width(), layout.height(), scale, -1, resolution, QCP::ruDotsPerInch);
+    if (size)
+        m_canvas->replot(); // laid out for the screen again
     if (!saved)
         talveron::printDiagnostic("Failed to save the figure: " + path.toStdString());
+    else
+        emit figureSaved(path);
     return saved;
 }
 
@@ -188,5 +252,11 @@ void NavigationToolbar::chooseFileAndSave()
             : filter == pdf   ? QStringLiteral(".pdf")
             : filter == jpg   ? QStringLiteral(".jpg")
                               : QStringLiteral(".png");
-    saveFigure(path);
+    const bool raster = !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+        && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    FigureSizeDialog sizes(
+        FigureSize::millimetres(m_canvas->size(), logicalDpi(*m_canvas)), raster, this);
+    if (sizes.exec() != QDialog::Accepted)
+        return;
+    saveFigure(path, sizes.size());
 }

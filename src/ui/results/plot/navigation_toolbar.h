@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/results/plot/figure_size.h"
 #include "ui/results/plot/view_history.h"
 
 #include <QToolBar>
@@ -46,11 +47,21 @@ public:
     // suffix: PNG). Prints a diagnostic and returns false when the file cannot be written or the
     // target check refuses it.
     bool saveFigure(const QString &path);
+    // The same at a size on paper: laid out at that size, so the text keeps its point size;
+    // PNG and JPG at the size's resolution, PDF and SVG as vectors.
+    bool saveFigure(const QString &path, const FigureSize &size);
+
+signals:
+    // A figure was written to `path`.
+    void figureSaved(const QString &path);
+
+public:
     // Asked before each save: a reason it gives refuses the path, and nothing is written.
     void setTargetCheck(TargetCheck check);
 
 private:
     void chooseFileAndSave();
+    bool writeFigure(const QString &path, const std::optional<FigureSize> &size);
     ViewHistory::View currentView() const;
     void showView(const ViewHistory::View &view);
     void updateActions();

@@ -4,6 +4,7 @@
 #include "ui/results/plot/legend_placement.h"
 #include "ui/results/plot/scientific_axis_ticker.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ void PlotCanvas::clearAxes()
     clearPlottables();
     legend->clearItems();
     legend->setVisible(false);
+    m_hasEntries = false;
+    ++m_generation;
     m_title->setText(QString());
     setNotice(QString());
     for (QCPAxis *axis : { xAxis, yAxis }) {
@@ -144,7 +147,21 @@ void PlotCanvas::setLegendEntries(const QList<QCPCurve *> &entries)
     legend->clearItems();
     for (QCPCurve *curve : entries)
         curve->addToLegend(legend);
-    legend->setVisible(!entries.isEmpty());
+    m_hasEntries = !entries.isEmpty();
+    legend->setVisible(m_hasEntries && m_legendMode != LegendMode::Hidden);
+    ++m_generation;
+}
+
+void PlotCanvas::setLegendMode(LegendMode mode)
+{
+    m_legendMode = mode;
+    legend->setVisible(m_hasEntries && mode != LegendMode::Hidden);
+    ++m_generation;
+}
+
+PlotCanvas::CoverKey PlotCanvas::coverKey() const
+{
+    return CoverKey { viewport(), xAxis->range(), yAxis->range(), m_generation };
 }
 
 std::optional<QCPRange> PlotCanvas::xDataLimits() const
@@ -196,8 +213,36 @@ void PlotCanvas::updateLayout()
         QCustomPlot::updateLayout();
     if (fitTickCount())
         QCustomPlot::updateLayout();
+    if (fitYLabel())
+        QCustomPlot::updateLayout();
     if (!legendBelow() && placeLegend())
         QCustomPlot::updateLayout();
+    if (m_legendMode != LegendMode::Automatic || !legend->visible())
+        return;
+    // Judged with the legend inside, where it would stand: below the axes it cannot tell.
+    const CoverKey key = coverKey();
+    if (legendBelow() && key == m_coverJudged)
+        return;
+    if (legendBelow()) {
+        m_insideCovers = false;
+        if (arrangeLegend())
+            QCustomPlot::updateLayout();
+        if (legendBelow()) {
+            m_coverJudged = key;
+            return; // too tall for the inside whatever it covers
+        }
+        placeLegend();
+        QCustomPlot::updateLayout();
+    }
+    int covered = 0;
+    placeLegend(&covered);
+    m_insideCovers = covered > 0;
+    m_coverJudged = key;
+    if (m_insideCovers && arrangeLegend()) {
+        QCustomPlot::updateLayout();
+        if (fitTickCount())
+            QCustomPlot::updateLayout();
+    }
 }
 
 bool PlotCanvas::arrangeLegend()
@@ -223,7 +268,9 @@ bool PlotCanvas::arrangeLegend()
     const int axesHeight = axisRect()->rect().height();
     // Before the first real layout the axes have no height to speak of; the legend then stays
     // where it is.
-    const bool below = axesHeight >= 4 * entrySize.height() && oneColumn > axesHeight / 2;
+    const bool tooTall = axesHeight >= 4 * entrySize.height() && oneColumn > axesHeight / 2;
+    const bool below = m_legendMode == LegendMode::Outside
+        || (m_legendMode == LegendMode::Automatic && (tooTall || m_insideCovers));
 
     // Below the axes the legend takes as many columns as their width holds, of even length.
     int rows = 0;
@@ -264,6 +311,8 @@ void PlotCanvas::moveLegendBelow()
     legend->setFont(compact);
     axisRect()->insetLayout()->take(legend);
     m_legendHolder = new QCPLayoutGrid;
+    // Room for the legend's frame below its last row, which the layout would put at the edge.
+    m_legendHolder->setMargins(QMargins(0, 0, 0, 3));
     // Row 0 holds the title and row 1 the axes; the legend goes beneath them, centred.
     plotLayout()->addElement(2, 0, m_legendHolder);
     plotLayout()->setRowStretchFactor(2, 0.001);
@@ -302,6 +351,23 @@ bool PlotCanvas::fitTickCount()
     return true;
 }
 
+bool PlotCanvas::fitYLabel()
+{
+    const QString shown = yAxis->label();
+    if (!shown.contains(QLatin1Char('\n')))
+        m_yLabel = shown; // set anew by the caller
+    QString wanted = m_yLabel;
+    const int room = axisRect()->height();
+    const int split = m_yLabel.lastIndexOf(QStringLiteral(" ["));
+    if (split > 0 && room > 0
+        && QFontMetrics(yAxis->labelFont()).horizontalAdvance(m_yLabel) > room)
+        wanted = m_yLabel.left(split) + QLatin1Char('\n') + m_yLabel.mid(split + 1);
+    if (wanted == shown)
+        return false;
+    yAxis->setLabel(wanted);
+    return true;
+}
+
 void PlotCanvas::applyMarginFractions()
 {
     const QRect area = viewport();
@@ -314,10 +380,17 @@ void PlotCanvas::applyMarginFractions()
         static_cast<int>(std::lround(m_bottom * area.height()))));
 }
 
-bool PlotCanvas::placeLegend()
+bool PlotCanvas::placeLegend(int *covered)
 {
     if (!legend->visible())
         return false;
+    QVector<QRectF> bands;
+    for (int i = 0; i < itemCount(); ++i) {
+        const auto *rect = qobject_cast<const QCPItemRect *>(item(i));
+        if (rect && rect->visible())
+            bands.append(
+                QRectF(rect->topLeft->pixelPosition(), rect->bottomRight->pixelPosition()));
+    }
     QVector<QPolygonF> drawn;
     for (const QCPCurve *curve : lines()) {
         if (!curve->visible())
@@ -329,8 +402,11 @@ bool PlotCanvas::placeLegend()
             points.append(QPointF(xAxis->coordToPixel(it->key), yAxis->coordToPixel(it->value)));
         drawn.append(points);
     }
-    const Qt::Alignment corner = bestLegendCorner(axisRect()->rect(),
-        legend->minimumOuterSizeHint(), drawn, axisRect()->insetLayout()->margins().left());
+    const LegendCorner best = bestLegendPlace(axisRect()->rect(), legend->minimumOuterSizeHint(),
+        drawn, bands, axisRect()->insetLayout()->margins().left());
+    if (covered)
+        *covered = best.covered;
+    const Qt::Alignment corner = best.alignment;
     if (corner == m_legendCorner && axisRect()->insetLayout()->insetAlignment(0) == corner)
         return false;
     m_legendCorner = corner;

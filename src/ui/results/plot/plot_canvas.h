@@ -45,6 +45,13 @@ public:
     void setMarginFractions(double left, double right, double top, double bottom);
     // The legend lists exactly `entries`, in that order; no entries hide it.
     void setLegendEntries(const QList<QCPCurve *> &entries);
+
+    // Where the legend goes. Automatic: inside the axes in the corner that covers nothing, below
+    // them when every corner would cover a line, a band or too much height; Inside: always in
+    // the corner that covers least; Outside: always below; Hidden: not drawn.
+    enum class LegendMode { Automatic, Inside, Outside, Hidden };
+    void setLegendMode(LegendMode mode);
+    LegendMode legendMode() const { return m_legendMode; }
     // Where the legend went at the last redraw.
     Qt::Alignment legendCorner() const { return m_legendCorner; }
     // Whether the legend stands below the axes, in as many columns as their width holds,
@@ -70,8 +77,9 @@ protected:
 
 private:
     void applyMarginFractions();
-    // Returns whether the legend moved to another corner.
-    bool placeLegend();
+    // Returns whether the legend moved to another corner; `covered` receives how much of the
+    // drawing it covers there.
+    bool placeLegend(int *covered = nullptr);
     // Inside the axes while one column of entries takes at most half their height, below them
     // otherwise; returns whether the layout changed.
     bool arrangeLegend();
@@ -80,6 +88,9 @@ private:
     // As many depth ticks as fit without their labels running together; returns whether the
     // count changed.
     bool fitTickCount();
+    // A vertical label longer than the axes are high (a small saved figure) goes on two lines,
+    // broken before its units; returns whether it changed.
+    bool fitYLabel();
 
     QCPTextElement *m_title = nullptr;
     QSharedPointer<ScientificAxisTicker> m_yTicker;
@@ -92,4 +103,24 @@ private:
     QFont m_insideFont;
     double m_left = 0.0, m_right = 1.0, m_top = 1.0, m_bottom = 0.0;
     Qt::Alignment m_legendCorner = Qt::AlignTop | Qt::AlignRight;
+    LegendMode m_legendMode = LegendMode::Automatic;
+    bool m_hasEntries = false;
+    // Whether the legend, inside the axes, covered some of the drawing when last judged, and
+    // what it was judged on: judged again once the size, the ranges or the entries change.
+    bool m_insideCovers = false;
+    struct CoverKey
+    {
+        QRect viewport;
+        QCPRange x, y;
+        int generation = -1;
+        bool operator==(const CoverKey &o) const
+        {
+            return viewport == o.viewport && x == o.x && y == o.y && generation == o.generation;
+        }
+    };
+    CoverKey m_coverJudged;
+    // The vertical label as set, before any line break of fitYLabel.
+    QString m_yLabel;
+    int m_generation = 0;
+    CoverKey coverKey() const;
 };

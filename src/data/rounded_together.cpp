@@ -1,0 +1,56 @@
+#include "data/rounded_together.h"
+
+#include "data/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talveron {
+
+namespace {
+
+// The decimal place of σ's second significant digit, from σ rounded to two digits: 1 for 1.4,
+// 3 for 0.034, -1 for 150.
+std::optional<int> decimalsOf(double sigma)
+{
+    if (!std::isfinite(sigma) || sigma <= 0.0)
+        return std::nullopt;
+    const double shown = NumberFormat::general(2).shown(sigma);
+    return 1 - static_cast<int>(std::floor(std::log10(shown)));
+}
+
+} // namespace
+
+std::optional<NumberFormat> formatForSigma(double sigma)
+{
+    const std::optional<int> decimals = decimalsOf(sigma);
+    if (!decimals)
+        return std::nullopt;
+    return NumberFormat::fixed(std::max(*decimals, 0));
+}
+
+std::vector<NumberFormat> formatsForSigmas(
+    const std::vector<double> &sigmas, const NumberFormat &fallback)
+{
+    std::vector<NumberFormat> formats;
+    formats.reserve(sigmas.size());
+    for (const double sigma : sigmas)
+        formats.push_back(formatForSigma(sigma).value_or(fallback));
+    return formats;
+}
+
+std::string valueWithSigmaText(double value, std::optional<double> sigma)
+{
+    const std::optional<int> decimals = sigma ? decimalsOf(*sigma) : std::nullopt;
+    if (!decimals || !std::isfinite(value))
+        return NumberFormat::general(3).text(value);
+    if (*decimals >= 0)
+        return NumberFormat::fixed(*decimals).text(value) + " \u00b1 "
+            + NumberFormat::fixed(*decimals).text(*sigma);
+    // Tens, hundreds, ...: both rounded to that place and written without an exponent.
+    const double unit = powerOfTen(-*decimals);
+    return NumberFormat::fixed(0).text(std::round(value / unit) * unit) + " \u00b1 "
+        + NumberFormat::fixed(0).text(std::round(*sigma / unit) * unit);
+}
+
+} // namespace talveron

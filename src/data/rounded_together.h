@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/number_format.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talveron {
+
+// A value and its 1σ as a paper gives them: σ to two significant digits and the value to the
+// same decimal place (24.1 ± 1.3).
+
+// The format of a value whose 1σ is `sigma`: fixed at the decimal place of σ's second
+// significant digit (no decimals from σ ≥ 10 on); absent while σ is not a positive finite
+// number.
+std::optional<NumberFormat> formatForSigma(double sigma);
+
+// One format per row for values with the σ of each row; `fallback` where a row has no usable σ.
+std::vector<NumberFormat> formatsForSigmas(
+    const std::vector<double> &sigmas, const NumberFormat &fallback);
+
+// "19.8 ± 1.4"; tens and more are rounded to σ's second digit too ("2130 ± 150"). The value
+// alone to three significant digits when σ is absent or not a positive finite number.
+std::string valueWithSigmaText(double value, std::optional<double> sigma);
+
+} // namespace talveron
