@@ -7,7 +7,9 @@
 #include "app/messages_dialog.h"
 #include "app/selected_rows_copy.h"
 #include "app/table_export.h"
+#include "batch/provenance.h"
 #include "core/diagnostics.h"
+#include "core/file_io.h"
 #include "data/input_files.h"
 #include "settings/config.h"
 #include "settings/settings_keys.h"
@@ -171,8 +173,21 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
     button_export_table->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     button_export_table->setToolTip(tr("Write the results table to a CSV or TSV file"));
     fileMenu->insertAction(button_exit, button_export_table);
+    button_export_inputs = new QAction(tr("Include inputs as # lines"), this);
+    button_export_inputs->setCheckable(true);
+    button_export_inputs->setChecked(
+        talveron::tirel_settings()[talveron::keys::kExportIncludeInputs].isNull()
+        || talveron::tirel_settings().flag(talveron::keys::kExportIncludeInputs));
+    button_export_inputs->setToolTip(tr("Begin an exported table with the database, profile, "
+                                        "measured values, uncertainties and filters it comes "
+                                        "from, as lines starting with #"));
+    fileMenu->insertAction(button_exit, button_export_inputs);
     fileMenu->insertSeparator(button_exit);
     connect(button_export_table, &QAction::triggered, this, &MainWindow::export_table);
+    // Stored only once changed, so that a settings file without it keeps its bytes.
+    connect(button_export_inputs, &QAction::toggled, this, [](bool checked) {
+        talveron::tirel_settings().set(talveron::keys::kExportIncludeInputs, checked);
+    });
 
     button_open_examples = new QAction(tr("Open example data"), this);
     button_open_examples->setToolTip(tr("Use the example profiles and noble-gas database"));
@@ -272,9 +287,29 @@ void MainWindow::export_table()
         path
             += format == TableExport::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
     m_exportPath = path;
-    if (TableExport::write(
-            right_panel->results_table(), choice->rows, format, path.toStdString(), inputFiles()))
+    const std::string header = button_export_inputs->isChecked()
+        ? exportHeader(
+            choice->rows == TableExport::Rows::Entire ? tr("entire table") : tr("visible rows"))
+        : std::string();
+    if (TableExport::write(right_panel->results_table(), choice->rows, format, path.toStdString(),
+            inputFiles(), header))
         showStatusMessage(tr("Table exported to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+std::string MainWindow::exportHeader(const QString &rows) const
+{
+    const talveron::Settings &settings = talveron::tirel_settings();
+    const talveron::CalculationPipeline &pipeline = settings_panel->pipeline();
+    const std::optional<talveron::JsonObject> &profiles = pipeline.profiles();
+    talveron::batch::ExportInputs inputs;
+    inputs.program = std::string("Talveron ") + TALVERON_VERSION;
+    inputs.settings = &settings;
+    inputs.databasePath = talveron::joinPath(talveron::absolutePath(pipeline.programDirectory()),
+        settings.text(talveron::keys::kDatabasePath));
+    inputs.composition
+        = profiles ? profiles->find(settings.text(talveron::keys::kProfile)) : nullptr;
+    inputs.rows = rows.toStdString();
+    return talveron::batch::exportProvenance(inputs);
 }
 
 talveron::InputFiles MainWindow::inputFiles() const

@@ -44,6 +44,7 @@ public:
     ProductionRatePanel *right_panel = nullptr;
     // Added to the two menus; the specified items keep their place at the end.
     QAction *button_export_table = nullptr;
+    QAction *button_export_inputs = nullptr;
     QAction *button_open_examples = nullptr;
     QAction *button_view_messages = nullptr;
     // The latest diagnostic with its time, in the status bar.
@@ -78,6 +79,8 @@ protected:
 
 private:
     void saveAndQuit();
+    // The "#" lines that begin a table export: what the results were calculated from.
+    std::string exportHeader(const QString &rows) const;
     // After a read of an input file: the banner above the results names what could not be used
     // and where the results shown come from; a good read takes it and its status line away.
     void follow_file_read(InputFile which);

@@ -32,19 +32,23 @@ std::vector<talveron::TextRow> TableExport::lines(const ProductionRateTable &tab
     return result;
 }
 
-std::string TableExport::text(const ProductionRateTable &table, Rows rows, Format format)
+std::string TableExport::text(
+    const ProductionRateTable &table, Rows rows, Format format, const std::string &header)
 {
     const std::vector<talveron::TextRow> all = lines(table, rows);
-    return format == Format::Csv ? talveron::commaSeparatedText(all)
-                                 : talveron::tabSeparatedText(all);
+    // A file's last line ends like every other, as text tools expect.
+    return header
+        + (format == Format::Csv ? talveron::commaSeparatedText(all)
+                                 : talveron::tabSeparatedText(all))
+        + "\n";
 }
 
 bool TableExport::write(const ProductionRateTable &table, Rows rows, Format format,
-    const std::string &path, const talveron::InputFiles &inputs)
+    const std::string &path, const talveron::InputFiles &inputs, const std::string &header)
 {
     std::optional<std::string> error = inputs.refusalFor(path);
     if (!error)
-        error = talveron::writeFileReplacing(path, text(table, rows, format));
+        error = talveron::writeFileReplacing(path, text(table, rows, format, header));
     if (error) {
         talveron::printDiagnostic("Failed to export the table: " + *error);
         return false;

@@ -28,13 +28,16 @@ public:
 
     // The table's lines as fields.
     static std::vector<talveron::TextRow> lines(const ProductionRateTable &table, Rows rows);
-    // The file's bytes, UTF-8. TSV is exactly the text of the matching copy.
-    static std::string text(const ProductionRateTable &table, Rows rows, Format format);
+    // The file's bytes, UTF-8: `header` (the inputs as "#" lines, or nothing), then the lines of
+    // the matching copy (TSV exactly its text), each ending in a line feed.
+    static std::string text(const ProductionRateTable &table, Rows rows, Format format,
+        const std::string &header = std::string());
     // Writes through a temporary file that then replaces `path`; prints
     // "Failed to export the table: {error}" and returns false when that fails. A `path` that is
     // one of the calculation's `inputs` is refused the same way, and nothing is written.
     static bool write(const ProductionRateTable &table, Rows rows, Format format,
-        const std::string &path, const talveron::InputFiles &inputs);
+        const std::string &path, const talveron::InputFiles &inputs,
+        const std::string &header = std::string());
 
     // The format a file name asks for by its suffix (.csv or .tsv, any case); absent otherwise.
     static std::optional<Format> formatForPath(const QString &path);

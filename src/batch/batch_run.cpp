@@ -4,6 +4,7 @@
 #include "batch/batch_version.h"
 #include "batch/file_digest.h"
 #include "batch/progress_reporter.h"
+#include "batch/provenance.h"
 #include "batch/run_inputs.h"
 #include "batch/run_setup.h"
 #include "batch/sample.h"
@@ -23,17 +24,6 @@
 #include <ostream>
 
 namespace talveron::batch {
-
-namespace {
-
-std::string provenanceLine(const std::string &key, const std::string &value)
-{
-    std::string line = "# " + key + ": " + value;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return line + '\n';
-}
-
-} // namespace
 
 BatchRun::BatchRun(BatchOptions options, std::string programDirectory, std::ostream &messages,
     bool messagesToTerminal)

@@ -50,4 +50,7 @@ constexpr const char *kSecondSigmaIsPercent = "mySecondMeasurement_sigmaIsPercen
 // The window's check box that hides the rows that do not fit both.
 constexpr const char *kOnlyJointFit = "filter_onlyJointFit";
 
+// Whether a table export begins with the inputs as "#" lines (true unless unticked).
+constexpr const char *kExportIncludeInputs = "export_includeInputs";
+
 } // namespace talveron::keys

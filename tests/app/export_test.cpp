@@ -5,6 +5,7 @@
 #include "app/table_export.h"
 #include "recording_dialogs.h"
 #include "scratch_dir.h"
+#include "settings/settings_keys.h"
 #include "support/read_file.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/plot/plot_canvas.h"
@@ -73,6 +74,15 @@ std::string tabsToCommas(std::string text)
 // Each of the four choices of the dialog writes the matching copy's text: TSV byte for byte, CSV
 // with commas (no field of this table needs quotes). A name without a suffix gets the chosen
 // format's; a name's own suffix decides the format.
+// The leading "#" lines of an export and the rest.
+std::pair<std::string, std::string> splitHeader(const std::string &text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && text[end] == '#')
+        end = text.find('\n', end) + 1;
+    return { text.substr(0, end), text.substr(end) };
+}
+
 TEST_F(ExportTest, EachChoiceWritesTheTextOfTheMatchingCopy)
 {
     struct Row
@@ -104,8 +114,24 @@ TEST_F(ExportTest, EachChoiceWritesTheTextOfTheMatchingCopy)
             QString::fromStdString(dir.file(row.fileName)), QString::fromLatin1(row.filter));
         window->button_export_table->trigger();
         const std::string tsv = copied(row.rows);
-        EXPECT_EQ(readFile(dir.file(row.writtenName)), row.csv ? tabsToCommas(tsv) : tsv);
+        // The inputs as "#" lines, then the copy's text, its last line ended too.
+        const auto [header, body] = splitHeader(readFile(dir.file(row.writtenName)));
+        EXPECT_EQ(body, (row.csv ? tabsToCommas(tsv) : tsv) + "\n");
+        EXPECT_EQ(header.rfind("# program: Talveron ", 0), 0u) << header;
+        for (const char *line : { "# database: ", "# database SHA-256: ", "# profile: ",
+                 "# composition: ", "# table units: ", "# measured: ", "# filters: " })
+            EXPECT_NE(header.find(std::string("\n") + line), std::string::npos) << line;
+        EXPECT_NE(header.find(row.rows == TableExport::Rows::Entire ? "# output: entire table\n"
+                                                                    : "# output: visible rows\n"),
+            std::string::npos);
     }
+    // Unticked, the file is the copy's text alone.
+    window->button_export_inputs->trigger();
+    dialogs.saveAnswer = std::make_pair(
+        QString::fromStdString(dir.file("plain.tsv")), QStringLiteral("TSV, entire table (*.tsv)"));
+    window->button_export_table->trigger();
+    EXPECT_EQ(readFile(dir.file("plain.tsv")), copied(TableExport::Rows::Entire) + "\n");
+    EXPECT_FALSE(talveron::tirel_settings().flag(talveron::keys::kExportIncludeInputs));
     EXPECT_NE(copied(TableExport::Rows::Entire), copied(TableExport::Rows::Visible));
     EXPECT_EQ(dialogs.saveFilters.front(),
         "CSV, entire table (*.csv);;CSV, visible rows (*.csv);;TSV, entire table (*.tsv);;"
@@ -185,9 +211,9 @@ TEST_F(ExportTest, CsvQuotesHeadersThatNeedIt)
         { QStringLiteral("a,b"), QStringLiteral("say \"x\"") },
         { QStringLiteral(".1f"), QStringLiteral(".1f") });
     EXPECT_EQ(TableExport::text(*table, TableExport::Rows::Entire, TableExport::Format::Csv),
-        "\"a,b\",\"say \"\"x\"\"\"\n1.0,2.0");
+        "\"a,b\",\"say \"\"x\"\"\"\n1.0,2.0\n");
     EXPECT_EQ(TableExport::text(*table, TableExport::Rows::Entire, TableExport::Format::Tsv),
-        copied(TableExport::Rows::Entire));
+        copied(TableExport::Rows::Entire) + "\n");
 }
 
 // The saved SVG is a well-formed document of the canvas's size holding the drawn lines.

@@ -1,0 +1,137 @@
+#include "batch/provenance.h"
+
+#include "batch/batch_version.h"
+#include "batch/file_digest.h"
+#include "core/number_text.h"
+#include "settings/settings_keys.h"
+
+#include <algorithm>
+
+namespace talveron::batch {
+
+namespace {
+
+// "2 × 10^-9 ccSTP/g/Ma" from a mantissa, a power of ten and units; "" without a mantissa.
+std::string quantityText(
+    const Settings &settings, const char *value, const char *power, const std::string &units)
+{
+    if (settings[value].isNull())
+        return std::string();
+    std::string text = numberText(settings[value]);
+    const std::optional<std::int64_t> exponent = settings.integer(power);
+    if (exponent && *exponent != 0)
+        text += " × 10^" + std::to_string(*exponent);
+    return units.empty() ? text : text + " " + units;
+}
+
+// " ± 0.2" or " ± 5 %", or "" without a σ.
+std::string sigmaText(const Settings &settings, const char *sigma, const char *isPercent)
+{
+    if (settings[sigma].isNull())
+        return std::string();
+    return " ± " + numberText(settings[sigma]) + (settings.flag(isPercent) ? " %" : "");
+}
+
+std::string quantityName(
+    const Settings &settings, const char *isotopeA, const char *isotopeB, bool ratiometric)
+{
+    return ratiometric ? settings.text(isotopeA) + "/" + settings.text(isotopeB)
+                       : settings.text(isotopeA);
+}
+
+std::string compositionText(const JsonValue *composition)
+{
+    if (!composition || !composition->isObject())
+        return std::string();
+    std::string text;
+    for (const auto &[element, abundance] : composition->asObject())
+        text += (text.empty() ? "" : ", ") + element + " " + numberText(abundance);
+    return text + " (weight %)";
+}
+
+std::string filterText(const Settings &settings)
+{
+    using namespace keys;
+    std::string text;
+    const auto add = [&](const char *name, const char *key) {
+        if (!settings[key].isNull())
+            text
+                += (text.empty() ? "" : ", ") + std::string(name) + " " + numberText(settings[key]);
+    };
+    add("minimum radius", kMinimumRadius);
+    add("maximum radius", kMaximumRadius);
+    add("maximum percent difference", kMaximumPercent);
+    add("maximum |Δ|/σ", kMaximumSigma);
+    if (settings.flag(kOnlyJointFit))
+        text += std::string(text.empty() ? "" : ", ") + "only rows that fit both";
+    return text.empty() ? std::string("none") : text;
+}
+
+// The measured values and uncertainties, each line only while given.
+std::string measurementLines(const Settings &settings)
+{
+    using namespace keys;
+    const bool ratiometric = settings.flag(kFlagRatiometric);
+    std::string lines = provenanceLine("measured",
+        quantityName(settings, kIsotopeA, kIsotopeB, ratiometric) + " "
+            + quantityText(settings, kMeasuredValue, ratiometric ? "" : kMeasuredScaling,
+                ratiometric ? std::string() : settings.text(kMeasuredUnits))
+            + sigmaText(settings, kMeasuredSigma, kMeasuredSigmaIsPercent));
+    for (const auto &[name, key] :
+        { std::pair { "model uncertainty percent", kModelUncertaintyPercent },
+            std::pair { "model uncertainty of ratios percent", kModelUncertaintyRatioPercent } })
+        if (!settings[key].isNull())
+            lines += provenanceLine(name, numberText(settings[key]));
+    if (!settings.text(kAgeIsotope).empty() && !settings[kConcentrationValue].isNull())
+        lines += provenanceLine("concentration",
+            settings.text(kAgeIsotope) + " "
+                + quantityText(settings, kConcentrationValue, kConcentrationScaling,
+                    settings[kConcentrationUnits].isNull() ? std::string("ccSTP/g")
+                                                           : settings.text(kConcentrationUnits))
+                + sigmaText(settings, kConcentrationSigma, kConcentrationSigmaIsPercent));
+    if (!settings.text(kSecondIsotopeA).empty() && !settings[kSecondValue].isNull()) {
+        const bool ratio = !settings.text(kSecondIsotopeB).empty();
+        lines += provenanceLine("second measurement",
+            quantityName(settings, kSecondIsotopeA, kSecondIsotopeB, ratio) + " "
+                + quantityText(settings, kSecondValue, ratio ? "" : kSecondScaling,
+                    ratio                                 ? std::string()
+                        : settings[kSecondUnits].isNull() ? settings.text(kTableUnits)
+                                                          : settings.text(kSecondUnits))
+                + sigmaText(settings, kSecondSigma, kSecondSigmaIsPercent));
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string provenanceLine(const std::string &key, const std::string &value)
+{
+    std::string line = "# " + key + ": " + value;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    return line + '\n';
+}
+
+std::string exportProvenance(const ExportInputs &inputs)
+{
+    using namespace keys;
+    const Settings &settings = *inputs.settings;
+    const std::optional<std::string> digest = sha256OfFile(inputs.databasePath);
+    const std::optional<double> correction = settings.number(kCorrectionFactor);
+    return provenanceLine("program", inputs.program) + provenanceLine("compiled on", buildDate())
+        + provenanceLine("database", inputs.databasePath)
+        + provenanceLine("database SHA-256", digest ? *digest : std::string("unreadable"))
+        + provenanceLine("database type", settings.text(kDatabaseType))
+        + provenanceLine("profiles", settings.text(kProfilePath))
+        + provenanceLine("profile", settings.text(kProfile))
+        + provenanceLine("composition", compositionText(inputs.composition))
+        + provenanceLine("table units", settings.text(kTableUnits))
+        + provenanceLine("table power of ten", numberText(settings[kTableScaling]))
+        + provenanceLine("correction factor",
+            settings.flag(kApplyCorrectionFactor) && correction ? numberText(*correction)
+                                                                : std::string("off"))
+        + measurementLines(settings) + provenanceLine("filters", filterText(settings))
+        + provenanceLine("output", inputs.rows);
+}
+
+} // namespace talveron::batch

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/json_value.h"
+#include "settings/settings.h"
+
+#include <optional>
+#include <string>
+
+namespace talveron::batch {
+
+// One "# key: value" line of the header that records how a file of results was made; line
+// breaks in the value become blanks, so that the header stays one line per key.
+std::string provenanceLine(const std::string &key, const std::string &value);
+
+// What a table export was made from, in the same "# key: value" lines as the batch tool's
+// header: the program, the database with its SHA-256, the repository, profile and composition,
+// the units, the measured values with their σ, the concentration, the model uncertainties and the
+// filters. Inputs that are not given are left out. `program` names the program and its version,
+// `rows` which rows the file holds.
+struct ExportInputs
+{
+    std::string program;
+    const Settings *settings = nullptr;
+    std::string databasePath; // absolute
+    const JsonValue *composition = nullptr; // the profile's, when the repository has it
+    std::string rows;
+};
+std::string exportProvenance(const ExportInputs &inputs);
+
+} // namespace talveron::batch
