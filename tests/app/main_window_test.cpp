@@ -58,10 +58,12 @@ TEST_F(MainWindowTest, BuildsMenusTitleAndSplitterAndOpensMaximised)
     ASSERT_NE(menus[1]->menu(), nullptr);
     // The added entries come first; Exit and About keep the end of their menus.
     const QList<QAction *> file = menus[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 3);
+    ASSERT_EQ(file.size(), 4);
     EXPECT_EQ(file[0], window->button_export_table);
-    EXPECT_TRUE(file[1]->isSeparator());
-    EXPECT_EQ(file[2], window->button_exit);
+    EXPECT_EQ(file[1], window->button_export_inputs);
+    EXPECT_TRUE(file[1]->isCheckable() && file[1]->isChecked()) << "inputs recorded by default";
+    EXPECT_TRUE(file[2]->isSeparator());
+    EXPECT_EQ(file[3], window->button_exit);
     const QList<QAction *> help = menus[1]->menu()->actions();
     ASSERT_EQ(help.size(), 4);
     EXPECT_EQ(help[0], window->button_open_examples);
@@ -71,8 +73,8 @@ TEST_F(MainWindowTest, BuildsMenusTitleAndSplitterAndOpensMaximised)
     EXPECT_EQ(window->button_export_table->text(), "Export table...");
     EXPECT_EQ(window->button_open_examples->text(), "Open example data");
     EXPECT_EQ(window->button_view_messages->text(), "Messages...");
-    for (const QAction *added :
-        { window->button_export_table, window->button_open_examples, window->button_view_messages })
+    for (const QAction *added : { window->button_export_table, window->button_export_inputs,
+             window->button_open_examples, window->button_view_messages })
         EXPECT_NE(added->toolTip(), added->text()); // a tooltip of its own
     EXPECT_EQ(window->button_exit->text(), "Exit");
     EXPECT_EQ(window->button_view_about->text(), "About");

@@ -99,86 +99,10 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     joint_fit_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     joint_fit_summary->hide();
 
-    // The filter bar flows: its fields wrap onto further rows rather than widening the table's
-    // side of the splitter and squeezing the plot. A label and its field wrap together.
-    auto *filterBar = new FlowLayout();
-
-    minRadius_input = new QLineEdit(settingText(m_settings, kMinRadius), left);
-    maxRadius_input = new QLineEdit(settingText(m_settings, kMaxRadius), left);
-    maxPercent_input = new QLineEdit(settingText(m_settings, kMaxPercent), left);
-    clear_button = new QPushButton(QStringLiteral("Clear Filters"), left);
-
-    filterBar->addWidget(labelled(QStringLiteral("Minimum Radius (cm):"), minRadius_input, left));
-    filterBar->addWidget(labelled(QStringLiteral("Maximum Radius (cm):"), maxRadius_input, left));
-    filterBar->addWidget(
-        labelled(QStringLiteral("Maximum Percent Difference:"), maxPercent_input, left));
-    filterBar->addWidget(clear_button);
-    minRadius_input->setToolTip(tr("Hide the rows and plot lines of radii below this, in cm; "
-                                   "the depth axis starts here too. Empty: no limit"));
-    maxRadius_input->setToolTip(tr("Hide the rows and plot lines of radii above this, in cm; "
-                                   "the depth axis ends here too. Empty: no limit"));
-    maxPercent_input->setToolTip(
-        tr("Hide the rows whose absolute difference between measured and calculated value, "
-           "|meas - calc| / calc in %, is above this. Empty: no limit"));
-    clear_button->setToolTip(tr("Empty every filter field and show all rows and lines"));
-
-    sigma_filter = new QWidget(left);
-    auto *sigmaLayout = new QHBoxLayout(sigma_filter);
-    sigmaLayout->setContentsMargins(0, 0, 0, 0);
-    maxSigma_input = new QLineEdit(settingText(m_settings, kMaxSigma), sigma_filter);
-    maxSigma_input->setToolTip(
-        tr("Hide the rows whose |Δ|/σ, the distance to the measured value in standard "
-           "deviations, is above this number"));
-    sigmaLayout->addWidget(new QLabel(tr("Maximum |Δ|/σ:"), sigma_filter));
-    maxSigma_input->setMaximumWidth(
-        maxSigma_input->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
-    sigmaLayout->addWidget(maxSigma_input);
-    const SigmaTints tints = SigmaTints::forPalette(palette());
-    const QColor textColor = palette().color(QPalette::Text);
-    within_one_sigma_swatch = swatch(tr("≤ 1σ"), tints.withinOne, textColor, sigma_filter);
-    within_one_sigma_swatch->setToolTip(tr("Tint of the rows within 1σ of the measured value"));
-    within_two_sigma_swatch = swatch(tr("≤ 2σ"), tints.withinTwo, textColor, sigma_filter);
-    within_two_sigma_swatch->setToolTip(
-        tr("Tint of the rows between 1σ and 2σ of the measured value"));
-    sigmaLayout->addWidget(within_one_sigma_swatch);
-    sigmaLayout->addWidget(within_two_sigma_swatch);
-    sigma_filter->hide();
-    // After the filter fields that were there first, so that they keep their order; it wraps onto
-    // its own row when there is no room beside them.
-    filterBar->addWidget(sigma_filter);
-    only_joint_fit = new QCheckBox(tr("Only rows that fit both"), left);
-    only_joint_fit->setToolTip(
-        tr("Hide the rows that do not fit both the first and the second measurement"));
-    only_joint_fit->setAccessibleName(only_joint_fit->text());
-    only_joint_fit->setChecked(m_settings.flag(kOnlyJointFit));
-    only_joint_fit->hide();
-    // Stored only on a click, so that a settings file without the box keeps its bytes.
-    connect(only_joint_fit, &QCheckBox::clicked, this, [this](bool checked) {
-        m_settings.set(kOnlyJointFit, talveron::JsonValue(checked));
-        table->apply_filters();
-    });
-
-    // The filter values are read with a point as the decimal separator, so the validator
-    // accepts exactly those texts, whatever the user's locale.
-    m_validator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 2, this);
-    m_validator->setNotation(QDoubleValidator::StandardNotation);
-    QLocale pointLocale = QLocale::c();
-    pointLocale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
-    m_validator->setLocale(pointLocale);
-    for (QLineEdit *field :
-        { minRadius_input, maxRadius_input, maxPercent_input, maxSigma_input }) {
-        field->setValidator(m_validator);
-        connect(field, &QLineEdit::textChanged, this, &ProductionRatePanel::validate_and_filter);
-    }
-    connect(maxSigma_input, &QLineEdit::textEdited, this, [this] { m_sigmaTyped = true; });
-    // After the filters have stored the limits: the joint fit is judged on them.
-    for (QLineEdit *field : { maxPercent_input, maxSigma_input })
-        connect(field, &QLineEdit::textChanged, this, [this] {
-            if (!joint_fit_summary->text().isEmpty())
-                emit joint_fit_limits_changed();
-        });
-    connect(clear_button, &QPushButton::clicked, this, &ProductionRatePanel::clear_filters);
-
+    FlowLayout *filterBar = _make_filter_bar(left);
+    _add_sigma_filter(left, filterBar);
+    _make_joint_fit_box(left);
+    _connect_filters();
     // The joint fit's line sits above the filter bar, so that the bar does not grow wider and
     // take room from the plot.
     auto *jointFitBar = new QHBoxLayout();
@@ -206,6 +130,114 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     splitter->setChildrenCollapsible(false);
     graph->setMinimumWidth(std::max(graph->minimumWidth(), kMinimumSideWidth));
 
+    _make_banner();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    // The banner takes the lines its text needs; the results take the rest.
+    layout->addWidget(splitter, 1);
+
+    _name_controls();
+}
+
+// The filter bar flows: its fields wrap onto further rows rather than widening the table's side
+// of the splitter and squeezing the plot. A label and its field wrap together.
+FlowLayout *ProductionRatePanel::_make_filter_bar(QWidget *left)
+{
+    auto *filterBar = new FlowLayout();
+
+    minRadius_input = new QLineEdit(settingText(m_settings, kMinRadius), left);
+    maxRadius_input = new QLineEdit(settingText(m_settings, kMaxRadius), left);
+    maxPercent_input = new QLineEdit(settingText(m_settings, kMaxPercent), left);
+    clear_button = new QPushButton(QStringLiteral("Clear Filters"), left);
+
+    filterBar->addWidget(labelled(QStringLiteral("Minimum Radius (cm):"), minRadius_input, left));
+    filterBar->addWidget(labelled(QStringLiteral("Maximum Radius (cm):"), maxRadius_input, left));
+    filterBar->addWidget(
+        labelled(QStringLiteral("Maximum Percent Difference:"), maxPercent_input, left));
+    filterBar->addWidget(clear_button);
+    minRadius_input->setToolTip(tr("Hide the rows and plot lines of radii below this, in cm; "
+                                   "the depth axis starts here too. Empty: no limit"));
+    maxRadius_input->setToolTip(tr("Hide the rows and plot lines of radii above this, in cm; "
+                                   "the depth axis ends here too. Empty: no limit"));
+    maxPercent_input->setToolTip(
+        tr("Hide the rows whose absolute difference between measured and calculated value, "
+           "|meas - calc| / calc in %, is above this. Empty: no limit"));
+    clear_button->setToolTip(tr("Empty every filter field and show all rows and lines"));
+
+    return filterBar;
+}
+
+// The |Δ|/σ filter and the legend of the row tints, shown while the table has a |Δ|/σ column.
+void ProductionRatePanel::_add_sigma_filter(QWidget *left, FlowLayout *filterBar)
+{
+    sigma_filter = new QWidget(left);
+    auto *sigmaLayout = new QHBoxLayout(sigma_filter);
+    sigmaLayout->setContentsMargins(0, 0, 0, 0);
+    maxSigma_input = new QLineEdit(settingText(m_settings, kMaxSigma), sigma_filter);
+    maxSigma_input->setToolTip(
+        tr("Hide the rows whose |Δ|/σ, the distance to the measured value in standard "
+           "deviations, is above this number"));
+    sigmaLayout->addWidget(new QLabel(tr("Maximum |Δ|/σ:"), sigma_filter));
+    maxSigma_input->setMaximumWidth(
+        maxSigma_input->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
+    sigmaLayout->addWidget(maxSigma_input);
+    const SigmaTints tints = SigmaTints::forPalette(palette());
+    const QColor textColor = palette().color(QPalette::Text);
+    within_one_sigma_swatch = swatch(tr("≤ 1σ"), tints.withinOne, textColor, sigma_filter);
+    within_one_sigma_swatch->setToolTip(tr("Tint of the rows within 1σ of the measured value"));
+    within_two_sigma_swatch = swatch(tr("≤ 2σ"), tints.withinTwo, textColor, sigma_filter);
+    within_two_sigma_swatch->setToolTip(
+        tr("Tint of the rows between 1σ and 2σ of the measured value"));
+    sigmaLayout->addWidget(within_one_sigma_swatch);
+    sigmaLayout->addWidget(within_two_sigma_swatch);
+    sigma_filter->hide();
+    // After the filter fields that were there first, so that they keep their order; it wraps onto
+    // its own row when there is no room beside them.
+    filterBar->addWidget(sigma_filter);
+}
+
+void ProductionRatePanel::_make_joint_fit_box(QWidget *left)
+{
+    only_joint_fit = new QCheckBox(tr("Only rows that fit both"), left);
+    only_joint_fit->setToolTip(
+        tr("Hide the rows that do not fit both the first and the second measurement"));
+    only_joint_fit->setAccessibleName(only_joint_fit->text());
+    only_joint_fit->setChecked(m_settings.flag(kOnlyJointFit));
+    only_joint_fit->hide();
+    // Stored only on a click, so that a settings file without the box keeps its bytes.
+    connect(only_joint_fit, &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.set(kOnlyJointFit, talveron::JsonValue(checked));
+        table->apply_filters();
+    });
+}
+
+void ProductionRatePanel::_connect_filters()
+{
+    // The filter values are read with a point as the decimal separator, so the validator
+    // accepts exactly those texts, whatever the user's locale.
+    m_validator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 2, this);
+    m_validator->setNotation(QDoubleValidator::StandardNotation);
+    QLocale pointLocale = QLocale::c();
+    pointLocale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    m_validator->setLocale(pointLocale);
+    for (QLineEdit *field :
+        { minRadius_input, maxRadius_input, maxPercent_input, maxSigma_input }) {
+        field->setValidator(m_validator);
+        connect(field, &QLineEdit::textChanged, this, &ProductionRatePanel::validate_and_filter);
+    }
+    connect(maxSigma_input, &QLineEdit::textEdited, this, [this] { m_sigmaTyped = true; });
+    // After the filters have stored the limits: the joint fit is judged on them.
+    for (QLineEdit *field : { maxPercent_input, maxSigma_input })
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!joint_fit_summary->text().isEmpty())
+                emit joint_fit_limits_changed();
+        });
+    connect(clear_button, &QPushButton::clicked, this, &ProductionRatePanel::clear_filters);
+}
+
+// Above the results: what could not be loaded and where the results shown come from.
+void ProductionRatePanel::_make_banner()
+{
     banner = new QLabel(this);
     banner->setWordWrap(true);
     banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -217,12 +249,10 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     banner->setAccessibleName(tr("Load problem"));
     banner->setToolTip(tr("An input file could not be used; choose another one with Browse"));
     banner->hide();
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(banner);
-    // The banner takes the lines its text needs; the results take the rest.
-    layout->addWidget(splitter, 1);
-
+void ProductionRatePanel::_name_controls()
+{
     // Tests and the accessibility tree find the controls by these names.
     const std::initializer_list<std::pair<QWidget *, const char *>> names = {
         { table, "table" },

@@ -15,6 +15,7 @@ class Settings;
 
 class ProductionRatePlot;
 class ProductionRateTable;
+class FlowLayout;
 class QCheckBox;
 class QDoubleValidator;
 class QLabel;
@@ -72,6 +73,13 @@ signals:
     void figure_saved(const QString &path);
 
 private:
+    // The parts of the constructor, in the order the controls are made (and tabbed through).
+    FlowLayout *_make_filter_bar(QWidget *left);
+    void _add_sigma_filter(QWidget *left, FlowLayout *filterBar);
+    void _make_joint_fit_box(QWidget *left);
+    void _connect_filters();
+    void _make_banner();
+    void _name_controls();
     talveron::Settings &m_settings;
     ProductionRateTable *table;
     QLineEdit *minRadius_input;

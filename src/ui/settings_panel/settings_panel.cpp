@@ -126,7 +126,22 @@ SettingsPanel::SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
 void SettingsPanel::init_ui()
 {
     auto *layout = new QVBoxLayout;
+    _add_profile_controls(layout);
+    layout->addWidget(horizontalLine(this));
+    _add_database_controls(layout);
+    layout->addWidget(horizontalLine(this));
+    _add_measurement_controls(layout);
+    _connect_changes();
+    _set_tool_tips();
+    _scroll(layout);
+    _name_controls();
+    disable_profile_ui();
+    disable_database_ui();
+}
 
+// The repository, its profiles and the composition table.
+void SettingsPanel::_add_profile_controls(QVBoxLayout *layout)
+{
     auto *profilesRow = new QHBoxLayout;
     profilesRow->addWidget(new QLabel(tr("Profiles:"), this));
     profile_file_path_display = new QLineEdit(this);
@@ -184,9 +199,11 @@ void SettingsPanel::init_ui()
     composition_warning = new CompositionWarningLabel(this);
     summaryRow->addWidget(composition_warning, 1);
     layout->addLayout(summaryRow);
+}
 
-    layout->addWidget(horizontalLine(this));
-
+// The database, the table's units and the isotopes of the quantity.
+void SettingsPanel::_add_database_controls(QVBoxLayout *layout)
+{
     auto *databaseRow = new QHBoxLayout;
     databaseRow->addWidget(new QLabel(tr("Database:"), this));
     database_file_path_display = new QLineEdit(this);
@@ -235,9 +252,11 @@ void SettingsPanel::init_ui()
     correctionRow->addWidget(numerical_correction_factor);
     correctionRow->addWidget(new QLabel(tr("[unitless]"), this));
     layout->addLayout(correctionRow);
+}
 
-    layout->addWidget(horizontalLine(this));
-
+// The measured value, its units and the optional input groups.
+void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
+{
     auto *measuredRow = new QHBoxLayout;
     measuredRow->addWidget(new QLabel(tr("Measured production rate:"), this));
     numerical_production_rate = new QLineEdit(this);
@@ -262,7 +281,11 @@ void SettingsPanel::init_ui()
     layout->addWidget(second_measurement_group);
     connect(second_measurement_group, &SecondMeasurementGroup::changed, this,
         &SettingsPanel::handle_settings_changed);
+}
 
+// Every edit of a control goes through the handler of a settings change.
+void SettingsPanel::_connect_changes()
+{
     for (QComboBox *selector : { dropdown_database_units, dropdown_table_scaling, dropdown_isotopeA,
              dropdown_isotopeB, dropdown_production_scaling, dropdown_measured_units })
         connect(selector, &QComboBox::currentIndexChanged, this,
@@ -277,8 +300,10 @@ void SettingsPanel::init_ui()
         field->setMinimumWidth(
             field->fontMetrics().horizontalAdvance(QStringLiteral("2.5e-12")) + 16);
     }
+}
 
-    _set_tool_tips();
+void SettingsPanel::_scroll(QVBoxLayout *layout)
+{
     // With both optional groups open the controls need more height than a small screen has:
     // they scroll, rather than squeezing the composition table or the window growing off-screen.
     auto *content = new QWidget;
@@ -296,9 +321,6 @@ void SettingsPanel::init_ui()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    _name_controls();
-    disable_profile_ui();
-    disable_database_ui();
 }
 
 void SettingsPanel::_name_controls()

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -108,6 +109,13 @@ signals:
     void input_file_read(InputFile which);
 
 private:
+    // The parts of init_ui, top to bottom.
+    void _add_profile_controls(QVBoxLayout *layout);
+    void _add_database_controls(QVBoxLayout *layout);
+    void _add_measurement_controls(QVBoxLayout *layout);
+    void _connect_changes();
+    // The controls in a scroll area that fills the panel.
+    void _scroll(QVBoxLayout *layout);
     // The profile named by the selector's current text, or null when the repository lacks it or
     // it is not an object. Shared by the cell check and the table's paste.
     const talveron::JsonObject *_current_profile() const;
