@@ -28,6 +28,7 @@ struct BatchOptions
     std::optional<double> modelUncertaintyRatio; // % of calculated ratios, likewise
     std::optional<double> maxSigma; // rows within this |Δ|/σ count as fitting
     bool allRows = false;
+    bool groups = false; // one line per solution group instead of the summary
     bool noHeader = false;
     bool strict = false;
 };

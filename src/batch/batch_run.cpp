@@ -139,7 +139,10 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
                                            : std::string())
         + (m_options.maxSigma ? provenanceLine("max sigma", numberText(*m_options.maxSigma))
                               : std::string())
-        + provenanceLine("output", m_options.allRows ? "all rows" : "summary");
+        + provenanceLine("output",
+            m_options.allRows      ? "all rows"
+                : m_options.groups ? "solution groups"
+                                   : "summary");
 }
 
 std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &reader)
@@ -236,7 +239,7 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
         includeAllColumns(reader, evaluator, allRows);
         output.write(allRows.header());
     } else {
-        output.write(summary.header());
+        output.write(m_options.groups ? SummaryWriter::groupHeader() : summary.header());
     }
     const SampleWriting writing { evaluator, summary, allRows, pipeline, output };
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
@@ -292,6 +295,9 @@ bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
             "the concentration gives exposure ages beyond the range of numbers");
     if (m_options.allRows)
         writing.output.write(writing.allRows.lines(sample, *results));
+    else if (m_options.groups)
+        writing.output.write(
+            writing.summary.groupLines(sample, *results, gridUnits(writing.pipeline, inputs)));
     else
         writing.output.write(writing.summary.line(sample, inputs, *results,
             gridUnits(writing.pipeline, inputs), writing.evaluator.warnings(sample, inputs)));

@@ -140,7 +140,12 @@ int main(int argc, char **argv)
            "rows within this |Δ|/σ count as fitting when a σ is known (default 2)")
         ->check(finiteNumber())
         ->option_text("K");
-    app.add_flag("--all-rows", options.allRows, "write every row of every sample");
+    CLI::Option *allRows
+        = app.add_flag("--all-rows", options.allRows, "write every row of every sample");
+    app.add_flag("--groups", options.groups,
+           "write one line per solution group of each sample (the rows that fit, connected on "
+           "the radius x depth grid) instead of the summary")
+        ->excludes(allRows);
     app.add_flag("--no-header", options.noHeader, "leave out the provenance header");
     app.add_flag("--strict", options.strict, "stop at the first bad sample line");
 

@@ -50,7 +50,9 @@ using FitRows = SummaryWriter::FitRows;
 // K of a joint-fit run without uncertainty inputs, as the run's own default.
 constexpr double kDefaultMaxSigma = 2.0;
 
-FitRows fitRows(const ResultTableData &table, double maxPercent, double maxSigma)
+} // namespace
+
+FitRows SummaryWriter::fitRows(const ResultTableData &table, double maxPercent, double maxSigma)
 {
     if (!table.fitsBoth.empty())
         return { "both", table.fitsBoth, table.solutionGroups };
@@ -63,6 +65,8 @@ FitRows fitRows(const ResultTableData &table, double maxPercent, double maxSigma
     std::vector<SolutionGroup> groups = solutionGroups(table, fits);
     return { sigma ? "sigma" : "percent", std::move(fits), std::move(groups) };
 }
+
+namespace {
 
 // The row with the smallest value of `key`; NaN never wins, the first row breaks ties.
 template <typename Key> std::optional<std::size_t> bestRow(std::size_t rows, Key key)
@@ -239,6 +243,62 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         joined += (joined.empty() ? "" : "; ") + warning;
     fields.push_back(joined);
     return csvLine(fields);
+}
+
+std::string SummaryWriter::groupHeader()
+{
+    return csvLine({ "sample", "profile", "fit_rule", "group", "rows", "radius_min", "radius_max",
+        "depth_min", "depth_max", "radius_units", "depth_units", "best_radius", "best_depth_start",
+        "best_depth_stop", "best_distance", "age_isotope", "age_best", "age_best_sigma", "age_min",
+        "age_max" });
+}
+
+std::string SummaryWriter::groupLines(
+    const Sample &sample, const AssembledResults &results, const GridUnits &gridUnits) const
+{
+    const ResultTableData &table = results.table;
+    const BaseColumns columns(table);
+    const FitRows fit = fitRows(table, m_maxPercent, m_maxSigma.value_or(kDefaultMaxSigma));
+    const std::string profile
+        = sample.profile.empty() ? std::string("own composition") : sample.profile;
+    const std::optional<std::size_t> age = table.column(ColumnRole::Age);
+    if (fit.groups.empty())
+        return csvLine({ sample.name, profile, fit.rule, "", "0", "", "", "", "", gridUnits.radius,
+            gridUnits.depth, "", "", "", "", age ? sample.ageIsotope : "", "", "", "", "" });
+    std::string text;
+    for (std::size_t i = 0; i < fit.groups.size(); ++i) {
+        const SolutionGroup &group = fit.groups[i];
+        std::vector<std::string> fields { sample.name, profile, fit.rule, std::to_string(i + 1),
+            std::to_string(group.rows.size()) };
+        for (double value :
+            { group.radius.low, group.radius.high, group.depth.low, group.depth.high })
+            fields.push_back(fixedOrBlank(value));
+        fields.push_back(gridUnits.radius);
+        fields.push_back(gridUnits.depth);
+        for (std::size_t column : { columns.radius, columns.depthStart, columns.depthStop })
+            fields.push_back(table.text(group.bestRow, column));
+        const double distance = misfit(table, group.bestRow);
+        fields.push_back(
+            std::isnan(distance) ? std::string() : NumberFormat::fixed(2).text(distance));
+        fields.push_back(age ? sample.ageIsotope : std::string());
+        if (group.bestAge && !std::isnan(*group.bestAge)) {
+            const std::string together = valueWithSigmaText(*group.bestAge,
+                group.bestAgeSigma && !std::isnan(*group.bestAgeSigma) ? group.bestAgeSigma
+                                                                       : std::nullopt);
+            const std::size_t split = together.find(" \u00b1 ");
+            fields.push_back(together.substr(0, split));
+            fields.push_back(split == std::string::npos
+                    ? std::string()
+                    : together.substr(split + sizeof(" \u00b1 ") - 1));
+        } else {
+            fields.insert(fields.end(), 2, std::string());
+        }
+        const NumberFormat ageFormat = NumberFormat::general(4);
+        for (double value : { group.age.low, group.age.high })
+            fields.push_back(std::isnan(value) ? std::string() : ageFormat.text(value));
+        text += csvLine(fields);
+    }
+    return text;
 }
 
 } // namespace talveron::batch

@@ -49,6 +49,15 @@ public:
         std::vector<SolutionGroup> groups;
     };
 
+    // With --groups: one line per solution group of each sample (the rows that fit by its rule,
+    // connected on the radius × depth grid), or one line without a group when none fits.
+    static std::string groupHeader();
+    std::string groupLines(
+        const Sample &sample, const AssembledResults &results, const GridUnits &gridUnits) const;
+
+    // The rows that fit by the sample's rule and their groups.
+    static FitRows fitRows(const ResultTableData &table, double maxPercent, double maxSigma);
+
 private:
     // Whether the run judges the samples that have a σ by it (and joint fits by both).
     bool judgesBySigma() const;

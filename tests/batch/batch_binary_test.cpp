@@ -209,6 +209,38 @@ TEST_F(BatchBinaryTest, UncertaintyAndAgeFieldsOnlyWhenAsked)
     }
 }
 
+// --groups: a line per solution group, so that a sample whose fitting rows form two separate
+// regions is reported as two answers.
+TEST_F(BatchBinaryTest, GroupsGiveALinePerSolution)
+{
+    const std::vector<std::string> inputs { "--database", kNobleGases, "--profiles", kProfiles };
+    std::vector<std::string> arguments { kExamples + "/samples_exposure.csv", "--groups" };
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    const ToolRun groups = run(arguments);
+    ASSERT_EQ(groups.exitCode, 0) << groups.err;
+    EXPECT_NE(groups.out.find("# output: solution groups\n"), std::string::npos);
+    const std::vector<std::string> rows = dataLines(groups.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].rfind("sample,profile,fit_rule,group,rows,radius_min,radius_max,", 0), 0u);
+    std::vector<std::string> l11;
+    for (const std::string &row : rows)
+        if (row.rfind("L-11,", 0) == 0)
+            l11.push_back(row);
+    ASSERT_EQ(l11.size(), 2u) << groups.out;
+    // Small meteoroids near the surface, large ones deep inside; 40 rows in all, as the summary
+    // counts them.
+    const auto fields
+        = [](const std::string &line) { return talveron::batch::splitCsvLine(line).fields; };
+    EXPECT_EQ(fields(l11[0])[3], "1");
+    EXPECT_EQ(fields(l11[1])[3], "2");
+    EXPECT_EQ(std::stoi(fields(l11[0])[4]) + std::stoi(fields(l11[1])[4]), 40);
+    EXPECT_LT(std::stod(fields(l11[0])[6]), std::stod(fields(l11[1])[5])) << "radii apart";
+
+    // A file cannot be both the long form and the groups.
+    arguments.push_back("--all-rows");
+    EXPECT_NE(run(arguments).exitCode, 0);
+}
+
 TEST_F(BatchBinaryTest, JointFitFieldsOnlyWithASecondMeasurement)
 {
     // The window's own second measurement and limits do not belong to the samples.
