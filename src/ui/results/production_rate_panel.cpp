@@ -15,9 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,6 +109,15 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     // take room from the plot.
     auto *jointFitBar = new QHBoxLayout();
     jointFitBar->addWidget(joint_fit_summary, 1);
+    select_solution_button = new QToolButton(left);
+    select_solution_button->setText(tr("Select solution"));
+    select_solution_button->setAccessibleName(select_solution_button->text());
+    select_solution_button->setToolTip(
+        tr("Select the rows of one solution: rows that fit, connected in radius and depth"));
+    select_solution_button->setPopupMode(QToolButton::InstantPopup);
+    select_solution_button->setMenu(new QMenu(select_solution_button));
+    select_solution_button->hide();
+    jointFitBar->addWidget(select_solution_button);
     jointFitBar->addWidget(only_joint_fit);
 
     leftLayout->addWidget(table);
@@ -266,12 +277,31 @@ void ProductionRatePanel::_name_controls()
         { within_two_sigma_swatch, "within_two_sigma_swatch" },
         { joint_fit_summary, "joint_fit_summary" },
         { only_joint_fit, "only_joint_fit" },
+        { select_solution_button, "select_solution_button" },
         { graph, "graph" },
         { splitter, "splitter" },
         { banner, "banner" },
     };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
+}
+
+void ProductionRatePanel::_show_solution_groups(const std::vector<talveron::SolutionGroup> &groups)
+{
+    m_groups = groups;
+    QMenu *menu = select_solution_button->menu();
+    menu->clear();
+    const talveron::NumberFormat shown = talveron::NumberFormat::general(4);
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+        const talveron::SolutionGroup &group = m_groups[i];
+        const QString text = tr("%1: r %2 cm, d %3 cm (%4 rows)")
+                                 .arg(i + 1)
+                                 .arg(QString::fromStdString(group.radius.text(shown)))
+                                 .arg(QString::fromStdString(group.depth.text(shown)))
+                                 .arg(group.rows.size());
+        menu->addAction(text, this, [this, i] { table->select_grid_rows(m_groups[i].rows); });
+    }
+    select_solution_button->setVisible(!m_groups.empty());
 }
 
 void ProductionRatePanel::show_banner(const QString &text)
@@ -308,6 +338,7 @@ bool ProductionRatePanel::showResults(const talveron::AssembledResults &results)
     set_sigma_column(
         sigmaColumn ? std::optional<int>(static_cast<int>(*sigmaColumn)) : std::nullopt);
     set_joint_fit(results.table.fitsBoth, QString::fromStdString(results.table.jointFitSummary));
+    _show_solution_groups(results.table.solutionGroups);
     graph->show_measured_band(results.plot.measuredBand);
     graph->set_fit_lines(results.plot.fitLines);
     table->resizeColumnsToContents();

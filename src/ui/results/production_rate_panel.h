@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/calculation_inputs.h"
+#include "data/result_table.h"
 #include "ui/results/plot/navigation_toolbar.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class ProductionRatePlot;
 class ProductionRateTable;
 class FlowLayout;
 class QCheckBox;
+class QToolButton;
 class QDoubleValidator;
 class QLabel;
 class QLineEdit;
@@ -94,6 +96,10 @@ private:
     // The joint fit's summary line under the table and its filter.
     QLabel *joint_fit_summary;
     QCheckBox *only_joint_fit;
+    // Selects the rows of one solution group in the table; shown while there are groups.
+    QToolButton *select_solution_button;
+    std::vector<talveron::SolutionGroup> m_groups;
+    void _show_solution_groups(const std::vector<talveron::SolutionGroup> &groups);
     ProductionRatePlot *graph;
     QSplitter *splitter;
     QLabel *banner;

@@ -289,6 +289,26 @@ void ProductionRateTable::set_sigma_column(std::optional<int> column)
     m_model->set_sigma_column(column);
 }
 
+void ProductionRateTable::select_grid_rows(const std::vector<std::size_t> &gridRows)
+{
+    std::vector<char> wanted(static_cast<std::size_t>(rowCount()), 0);
+    for (const std::size_t row : gridRows)
+        if (row < wanted.size())
+            wanted[row] = 1;
+    QItemSelection selection;
+    int first = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!wanted[m_model->source_row(row)])
+            continue;
+        selection.select(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
+        if (first < 0 && !isRowHidden(row))
+            first = row;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0)
+        scrollTo(m_model->index(first, 0));
+}
+
 void ProductionRateTable::set_cell_formats(int column, std::vector<talveron::NumberFormat> formats)
 {
     m_model->set_cell_formats(column, std::move(formats));

@@ -36,6 +36,8 @@ public:
         const QStringList &formatters, const std::vector<talveron::ColumnRole> &roles = {});
     // The column of |Δ|/σ after set_data, or none: the sigma filter and the row tints use it.
     void set_sigma_column(std::optional<int> column);
+    // Selects the rows of these grid rows (whatever the sort) and scrolls to the first shown.
+    void select_grid_rows(const std::vector<std::size_t> &gridRows);
     // Formats of single cells of `column`, by grid row, after set_data (T rounded with its σT).
     void set_cell_formats(int column, std::vector<talveron::NumberFormat> formats);
     // Whether each grid row fits both measurements, after set_data; empty: no joint fit. The

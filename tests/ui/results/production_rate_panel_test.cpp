@@ -1,18 +1,25 @@
 #include "results_test_support.h"
 #include "ui/results/results_panel_controls.h"
 
+#include "data/result_assembly.h"
 #include "ui/results/plot/plot_canvas.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_plot.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/results/production_rate_table_model.h"
 
 #include <qcustomplot.h>
 
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -219,3 +226,47 @@ TEST_F(PanelTest, AGivenFilterIsShownStoredAndAppliedAsIfTyped)
 }
 
 } // namespace
+
+// Each solution group of the results is offered under "Select solution"; picking one selects its
+// grid rows in the table, whatever the sort.
+TEST_F(PanelTest, ASolutionGroupSelectsItsRows)
+{
+    panel = std::make_unique<ProductionRatePanel>(talveron::tirel_settings());
+    talveron::AssembledResults results;
+    std::vector<std::vector<double>> rows;
+    for (const double radius : { 5.0, 10.0, 20.0, 50.0, 100.0 })
+        rows.push_back({ radius, 0, radius / 2, 1, 0, radius / 10 });
+    results.table.data = matrixFromRows(rows, 6);
+    results.table.headers = { "r", "a", "b", "c", "d", "p" };
+    for (const char *spec : { ".1f", ".1f", ".1f", ".5g", ".5g", ".2f" })
+        results.table.formats.push_back(talveron::NumberFormat::parse(spec));
+    results.table.roles = { talveron::ColumnRole::Radius, talveron::ColumnRole::DepthStart,
+        talveron::ColumnRole::DepthStop, talveron::ColumnRole::Calculated,
+        talveron::ColumnRole::Difference, talveron::ColumnRole::Percent };
+    results.table.solutionGroups.resize(2);
+    results.table.solutionGroups[0].rows = { 0, 1 };
+    results.table.solutionGroups[1].rows = { 3, 4 };
+    results.plot.lines = { measuredLine(100, 30) };
+    ASSERT_TRUE(panel->showResults(results));
+
+    QToolButton *button = panel->findChild<QToolButton *>(QStringLiteral("select_solution_button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    const QList<QAction *> actions = button->menu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[1]->text().startsWith(QStringLiteral("2: r ")));
+
+    ui().table->sortByColumn(0, Qt::DescendingOrder);
+    actions[1]->trigger();
+    std::vector<std::size_t> selected;
+    for (const QModelIndex &index : ui().table->selectionModel()->selectedRows())
+        selected.push_back(ui().table->table_model().source_row(index.row()));
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::size_t> { 3, 4 }));
+
+    results.table.solutionGroups.clear();
+    ASSERT_TRUE(panel->showResults(results));
+    EXPECT_TRUE(button->isHidden()) << "no groups, no button";
+}
