@@ -47,6 +47,7 @@ version="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/
     || { echo "installed talveron --version says '$version'" >&2; exit 1; }
 echo "installed: $version"
 # The Python module, where it was built, imports in Debian's Python from the installed package.
-if dpkg-deb --contents "$deb" | grep -q '/dist-packages/talveron'; then
+# grep reads the whole listing (no -q), so that dpkg-deb never writes into a closed pipe.
+if dpkg-deb --contents "$deb" | grep '/dist-packages/talveron' >/dev/null; then
     (cd / && /usr/bin/python3 -c 'import talveron; print("installed:", talveron.__file__)')
 fi

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cmath>
 #include <iostream>
@@ -235,6 +236,8 @@ TEST_F(NavigationToolbarTest, SavesInTheFormatTheSuffixNames)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Workers the writers start end with their work, before the process does.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     struct Case
     {
         const char *file;
@@ -250,6 +253,7 @@ TEST_F(NavigationToolbarTest, SavesInTheFormatTheSuffixNames)
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);
         EXPECT_TRUE(toolbar.saveFigure(path));
+        QThreadPool::globalInstance()->waitForDone();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.read(c.magic.size()), c.magic);
