@@ -176,13 +176,10 @@ void SummaryWriter::appendFitFields(const Sample &sample, const ResultTableData 
         return;
     }
     // T and σT rounded together, as a paper gives them.
-    const double sigma = ageSigma ? table.value(*best, *ageSigma) : NAN;
-    const std::string together = valueWithSigmaText(
-        table.value(*best, *age), std::isnan(sigma) ? std::nullopt : std::optional<double>(sigma));
-    const std::size_t split = together.find(" \u00b1 ");
-    fields.push_back(together.substr(0, split));
-    fields.push_back(split == std::string::npos ? std::string()
-                                                : together.substr(split + sizeof(" \u00b1 ") - 1));
+    const RoundedTogether texts = roundTogether(table.value(*best, *age),
+        ageSigma ? std::optional<double>(table.value(*best, *ageSigma)) : std::nullopt);
+    fields.push_back(texts.value);
+    fields.push_back(texts.sigma);
 }
 
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
@@ -282,14 +279,9 @@ std::string SummaryWriter::groupLines(
             std::isnan(distance) ? std::string() : NumberFormat::fixed(2).text(distance));
         fields.push_back(age ? sample.ageIsotope : std::string());
         if (group.bestAge && !std::isnan(*group.bestAge)) {
-            const std::string together = valueWithSigmaText(*group.bestAge,
-                group.bestAgeSigma && !std::isnan(*group.bestAgeSigma) ? group.bestAgeSigma
-                                                                       : std::nullopt);
-            const std::size_t split = together.find(" \u00b1 ");
-            fields.push_back(together.substr(0, split));
-            fields.push_back(split == std::string::npos
-                    ? std::string()
-                    : together.substr(split + sizeof(" \u00b1 ") - 1));
+            const RoundedTogether texts = roundTogether(*group.bestAge, group.bestAgeSigma);
+            fields.push_back(texts.value);
+            fields.push_back(texts.sigma);
         } else {
             fields.insert(fields.end(), 2, std::string());
         }

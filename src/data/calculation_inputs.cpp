@@ -23,13 +23,6 @@ TypedMeasurement typedMeasurement(const Settings &settings, const char *value, c
 
 } // namespace
 
-bool ResultFilter::operator==(const ResultFilter &other) const
-{
-    return minimumRadius == other.minimumRadius && maximumRadius == other.maximumRadius
-        && maximumPercent == other.maximumPercent && maximumSigma == other.maximumSigma
-        && onlyJointFit == other.onlyJointFit;
-}
-
 ResultFilter ResultFilter::fromSettings(const Settings &settings)
 {
     using namespace keys;

@@ -18,7 +18,6 @@ struct ResultFilter
     bool onlyJointFit = false;
 
     static ResultFilter fromSettings(const Settings &settings);
-    bool operator==(const ResultFilter &other) const;
 };
 
 // A measured quantity as the user typed it: mantissa, power of ten, units and 1σ. Values that

@@ -39,18 +39,24 @@ std::vector<NumberFormat> formatsForSigmas(
     return formats;
 }
 
-std::string valueWithSigmaText(double value, std::optional<double> sigma)
+RoundedTogether roundTogether(double value, std::optional<double> sigma)
 {
     const std::optional<int> decimals = sigma ? decimalsOf(*sigma) : std::nullopt;
     if (!decimals || !std::isfinite(value))
-        return NumberFormat::general(3).text(value);
+        return { NumberFormat::general(3).text(value), std::string() };
     if (*decimals >= 0)
-        return NumberFormat::fixed(*decimals).text(value) + " \u00b1 "
-            + NumberFormat::fixed(*decimals).text(*sigma);
+        return { NumberFormat::fixed(*decimals).text(value),
+            NumberFormat::fixed(*decimals).text(*sigma) };
     // Tens, hundreds, ...: both rounded to that place and written without an exponent.
     const double unit = powerOfTen(-*decimals);
-    return NumberFormat::fixed(0).text(std::round(value / unit) * unit) + " \u00b1 "
-        + NumberFormat::fixed(0).text(std::round(*sigma / unit) * unit);
+    return { NumberFormat::fixed(0).text(std::round(value / unit) * unit),
+        NumberFormat::fixed(0).text(std::round(*sigma / unit) * unit) };
+}
+
+std::string valueWithSigmaText(double value, std::optional<double> sigma)
+{
+    const RoundedTogether texts = roundTogether(value, sigma);
+    return texts.sigma.empty() ? texts.value : texts.value + " \u00b1 " + texts.sigma;
 }
 
 } // namespace talveron

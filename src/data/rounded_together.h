@@ -20,8 +20,17 @@ std::optional<NumberFormat> formatForSigma(double sigma);
 std::vector<NumberFormat> formatsForSigmas(
     const std::vector<double> &sigmas, const NumberFormat &fallback);
 
-// "19.8 ± 1.4"; tens and more are rounded to σ's second digit too ("2130 ± 150"). The value
-// alone to three significant digits when σ is absent or not a positive finite number.
+// The texts of a value and its σ rounded together: "19.8" and "1.4"; tens and more are rounded to
+// σ's second digit too ("2130", "150"). The value alone to three significant digits, and no σ
+// text, when σ is absent or not a positive finite number.
+struct RoundedTogether
+{
+    std::string value;
+    std::string sigma; // empty without a usable σ
+};
+RoundedTogether roundTogether(double value, std::optional<double> sigma);
+
+// "19.8 ± 1.4", or the value alone as above.
 std::string valueWithSigmaText(double value, std::optional<double> sigma);
 
 } // namespace talveron
