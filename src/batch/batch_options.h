@@ -30,6 +30,8 @@ struct BatchOptions
     std::optional<double> maxSigma; // rows within this |Δ|/σ count as fitting
     std::optional<double> density; // g/cm³ of samples without their own: masses in the summary
     bool allRows = false;
+    // Each age's internal and external σ, for samples with a model uncertainty.
+    bool sigmaKinds = false;
     bool groups = false; // one line per solution group instead of the summary
     bool noHeader = false;
     bool strict = false;

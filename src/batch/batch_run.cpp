@@ -155,6 +155,8 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
                               : std::string())
         + (m_options.density ? provenanceLine("density g/cm\u00b3", numberText(*m_options.density))
                              : std::string())
+        + (inputs.sigmaKinds ? provenanceLine("sigma kinds", "internal and external")
+                             : std::string())
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
@@ -279,6 +281,8 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
         profiles.push_back(sample.profile);
     activities = activities || sample.activity.has_value();
     pairs = pairs || sample.pairConcentration.has_value();
+    modelUncertainty = modelUncertainty || sample.modelUncertaintyPercent.has_value()
+        || sample.modelUncertaintyRatioPercent.has_value();
 }
 
 void BatchRun::SampleTally::add(const SampleTally &later)
@@ -289,6 +293,7 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     exposureInputs = exposureInputs || later.exposureInputs;
     activities = activities || later.activities;
     pairs = pairs || later.pairs;
+    modelUncertainty = modelUncertainty || later.modelUncertainty;
     for (const std::string &profile : later.profiles)
         if (std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
             profiles.push_back(profile);
@@ -309,8 +314,9 @@ int BatchRun::run(OutputSink &output)
         return code;
     if (!readSamplesText())
         return kExitFailed;
-    const CalculationInputs inputs = runInputs(
+    CalculationInputs inputs = runInputs(
         settings, m_options.modelUncertainty, m_options.modelUncertaintyRatio, m_options.density);
+    inputs.sigmaKinds = inputs.sigmaKinds || m_options.sigmaKinds;
     SampleReader reader(samplesName(), sampleVocabulary(inputs, pipeline));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
@@ -360,7 +366,10 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
                  : std::nullopt,
         survey.jointFit,
         { survey.concordanceColumns, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density });
+            survey.densityColumn || m_options.density,
+            evaluator.runInputs().sigmaKinds
+                && (survey.modelUncertainty || m_options.modelUncertainty
+                    || m_options.modelUncertaintyRatio) });
     AllRowsWriter allRows(summary.judgesBySigma(), runRates);
     if (m_options.allRows) {
         // One header for the whole file: the columns of every sample are known first.

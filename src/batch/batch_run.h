@@ -52,6 +52,7 @@ private:
         std::vector<std::string> profiles; // the repository profiles used, in order of first use
         bool activities = false; // some sample has a radionuclide's activity
         bool pairs = false; // some sample has a pair's stable concentration
+        bool modelUncertainty = false; // some sample has a model uncertainty of its own
 
         void add(const Sample &sample, bool exposureColumns);
         // The tally of the lines that follow this one's.

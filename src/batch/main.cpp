@@ -188,6 +188,10 @@ int main(int argc, char **argv)
            "--groups give the masses of the radii that fit")
         ->check(densityNumber())
         ->option_text("G_CM3");
+    app.add_flag("--sigma-kinds", options.sigmaKinds,
+        "with a model uncertainty, give each age its internal sigma (the measured values' "
+        "alone) and its external sigma (adding the model uncertainty) as <age>_sigma_int and "
+        "<age>_sigma_ext fields, and the internal sigma as columns of --all-rows");
     CLI::Option *allRows
         = app.add_flag("--all-rows", options.allRows, "write every row of every sample");
     app.add_flag("--groups", options.groups,

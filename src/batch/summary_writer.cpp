@@ -85,6 +85,10 @@ std::string SummaryWriter::header() const
                 "pair_age_min", "pair_age_max" });
     if (m_optional.masses)
         names.insert(names.end(), { "mass_min_kg", "mass_max_kg" });
+    for (const SigmaKindAge &age : sigmaKindAges()) {
+        names.push_back(std::string(age.name) + "_sigma_int");
+        names.push_back(std::string(age.name) + "_sigma_ext");
+    }
     names.push_back("warnings");
     return csvLine(names);
 }
@@ -296,11 +300,61 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         appendRadionuclideFields(sample, table, fit.fits, best, fields);
     if (m_optional.masses)
         appendMasses(inputs, gridUnits, radius, fields);
+    appendSigmaKinds(table, best, fields);
     std::string joined;
     for (const std::string &warning : notes)
         joined += (joined.empty() ? "" : "; ") + warning;
     fields.push_back(joined);
     return csvLine(fields);
+}
+
+std::vector<SummaryWriter::SigmaKindAge> SummaryWriter::sigmaKindAges() const
+{
+    std::vector<SigmaKindAge> ages;
+    if (!m_optional.sigmaKinds)
+        return ages;
+    if (judgesBySigma())
+        ages.push_back(
+            { ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal, "age_best" });
+    if (m_optional.concordance) {
+        const ColumnRole internal[3] = { ColumnRole::Concordance3HeSigmaInternal,
+            ColumnRole::Concordance21NeSigmaInternal, ColumnRole::Concordance38ArSigmaInternal };
+        for (std::size_t i = 0; i < concordanceNuclides().size(); ++i)
+            ages.push_back({ concordanceNuclides()[i].age, concordanceNuclides()[i].sigma,
+                internal[i], concordanceNuclides()[i].label });
+    }
+    if (m_optional.activities) {
+        ages.push_back({ ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma,
+            ColumnRole::TerrestrialAgeSigmaInternal, "terrestrial_age_best" });
+        ages.push_back({ ColumnRole::ShortExposureAge, ColumnRole::ShortExposureAgeSigma,
+            ColumnRole::ShortExposureAgeSigmaInternal, "short_exposure_age_best" });
+    }
+    if (m_optional.pairs)
+        ages.push_back({ ColumnRole::PairAge, ColumnRole::PairAgeSigma,
+            ColumnRole::PairAgeSigmaInternal, "pair_age_best" });
+    return ages;
+}
+
+void SummaryWriter::appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
+    std::vector<std::string> &fields) const
+{
+    for (const SigmaKindAge &age : sigmaKindAges()) {
+        const std::optional<std::size_t> value = table.column(age.value);
+        for (const ColumnRole role : { age.internal, age.external }) {
+            // A sample without a model uncertainty has one σ, internal and external alike.
+            const std::optional<std::size_t> sigma
+                = table.column(role) ? table.column(role) : table.column(age.external);
+            if (!best || !value || !sigma) {
+                fields.emplace_back();
+                continue;
+            }
+            // Each σ to two significant digits, as the age's own σ field rounds it.
+            const double number = table.value(*best, *value);
+            fields.push_back(std::isnan(number)
+                    ? table.text(*best, *sigma)
+                    : roundTogether(number, table.value(*best, *sigma)).sigma);
+        }
+    }
 }
 
 std::string SummaryWriter::groupHeader() const

@@ -25,6 +25,9 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
+    // A run where some sample has a model uncertainty: each age field of the line gets its
+    // internal and external σ, last before the warnings.
+    bool sigmaKinds = false;
 };
 
 // In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
@@ -102,6 +105,19 @@ private:
     static void appendConcordanceFields(const ResultTableData &table,
         std::optional<std::size_t> best, std::vector<std::string> &fields);
     // The masses of the ends of `radius` while the sample has a density, else two blanks.
+    // The internal and external σ of each age the line holds, at the best row.
+    void appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
+        std::vector<std::string> &fields) const;
+    // The ages those fields follow: the value's role, the external and the internal σ's, and
+    // the field name before "_sigma_int" / "_sigma_ext".
+    struct SigmaKindAge
+    {
+        ColumnRole value;
+        ColumnRole external;
+        ColumnRole internal;
+        const char *name;
+    };
+    std::vector<SigmaKindAge> sigmaKindAges() const;
     static void appendMasses(const CalculationInputs &inputs, const GridUnits &gridUnits,
         const ValueRange &radius, std::vector<std::string> &fields);
 

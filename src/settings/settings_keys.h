@@ -88,4 +88,8 @@ constexpr const char *kExportIncludeInputs = "export_includeInputs";
 constexpr const char *kMeteoroidDensity = "meteoroidDensity";
 constexpr const char *kDepthsInGramsPerCm2 = "depthsInGramsPerCm2";
 
+// Whether each age shows its internal σ (the measured values' alone) beside the external σ it
+// always has, once a model uncertainty is set; written only once ticked.
+constexpr const char *kShowSigmaKinds = "uncertainty_showSigmaKinds";
+
 } // namespace talveron::keys

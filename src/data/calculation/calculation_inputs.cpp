@@ -50,6 +50,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.depthsInGramsPerCm2 = settings.flag(kDepthsInGramsPerCm2);
 
     inputs.filter = ResultFilter::fromSettings(settings);
+    inputs.sigmaKinds = settings.flag(kShowSigmaKinds);
     return inputs;
 }
 

@@ -54,6 +54,9 @@ struct SharedInputs
     std::optional<double> correctionFactor;
 
     ResultFilter filter;
+
+    // Each age with its internal σ beside the external one, while a model uncertainty is set.
+    bool sigmaKinds = false;
 };
 
 // What one sample gives: its composition, what was measured on it and its density. The batch
