@@ -89,6 +89,15 @@ std::string SummaryWriter::header() const
         names.push_back(std::string(age.name) + "_sigma_int");
         names.push_back(std::string(age.name) + "_sigma_ext");
     }
+    if (m_optional.monteCarlo) {
+        names.push_back("mc_draws");
+        for (const std::string &key : monteCarloKeys())
+            for (const char *level : { "median", "p16", "p84", "p2_5", "p97_5" }) {
+                names.push_back(key + "_mc_" + level);
+                names.push_back(key + "_mc_" + level + "_se");
+            }
+        names.push_back("mc_groups");
+    }
     names.push_back("warnings");
     return csvLine(names);
 }
@@ -250,7 +259,7 @@ void SummaryWriter::appendConcordanceFields(
 
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
-    const std::vector<std::string> &warnings) const
+    const std::vector<std::string> &warnings, const SampleMonteCarlo *monteCarlo) const
 {
     const ResultTableData &table = results.table;
     const BaseColumns columns(table);
@@ -301,6 +310,7 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
     if (m_optional.masses)
         appendMasses(inputs, gridUnits, radius, fields);
     appendSigmaKinds(table, best, fields);
+    appendMonteCarlo(monteCarlo, fields);
     std::string joined;
     for (const std::string &warning : notes)
         joined += (joined.empty() ? "" : "; ") + warning;
@@ -355,6 +365,42 @@ void SummaryWriter::appendSigmaKinds(const ResultTableData &table, std::optional
                     : roundTogether(number, table.value(*best, *sigma)).sigma);
         }
     }
+}
+
+std::vector<std::string> SummaryWriter::monteCarloKeys() const
+{
+    std::vector<std::string> keys;
+    if (judgesBySigma())
+        keys.push_back("age");
+    if (m_optional.concordance)
+        keys.insert(keys.end(), { "t3", "t21", "t38" });
+    if (m_optional.activities)
+        keys.insert(keys.end(), { "terrestrial_age", "short_exposure_age" });
+    if (m_optional.pairs)
+        keys.push_back("pair_age");
+    return keys;
+}
+
+void SummaryWriter::appendMonteCarlo(
+    const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const
+{
+    if (!m_optional.monteCarlo)
+        return;
+    const std::vector<std::string> keys = monteCarloKeys();
+    fields.push_back(monteCarlo ? std::to_string(monteCarlo->completed) : std::string());
+    const NumberFormat value = NumberFormat::general(5);
+    const NumberFormat error = NumberFormat::general(2);
+    for (const std::string &key : keys) {
+        const DrawSummary *summary = monteCarlo ? monteCarlo->summary(key) : nullptr;
+        for (const Percentile *percentile : { summary ? &summary->median : nullptr,
+                 summary ? &summary->lower68 : nullptr, summary ? &summary->upper68 : nullptr,
+                 summary ? &summary->lower95 : nullptr, summary ? &summary->upper95 : nullptr }) {
+            const bool shown = percentile && summary->used > 0;
+            fields.push_back(shown ? value.text(percentile->value) : std::string());
+            fields.push_back(shown ? error.text(percentile->standardError) : std::string());
+        }
+    }
+    fields.push_back(monteCarlo ? monteCarlo->groupFractionsText() : std::string());
 }
 
 std::string SummaryWriter::groupHeader() const

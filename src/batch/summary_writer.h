@@ -4,6 +4,7 @@
 #include "data/calculation/calculation_inputs.h"
 #include "data/fit/fit_rule.h"
 #include "data/results/result_assembly.h"
+#include "pipeline/sample_monte_carlo.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct SummaryOptionalFields
     // A run where some sample has a model uncertainty: each age field of the line gets its
     // internal and external σ, last before the warnings.
     bool sigmaKinds = false;
+    // A run with --monte-carlo: the draws' percentiles of each age and the solution groups'
+    // shares, last before the warnings.
+    bool monteCarlo = false;
 };
 
 // In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
@@ -65,7 +69,8 @@ public:
     // `gridUnits` those of its reference isotope's grid.
     std::string line(const Sample &sample, const CalculationInputs &inputs,
         const AssembledResults &results, const GridUnits &gridUnits,
-        const std::vector<std::string> &warnings = {}) const;
+        const std::vector<std::string> &warnings = {},
+        const SampleMonteCarlo *monteCarlo = nullptr) const;
 
     // With --groups: one line per solution group of each sample (the rows that fit by its rule,
     // connected on the radius × depth grid), or one line without a group when none fits; with
@@ -118,6 +123,10 @@ private:
         const char *name;
     };
     std::vector<SigmaKindAge> sigmaKindAges() const;
+    // The ages whose draws the Monte Carlo fields give, by their keys ("age", "t21", ...).
+    std::vector<std::string> monteCarloKeys() const;
+    void appendMonteCarlo(
+        const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const;
     static void appendMasses(const CalculationInputs &inputs, const GridUnits &gridUnits,
         const ValueRange &radius, std::vector<std::string> &fields);
 
