@@ -479,10 +479,9 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
         return Failure { g_exceptions.inputError,
             "concentration: the concentration gives exposure ages beyond the range of numbers",
             "concentration" };
-    if (const std::optional<std::size_t> nuclide
+    if (const std::optional<Slot> concordance
         = batch::SampleEvaluator::concordanceOutOfRange(result.sample, *results)) {
-        const char *const names[] = { "3He", "21Ne", "38Ar" };
-        const std::string argument = std::string("concordance['") + names[*nuclide] + "']";
+        const std::string argument = measurementSlot(*concordance).python.value;
         return Failure { g_exceptions.inputError,
             argument + ": the concentration gives exposure ages beyond the range of numbers",
             argument };
@@ -494,7 +493,7 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     if (exposure || options.maxSigma)
         result.summarySigma = options.maxSigma.value_or(batch::kDefaultMaxSigma);
     result.jointFit = options.jointFit;
-    result.masses = result.sample.density.has_value();
+    result.masses = result.sample.inputs.meteoroidDensity.has_value();
     result.concordance = options.concordance;
     return result;
 }
@@ -609,82 +608,86 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     return std::move(std::get<Result>(outcome));
 }
 
-// A sample line as the keywords of calculate().
+// A measurement of a sample line as calculate()'s keywords named by its slot: its isotope, value,
+// a power of ten other than 0, its units and σ where the line gives them.
+void addMeasurementArguments(py::dict &arguments, const batch::Sample &sample, Slot slot)
+{
+    const MeasurementSlot &names = measurementSlot(slot);
+    const TypedMeasurement &measurement = sample.measurement(slot);
+    if (!measurement.value)
+        return;
+    const MeasurementNames &keywords = names.python;
+    if (keywords.isotope)
+        arguments[keywords.isotope] = quantityOf(names, sample.inputs);
+    arguments[keywords.value] = *measurement.value;
+    if (keywords.power && measurement.scaling.value_or(0.0) != 0.0)
+        arguments[keywords.power] = static_cast<std::int64_t>(*measurement.scaling);
+    if (measurement.units)
+        arguments[keywords.units] = *measurement.units;
+    if (measurement.sigma)
+        arguments[measurement.sigmaIsPercent ? keywords.sigmaPercent : keywords.sigma]
+            = *measurement.sigma;
+}
+
+// The concordance's slots as its one keyword: {"3He": C or (C, σ), ...}, and their shared units.
+void addConcordanceArguments(py::dict &arguments, const batch::Sample &sample)
+{
+    py::dict concordance;
+    const MeasurementSlot *withUnits = nullptr;
+    for (const MeasurementSlot &slot : measurementSlots()) {
+        const TypedMeasurement &measurement = measurementOf(slot, sample.inputs);
+        if (!slot.fixedIsotope || !measurement.value)
+            continue;
+        concordance[slot.fixedIsotope] = measurement.sigma
+            ? py::object(py::make_tuple(*measurement.value, *measurement.sigma))
+            : py::object(py::float_(*measurement.value));
+        if (measurement.units)
+            withUnits = &slot;
+    }
+    if (concordance.size() == 0)
+        return;
+    arguments["concordance"] = concordance;
+    if (withUnits)
+        arguments[withUnits->python.units] = *measurementOf(*withUnits, sample.inputs).units;
+}
+
+// A sample line as the keywords of calculate(), in the order of its keywords.
 py::dict sampleArguments(const batch::Sample &sample)
 {
     py::dict arguments;
     arguments["name"] = sample.name;
-    if (sample.profile.empty()) {
+    if (sample.profile().empty()) {
         py::dict composition;
         for (const auto &[element, abundance] : sample.composition)
             composition[py::str(element)] = toPython(abundance);
         arguments["composition"] = composition;
     } else {
-        arguments["composition"] = sample.profile;
+        arguments["composition"] = sample.profile();
     }
-    arguments["quantity"] = sample.quantity();
-    arguments["measured"] = sample.value;
-    const auto set = [&arguments](const char *key, const auto &value) {
+    const SampleInputs &inputs = sample.inputs;
+    const auto set = [&arguments](const char *key, const std::optional<double> &value) {
         if (value)
             arguments[key] = *value;
     };
-    const auto setText = [&arguments](const char *key, const std::string &value) {
-        if (!value.empty())
-            arguments[key] = value;
-    };
-    if (sample.power != 0)
-        arguments["power"] = sample.power;
-    setText("units", sample.units);
-    set("sigma", sample.sigma);
-    set("sigma_percent", sample.sigmaPercent);
-    set("model_uncertainty", sample.modelUncertaintyPercent);
-    set("model_uncertainty_ratio", sample.modelUncertaintyRatioPercent);
-    setText("age_isotope", sample.ageIsotope);
-    set("concentration", sample.concentration);
-    if (sample.concentration && sample.concentrationPower != 0)
-        arguments["concentration_power"] = sample.concentrationPower;
-    setText("concentration_units", sample.concentrationUnits);
-    set("concentration_sigma", sample.concentrationSigma);
-    set("concentration_sigma_percent", sample.concentrationSigmaPercent);
-    if (sample.concordanceCount() > 0) {
-        py::dict concordance;
-        const char *const names[] = { "3He", "21Ne", "38Ar" };
-        for (std::size_t i = 0; i < sample.concordance.size(); ++i) {
-            if (!sample.concordance[i])
-                continue;
-            if (sample.concordanceSigma[i])
-                concordance[names[i]]
-                    = py::make_tuple(*sample.concordance[i], *sample.concordanceSigma[i]);
-            else
-                concordance[names[i]] = *sample.concordance[i];
-        }
-        arguments["concordance"] = concordance;
-        setText("concordance_units", sample.concordanceUnits);
+    addMeasurementArguments(arguments, sample, Slot::Measured);
+    set("model_uncertainty", inputs.modelUncertaintyPercent);
+    set("model_uncertainty_ratio", inputs.modelUncertaintyRatioPercent);
+    addMeasurementArguments(arguments, sample, Slot::Concentration);
+    addConcordanceArguments(arguments, sample);
+    // The other slots in the order of calculate()'s keywords; a slot added later follows them.
+    std::vector<Slot> rest { Slot::Second, Slot::Activity, Slot::PairConcentration };
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        const Slot slot = static_cast<Slot>(i);
+        if (!measurementSlot(slot).fixedIsotope && slot != Slot::Measured
+            && slot != Slot::Concentration
+            && std::find(rest.begin(), rest.end(), slot) == rest.end())
+            rest.push_back(slot);
     }
-    if (sample.hasSecond()) {
-        arguments["second_quantity"] = sample.secondQuantity();
-        arguments["second"] = *sample.secondValue;
-        if (sample.secondPower != 0)
-            arguments["second_power"] = sample.secondPower;
-        setText("second_units", sample.secondUnits);
-        set("second_sigma", sample.secondSigma);
-        set("second_sigma_percent", sample.secondSigmaPercent);
-    }
-    setText("radionuclide", sample.radionuclide);
-    set("activity", sample.activity);
-    setText("activity_units", sample.activityUnits);
-    set("activity_sigma", sample.activitySigma);
-    set("activity_sigma_percent", sample.activitySigmaPercent);
-    setText("pair_stable", sample.pairStable);
-    set("pair_concentration", sample.pairConcentration);
-    if (sample.pairConcentration && sample.pairConcentrationPower != 0)
-        arguments["pair_concentration_power"] = sample.pairConcentrationPower;
-    setText("pair_concentration_units", sample.pairConcentrationUnits);
-    set("pair_concentration_sigma", sample.pairConcentrationSigma);
-    set("pair_concentration_sigma_percent", sample.pairConcentrationSigmaPercent);
-    set("pair_terrestrial_age", sample.pairTerrestrialAge);
-    set("pair_terrestrial_age_sigma", sample.pairTerrestrialAgeSigma);
-    set("density", sample.density);
+    for (const Slot slot : rest)
+        addMeasurementArguments(arguments, sample, slot);
+    set("pair_terrestrial_age", inputs.pairTerrestrialAge);
+    set("pair_terrestrial_age_sigma", inputs.pairTerrestrialAgeSigma);
+    set("density", inputs.meteoroidDensity);
     return arguments;
 }
 
