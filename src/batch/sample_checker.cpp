@@ -266,21 +266,20 @@ SampleChecker::Field SampleChecker::fieldOf(const SampleFields &record, Slot slo
 namespace {
 
 // The order in which a line's rules between fields are judged, and then its formed numbers: a
-// line with several faults is refused for the one it always was. A slot left out of a list is
-// judged after the listed ones.
-constexpr Slot kPairingOrder[]
-    = { Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar, Slot::Measured,
-          Slot::Concentration, Slot::Second, Slot::Activity, Slot::PairConcentration };
-constexpr Slot kNumbersOrder[] = { Slot::Activity, Slot::PairConcentration, Slot::Measured,
-    Slot::Concentration, Slot::Second };
-
-template <std::size_t N> std::vector<Slot> judgedInOrder(const Slot (&listed)[N])
+// line with several faults is refused for the one it always was.
+const std::vector<Slot> &pairingOrder()
 {
-    std::vector<Slot> order(std::begin(listed), std::end(listed));
-    for (std::size_t i = 0; i < kSlotCount; ++i)
-        if (std::find(order.begin(), order.end(), static_cast<Slot>(i)) == order.end())
-            order.push_back(static_cast<Slot>(i));
-    return order;
+    static const std::vector<Slot> kOrder = slotsInOrder(
+        { Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar, Slot::Measured,
+            Slot::Concentration, Slot::Second, Slot::Activity, Slot::PairConcentration });
+    return kOrder;
+}
+
+const std::vector<Slot> &numbersOrder()
+{
+    static const std::vector<Slot> kOrder = slotsInOrder({ Slot::Activity, Slot::PairConcentration,
+        Slot::Measured, Slot::Concentration, Slot::Second });
+    return kOrder;
 }
 
 // "a concentration", "an activity".
@@ -329,13 +328,11 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
         return error(
             fieldOf(record, composition->role), "neither a profile nor any abundance given");
     }
-    static const std::vector<Slot> kPairings = judgedInOrder(kPairingOrder);
-    for (const Slot slot : kPairings)
+    for (const Slot slot : pairingOrder())
         if (std::optional<InputError> rejected
             = checkPairing(record, sample, slot, sigmas[static_cast<std::size_t>(slot)]))
             return rejected;
-    static const std::vector<Slot> kNumbers = judgedInOrder(kNumbersOrder);
-    for (const Slot slot : kNumbers)
+    for (const Slot slot : numbersOrder())
         if (std::optional<InputError> rejected = checkFormedNumbers(record, sample, slot))
             return rejected;
     return std::nullopt;

@@ -142,6 +142,19 @@ const TypedMeasurement &measurementOf(const MeasurementSlot &slot, const SampleI
     return slot.measurement(const_cast<SampleInputs &>(inputs));
 }
 
+std::vector<Slot> slotsInOrder(
+    std::initializer_list<Slot> listed, std::initializer_list<Slot> excluded)
+{
+    std::vector<Slot> order(listed);
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        const Slot slot = static_cast<Slot>(i);
+        if (std::find(order.begin(), order.end(), slot) == order.end()
+            && std::find(excluded.begin(), excluded.end(), slot) == excluded.end())
+            order.push_back(slot);
+    }
+    return order;
+}
+
 namespace {
 
 const std::string kNone;

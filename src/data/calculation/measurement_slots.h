@@ -3,7 +3,9 @@
 #include "data/calculation/calculation_inputs.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace talveron {
 
@@ -86,6 +88,11 @@ constexpr std::size_t kSlotCount = 8;
 
 const std::array<MeasurementSlot, kSlotCount> &measurementSlots();
 const MeasurementSlot &measurementSlot(Slot slot);
+
+// The `listed` slots, then every other slot in the table's order but the `excluded`: where an
+// order of slots was always kept (a message, a keyword), a slot added later comes after it.
+std::vector<Slot> slotsInOrder(
+    std::initializer_list<Slot> listed, std::initializer_list<Slot> excluded = {});
 
 // A slot's parts of inputs that are only read.
 const TypedMeasurement &measurementOf(const MeasurementSlot &slot, const SampleInputs &inputs);
