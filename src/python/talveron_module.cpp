@@ -16,6 +16,7 @@
 #include "python/python_keyword_fields.h"
 #include "python/python_measurement.h"
 #include "python/python_module.h"
+#include "python/python_uncertainty.h"
 #include "settings/settings_keys.h"
 
 #include <pybind11/numpy.h>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <variant>
 
 namespace py = pybind11;
@@ -166,6 +168,7 @@ struct CalculationOptions
     bool allIsotopes = true;
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
+    bool sigmaKinds = false; // each age's internal σ beside the external one
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -182,7 +185,8 @@ struct EvaluationKey
             && sameNumber(a.correctionFactor, b.correctionFactor)
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
-            && a.companionPath == b.companionPath && profiles == other.profiles;
+            && a.companionPath == b.companionPath && a.sigmaKinds == b.sigmaKinds
+            && profiles == other.profiles;
     }
 
 private:
@@ -424,6 +428,7 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
 
     evaluation->key = key;
     evaluation->inputs = batch::runInputs(settings, std::nullopt);
+    evaluation->inputs.sigmaKinds = options.sigmaKinds;
     evaluation->maxPercent = batch::runMaxPercent(options.maxPercent, evaluation->inputs);
     batch::setRunLimits(evaluation->inputs, options.maxSigma, evaluation->maxPercent);
     if (profiles)
@@ -503,6 +508,32 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
 constexpr std::initializer_list<Slot> kOwnKeywords = { Slot::Measured, Slot::Concentration,
     Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar };
 
+// The sample drawn `draws` times on every core, each thread with an evaluator of its own, as
+// talveron-batch --monte-carlo draws the first sample of a file: from the run seed
+// drawSeed(seed, 0).
+void drawMonteCarlo(
+    DatabaseHandle::Evaluation &evaluation, Result &result, std::size_t draws, std::uint64_t seed)
+{
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (evaluation.pipeline->profiles())
+        evaluation.pipeline->profiles()->buildIndexes();
+    std::vector<std::unique_ptr<batch::SampleEvaluator>> evaluators;
+    for (unsigned i = 0; i < threads; ++i)
+        evaluators.push_back(std::make_unique<batch::SampleEvaluator>(
+            *evaluation.pipeline, evaluation.evaluator->runInputs(), false));
+    MonteCarloRequest request;
+    request.seed = drawSeed(seed, 0);
+    request.draws = draws;
+    request.threads = threads;
+    result.monteCarloSeed = seed;
+    result.monteCarlo = runSampleMonteCarlo(
+        result.inputs, result.results.table, request,
+        [&](const CalculationInputs &drawn, unsigned worker) {
+            return evaluators[worker]->evaluate(result.sample, drawn);
+        },
+        result.gridUnits.radius, result.gridUnits.depth);
+}
+
 Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
     const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
@@ -511,7 +542,9 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
     const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
     const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
-    const std::optional<double> &maxSigma, bool allIsotopes, const py::kwargs &measurements)
+    const std::optional<double> &maxSigma, bool allIsotopes, bool sigmaKinds,
+    const std::optional<std::size_t> &monteCarlo, std::uint64_t seed,
+    const py::kwargs &measurements)
 {
     SlotKeywords slots(measurements);
     KeywordFields fields;
@@ -575,6 +608,10 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.allIsotopes = allIsotopes;
     options.concordance = !concordance.is_none() || !concordanceUnits.units->is_none();
     options.companionPath = companionPathOf(companionDatabase);
+    options.sigmaKinds = sigmaKinds;
+    if (monteCarlo && *monteCarlo == 0)
+        raise(
+            g_exceptions.inputError, "monte_carlo: a number of draws of at least 1", "monte_carlo");
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
 
     std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
@@ -589,6 +626,9 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
         else
             outcome = evaluate(
                 *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+        if (Result *result = std::get_if<Result>(&outcome); result && monteCarlo)
+            drawMonteCarlo(
+                *std::get<DatabaseHandle::Evaluation *>(evaluation), *result, *monteCarlo, seed);
         said = takeLines(database.messages());
         if (!setUp)
             said.clear();
@@ -767,7 +807,15 @@ const char *const kCalculateDoc
       "max_percent (default 10) and max_sigma (default 2): the limits of the summary and "
       "of the joint fit.\n"
       "all_isotopes: with False only the measured isotopes are calculated (faster; no "
-      "rate_<isotope> columns for the others).\n\n"
+      "rate_<isotope> columns for the others).\n"
+      "sigma_kinds: with a model uncertainty, each age also gets its internal σ (the measured "
+      "values' alone; age_sigma_int, ... columns, and _sigma_int/_sigma_ext in summary()), "
+      "which suite() weighs the ages by; the σ columns always hold the external one.\n"
+      "monte_carlo, seed: draw the measured values and a model scale monte_carlo times on "
+      "every core (Result.monte_carlo: each age's median, 16/84 and 2.5/97.5 % points with "
+      "their Monte Carlo standard errors, and how often each solution group holds the best "
+      "row); the numbers are talveron-batch --monte-carlo N --seed S's for a file's first "
+      "sample, the same on any machine and thread count.\n\n"
       "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
       "The interpreter lock is released while the calculation runs; calls on one Database "
       "take turns.";
@@ -810,6 +858,9 @@ std::string calculateSignature()
     add("max_percent", ": Optional[float] = None");
     add("max_sigma", ": Optional[float] = None");
     add("all_isotopes", ": bool = True");
+    add("sigma_kinds", ": bool = False");
+    add("monte_carlo", ": Optional[int] = None");
+    add("seed", ": int = 1");
     return signature + ") -> talveron.Result";
 }
 
@@ -1053,6 +1104,7 @@ PYBIND11_MODULE(talveron, module)
     bindSolutionGroup(module);
     bindResult(module);
     bindMeasurement(module);
+    bindUncertainty(module);
 
     {
         // Its keywords as one signature, the slots' among its own, as help() has always shown.
@@ -1069,7 +1121,9 @@ PYBIND11_MODULE(talveron, module)
             py::arg("profiles") = py::none(), py::arg("name") = py::none(),
             py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
             py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
-            py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true, kDoc.c_str());
+            py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true,
+            py::arg("sigma_kinds") = false, py::arg("monte_carlo") = py::none(),
+            py::arg("seed") = 1, kDoc.c_str());
     }
 
     module.def("read_samples", &readSamples, py::arg("path"), py::arg("database"),
