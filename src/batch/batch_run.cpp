@@ -9,6 +9,7 @@
 #include "batch/sample.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
+#include "batch/suite_plot.h"
 #include "batch/summary_writer.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -589,6 +590,24 @@ int BatchRun::writeSuite(OutputSink &output)
     if (!quantity)
         return kExitOk;
     const SuiteWriter writer(*quantity, m_options.suiteOutlierSigmas);
+    if (!m_options.suitePlotPath.empty()) {
+        std::vector<double> ages;
+        std::vector<double> sigmas;
+        for (const SuiteEntry &entry : m_suiteEntries) {
+            ages.push_back(entry.age);
+            sigmas.push_back(entry.sigma);
+        }
+        SuitePlotOptions figure;
+        figure.xLabel = quantity->label + std::string(" (Ma)");
+        FileOutputSink file(m_options.suitePlotPath);
+        const std::optional<std::string> error = !file.ready()                 ? file.error()
+            : !file.write(suitePlotSvg(ageDistribution(ages, sigmas), figure)) ? file.error()
+                                                                               : file.finish();
+        if (error) {
+            complain("cannot write the suite plot to '" + m_options.suitePlotPath + "': " + *error);
+            return kExitFailed;
+        }
+    }
     const std::string text = writer.header() + writer.line(m_suiteEntries);
     if (m_options.suiteOutputPath.empty()) {
         output.write(text);

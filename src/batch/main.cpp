@@ -212,6 +212,11 @@ int main(int argc, char **argv)
     app.add_option("--suite-output", options.suiteOutputPath,
            "write the suite's statistics into FILE instead of after the samples")
         ->option_text("FILE");
+    app.add_option("--suite-plot", options.suitePlotPath,
+           "draw the suite's ages as an SVG figure of one journal column (84 x 60 mm): their "
+           "adaptive kernel density estimate, a histogram and a rug")
+        ->needs("--suite")
+        ->option_text("FILE");
     app.add_option("--suite-outlier-sigmas", options.suiteOutlierSigmas,
            "an age further than K sigma from the weighted mean is an outlier (default 2)")
         ->check(finiteNumber())

@@ -37,19 +37,20 @@ std::string joined(const std::vector<std::string> &names)
 const std::vector<SuiteQuantity> &suiteQuantities()
 {
     static const std::vector<SuiteQuantity> quantities = {
-        { "age", ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal, false },
+        { "age", ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal, false,
+            "Exposure age" },
         { "t3", ColumnRole::Concordance3He, ColumnRole::Concordance3HeSigma,
-            ColumnRole::Concordance3HeSigmaInternal, false },
+            ColumnRole::Concordance3HeSigmaInternal, false, "Exposure age T3" },
         { "t21", ColumnRole::Concordance21Ne, ColumnRole::Concordance21NeSigma,
-            ColumnRole::Concordance21NeSigmaInternal, false },
+            ColumnRole::Concordance21NeSigmaInternal, false, "Exposure age T21" },
         { "t38", ColumnRole::Concordance38Ar, ColumnRole::Concordance38ArSigma,
-            ColumnRole::Concordance38ArSigmaInternal, false },
+            ColumnRole::Concordance38ArSigmaInternal, false, "Exposure age T38" },
         { "terrestrial_age", ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma,
-            ColumnRole::TerrestrialAgeSigmaInternal, false },
+            ColumnRole::TerrestrialAgeSigmaInternal, false, "Terrestrial age" },
         { "short_exposure_age", ColumnRole::ShortExposureAge, ColumnRole::ShortExposureAgeSigma,
-            ColumnRole::ShortExposureAgeSigmaInternal, false },
+            ColumnRole::ShortExposureAgeSigmaInternal, false, "Short-exposure age" },
         { "pair_age", ColumnRole::PairAge, ColumnRole::PairAgeSigma,
-            ColumnRole::PairAgeSigmaInternal, true },
+            ColumnRole::PairAgeSigmaInternal, true, "Pair exposure age" },
     };
     return quantities;
 }

@@ -19,6 +19,7 @@ struct SuiteQuantity
     ColumnRole sigma; // external while a model uncertainty is set, the only σ otherwise
     ColumnRole internal;
     bool ratioModel; // the model term is the ratios' (a pair age), not the rates'
+    const char *label; // in words, for a figure's axis: "Exposure age"
 };
 const std::vector<SuiteQuantity> &suiteQuantities();
 const SuiteQuantity *suiteQuantity(const std::string &name);
