@@ -73,28 +73,45 @@ py::dict suiteStatisticsOf(const py::object &agesGiven, const py::object &sigmas
     return statisticsDict(*stats, options.model);
 }
 
+const batch::SuiteQuantity &quantityNamed(const std::string &name)
+{
+    const batch::SuiteQuantity *quantity = batch::suiteQuantity(name);
+    if (!quantity)
+        throw py::value_error(
+            "quantity: one of " + batch::suiteQuantityNames() + ", not '" + name + "'");
+    return *quantity;
+}
+
+batch::SuiteEntry entryOf(const Result *result, const batch::SuiteQuantity &quantity)
+{
+    if (!result)
+        throw py::type_error("results: a list of talveron.Result");
+    // With a model uncertainty only the internal column holds the measured values' σ.
+    const ResultTableData &table = result->results.table;
+    const bool model = (quantity.ratioModel ? result->inputs.modelUncertaintyRatioPercent
+                                            : result->inputs.modelUncertaintyPercent)
+                           .has_value();
+    if (model && table.column(quantity.value) && !table.column(quantity.internal))
+        throw py::value_error(result->sample.name
+            + ": a model uncertainty without the internal sigma; calculate with "
+              "sigma_kinds=True");
+    return batch::suiteEntry(result->sample.name, table, quantity, result->inputs);
+}
+
+py::tuple suiteEntryOf(const Result *result, const std::string &quantityName)
+{
+    const batch::SuiteEntry entry = entryOf(result, quantityNamed(quantityName));
+    return py::make_tuple(entry.age, entry.sigma,
+        entry.modelPercent ? py::object(py::float_(*entry.modelPercent)) : py::object(py::none()));
+}
+
 py::dict suiteOf(const std::vector<const Result *> &results, const std::string &quantityName,
     double outlierSigmas)
 {
-    const batch::SuiteQuantity *quantity = batch::suiteQuantity(quantityName);
-    if (!quantity)
-        throw py::value_error(
-            "quantity: one of " + batch::suiteQuantityNames() + ", not '" + quantityName + "'");
+    const batch::SuiteQuantity *quantity = &quantityNamed(quantityName);
     std::vector<batch::SuiteEntry> entries;
-    for (const Result *result : results) {
-        if (!result)
-            throw py::type_error("results: a list of talveron.Result");
-        // With a model uncertainty only the internal column holds the measured values' σ.
-        const ResultTableData &table = result->results.table;
-        const bool model = (quantity->ratioModel ? result->inputs.modelUncertaintyRatioPercent
-                                                 : result->inputs.modelUncertaintyPercent)
-                               .has_value();
-        if (model && table.column(quantity->value) && !table.column(quantity->internal))
-            throw py::value_error(result->sample.name
-                + ": a model uncertainty without the internal sigma; calculate with "
-                  "sigma_kinds=True");
-        entries.push_back(batch::suiteEntry(result->sample.name, table, *quantity, result->inputs));
-    }
+    for (const Result *result : results)
+        entries.push_back(entryOf(result, *quantity));
     const batch::SuiteWriter writer(*quantity, outlierSigmas);
     const std::optional<SuiteStatistics> stats = writer.statistics(entries);
     if (!stats)
@@ -245,6 +262,10 @@ void bindUncertainty(py::module_ &module)
         "calculate(..., sigma_kinds=True). The dict of suite_statistics() with outliers and "
         "skipped_samples as sample names (outlier_indices, skipped as positions), and "
         "quantity, samples, ages and sigmas (numpy arrays) for plot_suite().");
+    module.def("suite_entry", &suiteEntryOf, py::arg("result"), py::arg("quantity") = "age",
+        "What suite() takes of one Result: (age, internal sigma, model uncertainty %) of "
+        "`quantity` at its best row, nan without them; plain numbers for gathering results "
+        "from other processes (examples/dask_suite.py).");
     module.def("age_distribution", &ageDistributionOf, py::arg("ages"),
         py::arg("sigmas") = py::none(),
         "The data of an age-distribution figure: x and density (the adaptive kernel density "
