@@ -87,6 +87,7 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     progress_draws->setToolTip(tr("Draws done of the run"));
     progress_draws->setFormat(tr("%v of %m draws"));
     progress_draws->setValue(0);
+    progress_draws->setTextVisible(false);
     label_result = new QLabel(body);
     label_result->setWordWrap(true);
     label_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -189,6 +190,7 @@ bool MonteCarloGroup::run(std::size_t draws, std::uint64_t seed)
     m_cancel->store(false);
     progress_draws->setRange(0, static_cast<int>(std::min<std::size_t>(draws, 10000000)));
     progress_draws->setValue(0);
+    progress_draws->setTextVisible(true);
     label_result->setText(tr("Drawing…"));
     if (!m_watcher) {
         m_watcher = new QFutureWatcher<std::optional<SampleMonteCarlo>>(this);
