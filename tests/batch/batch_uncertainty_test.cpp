@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -156,6 +157,23 @@ TEST_F(BatchUncertaintyTest, SuiteIntoAFileOfItsOwn)
         "rock.json", "--suite", "age", "--suite-output", "suite.csv" });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("refusing to write the output to 'suite.csv'"), std::string::npos);
+}
+
+// The figure of the suite's ages: the file, its provenance line, and only with a suite.
+TEST_F(BatchUncertaintyTest, SuitePlotIntoAnSvgFile)
+{
+    suiteRun({ "--suite", "age", "--suite-plot", "ages.svg" });
+    const std::string svg = readFile(dir.file("ages.svg"));
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("Age distribution of 4 ages"), std::string::npos);
+    EXPECT_NE(svg.find(">Exposure age (Ma)</text>"), std::string::npos);
+    const ToolRun named = run({ "suite.csv", "--database", "noblegases_flat.json", "--profiles",
+        "rock.json", "--suite", "age", "--suite-plot", "ages.svg" });
+    EXPECT_NE(named.out.find("# suite plot: ages.svg\n"), std::string::npos);
+    const ToolRun alone = run({ "suite.csv", "--database", "noblegases_flat.json", "--profiles",
+        "rock.json", "--suite-plot", "other.svg" });
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.svg")));
 }
 
 // A sample without the suite's age is listed as left out, not counted.
