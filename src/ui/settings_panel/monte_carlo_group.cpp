@@ -35,8 +35,10 @@ std::vector<std::string> isotopesOf(const CalculationInputs &inputs)
              &inputs.secondIsotopeB, &inputs.radionuclide, &inputs.pairStable })
         if (!name->empty())
             isotopes.push_back(*name);
-    for (const char *concordance : { "3He", "21Ne", "38Ar" })
-        isotopes.push_back(concordance);
+    const char *const concordance[] = { "3He", "21Ne", "38Ar" };
+    for (std::size_t i = 0; i < inputs.concordance.size(); ++i)
+        if (inputs.concordance[i].value)
+            isotopes.push_back(concordance[i]);
     return isotopes;
 }
 
