@@ -92,7 +92,16 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
         inputs.add("the companion database", joinPath(absolutePath(m_programDirectory), companion));
     inputs.add("the profile repository", settings.text(keys::kProfilePath));
     inputs.add("the settings file", m_options.settingsPath);
-    // The suite's files are never the run's inputs either.
+    // The suite's files are never the run's inputs either, nor the output or each other.
+    const std::string *written[]
+        = { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath };
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = i + 1; j < 3; ++j)
+            if (!written[i]->empty() && !written[j]->empty()
+                && (*written[i] == *written[j] || sameFile(*written[i], *written[j]))) {
+                complain("refusing to write two outputs to '" + *written[j] + "'");
+                return kExitFailed;
+            }
     for (const std::string *path :
         { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath }) {
         if (path->empty())

@@ -157,6 +157,11 @@ TEST_F(BatchUncertaintyTest, SuiteIntoAFileOfItsOwn)
         "rock.json", "--suite", "age", "--suite-output", "suite.csv" });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("refusing to write the output to 'suite.csv'"), std::string::npos);
+    // Nor over the samples' output.
+    const ToolRun twice = run({ "suite.csv", "--database", "noblegases_flat.json", "--profiles",
+        "rock.json", "--suite", "age", "--suite-output", "out.csv", "-o", "out.csv" });
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.err.find("refusing to write two outputs to 'out.csv'"), std::string::npos);
 }
 
 // The figure of the suite's ages: the file, its provenance line, and only with a suite.
