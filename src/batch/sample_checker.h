@@ -80,6 +80,7 @@ private:
         PairTerrestrialAge,
         PairTerrestrialAgeSigma,
         Density,
+        CompositionSigma,
     };
     // The parts of a measurement that a samples file's columns give.
     enum class Part { None, Isotope, Value, Power, Units, Sigma, SigmaPercent };

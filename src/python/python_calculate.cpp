@@ -193,8 +193,8 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
     const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
     const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
-    const std::optional<double> &maxSigma, bool allIsotopes, bool sigmaKinds,
-    const std::optional<std::size_t> &monteCarlo, std::uint64_t seed,
+    const std::optional<double> &maxSigma, bool allIsotopes, const py::object &compositionSigma,
+    bool sigmaKinds, const std::optional<std::size_t> &monteCarlo, std::uint64_t seed,
     const py::kwargs &measurements)
 {
     SlotKeywords slots(measurements);
@@ -241,6 +241,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     add("pair_terrestrial_age", pairTerrestrialAge, "pair_terrestrial_age");
     add("pair_terrestrial_age_sigma", pairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
     add("density", density, "density");
+    add("composition_sigma_percent", compositionSigma, "composition_sigma");
     addConcordanceFields(fields, concordance);
     const MeasurementSlot &concordanceSlot = measurementSlot(Slot::Concordance3He);
     const MeasurementKeywords concordanceUnits = slots.of(Slot::Concordance3He);
@@ -335,6 +336,8 @@ const char *const kCalculateDoc
       "of the joint fit.\n"
       "all_isotopes: with False only the measured isotopes are calculated (faster; no "
       "rate_<isotope> columns for the others).\n"
+      "composition_sigma: one relative 1σ of every abundance, % (independent); the exposure "
+      "age's σ then holds the composition's part of the rate's σ, (f_k p_k − P)/S · σ_k.\n"
       "sigma_kinds: with a model uncertainty, each age also gets its internal σ (the measured "
       "values' alone; age_sigma_int, ... columns, and _sigma_int/_sigma_ext in summary()), "
       "which suite() weighs the ages by; the σ columns always hold the external one.\n"
@@ -385,6 +388,7 @@ std::string calculateSignature()
     add("max_percent", ": Optional[float] = None");
     add("max_sigma", ": Optional[float] = None");
     add("all_isotopes", ": bool = True");
+    add("composition_sigma");
     add("sigma_kinds", ": bool = False");
     add("monte_carlo", ": Optional[int] = None");
     add("seed", ": int = 1");
@@ -411,8 +415,8 @@ void bindCalculate(py::module_ &module)
             py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
             py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
             py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true,
-            py::arg("sigma_kinds") = false, py::arg("monte_carlo") = py::none(),
-            py::arg("seed") = 1, kDoc.c_str());
+            py::arg("composition_sigma") = py::none(), py::arg("sigma_kinds") = false,
+            py::arg("monte_carlo") = py::none(), py::arg("seed") = 1, kDoc.c_str());
     }
 }
 

@@ -252,6 +252,46 @@ TEST_F(BatchUncertaintyTest, InternalAndExternalSigmaFields)
     EXPECT_EQ(dataLines(noModel.out), dataLines(neither.out));
 }
 
+// composition_sigma_percent: one relative σ of every abundance. With Mg and O at 50 % each the
+// rate's σ is r/√2 of it, so 7.0 ± 0.2 Ma with r = 10 % has σT = 7·√((0.2/7)² + 0.005) = 0.53 Ma.
+TEST_F(BatchUncertaintyTest, CompositionSigmaColumn)
+{
+    file("noblegases_flat.json", kFlatDatabase);
+    file("rock.json", R"({"Rock": {"Mg": 50.0, "O": 50.0}})");
+    const std::string header = "sample,quantity,value,power,units,sigma,profile,age_isotope,"
+                               "concentration,concentration_power,concentration_sigma,"
+                               "composition_sigma_percent\n";
+    struct Case
+    {
+        const char *name;
+        const char *line;
+        int exitCode;
+        const char *sigma; // age_best_sigma; or a part of the message
+    };
+    const Case cases[] = {
+        { "10 %", "S1,21Ne,0.5,-9,ccSTP/g/Ma,0.05,Rock,21Ne,3.5,-9,0.1,10\n", 0, "0.53" },
+        { "blank: as before", "S1,21Ne,0.5,-9,ccSTP/g/Ma,0.05,Rock,21Ne,3.5,-9,0.1,\n", 0, "0.20" },
+        { "negative", "S1,21Ne,0.5,-9,ccSTP/g/Ma,0.05,Rock,21Ne,3.5,-9,0.1,-1\n", 2,
+            "composition sigma" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        file("composition.csv", header + row.line);
+        const ToolRun result = run({ "composition.csv", "--database", "noblegases_flat.json",
+            "--profiles", "rock.json", "--no-header" });
+        EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+        if (row.exitCode != 0) {
+            EXPECT_NE(result.err.find(row.sigma), std::string::npos) << result.err;
+            continue;
+        }
+        const std::vector<std::string> lines = dataLines(result.out);
+        ASSERT_EQ(lines.size(), 2u);
+        auto record = records(lines[0], { lines[1] }).front();
+        EXPECT_EQ(record["age_best"], "7.00");
+        EXPECT_EQ(record["age_best_sigma"], row.sigma);
+    }
+}
+
 // The draws of one sample run on every thread; the numbers do not depend on how many.
 TEST_F(BatchUncertaintyTest, MonteCarloTheSameOnAnyThreadCount)
 {

@@ -7,6 +7,7 @@
 #include "data_test_support.h"
 #include "result_example_inputs.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,65 @@ TEST(InternalSigmaColumnsTest, ExposureAgeCells)
         EXPECT_NE(table.description(*external).note.find("external"), std::string::npos);
         // Right after the age columns, before the isotopes' rates.
         EXPECT_EQ(*internal, *external + 1);
+    }
+}
+
+// One relative σ r of every abundance: with Mg and O (which has no rates) at 50 % each,
+// P = p/2, ∂P/∂c_Mg = (p − P)/S = +P/S and ∂P/∂c_O = −P/S, so σ_P/P = r·√(0.5² + 0.5²) = r/√2.
+// A composition of one element gives P = p whatever its abundance: no σ from it at all.
+TEST(InternalSigmaColumnsTest, CompositionSigmaEntersTheAgesSigma)
+{
+    struct Case
+    {
+        const char *name;
+        const char *profile;
+        Fields settings;
+        double external; // σT/T
+        double internal; // σT/T of the internal column; < 0: no such column
+    };
+    const Fields kinds = { { keys::kShowSigmaKinds, JsonValue(true) } };
+    const double r = 0.1 / std::sqrt(2.0);
+    const std::vector<Case> cases = {
+        { "composition alone", R"({"H-Chondrite": {"Mg": 50.0, "O": 50.0}})",
+            with(kAge, { { keys::kCompositionSigmaPercent, JsonValue(10.0) } }), r, -1 },
+        { "with 10 % of C", R"({"H-Chondrite": {"Mg": 50.0, "O": 50.0}})",
+            with(kAge,
+                { { keys::kCompositionSigmaPercent, JsonValue(10.0) },
+                    { keys::kConcentrationSigma, JsonValue(0.2) } }),
+            std::sqrt(0.01 + r * r), -1 },
+        { "internal, the model's part external only", R"({"H-Chondrite": {"Mg": 50.0, "O": 50.0}})",
+            with(with(kAge, kinds),
+                { { keys::kCompositionSigmaPercent, JsonValue(10.0) },
+                    { keys::kConcentrationSigma, JsonValue(0.2) },
+                    { keys::kModelUncertaintyPercent, JsonValue(10.0) } }),
+            std::sqrt(0.02 + r * r), std::sqrt(0.01 + r * r) },
+        { "one element: nothing from the composition", R"({"H-Chondrite": {"Mg": 100.0}})",
+            with(kAge,
+                { { keys::kCompositionSigmaPercent, JsonValue(10.0) },
+                    { keys::kConcentrationSigma, JsonValue(0.2) } }),
+            0.1, -1 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Inputs in = exampleInputs();
+        in.profiles = parsedObject(row.profile);
+        for (const auto &[key, value] : row.settings)
+            in.settings.set(key, value);
+        const std::optional<AssembledResults> results = assemble(in);
+        ASSERT_TRUE(results);
+        const ResultTableData &table = results->table;
+        const std::optional<std::size_t> age = table.column(ColumnRole::Age);
+        const std::optional<std::size_t> sigma = table.column(ColumnRole::AgeSigma);
+        const std::optional<std::size_t> internal = table.column(ColumnRole::AgeSigmaInternal);
+        ASSERT_TRUE(age && sigma);
+        ASSERT_EQ(internal.has_value(), row.internal >= 0);
+        for (std::size_t i = 0; i < table.data.rowCount(); ++i) {
+            const double t = table.value(i, *age);
+            EXPECT_NEAR(table.value(i, *sigma), t * row.external, 1e-12 * t) << "row " << i;
+            if (internal) {
+                EXPECT_NEAR(table.value(i, *internal), t * row.internal, 1e-12 * t) << "row " << i;
+            }
+        }
     }
 }
 

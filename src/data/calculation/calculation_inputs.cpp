@@ -61,6 +61,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.secondIsotopeB = settings.text(kSecondIsotopeB);
     inputs.modelUncertaintyPercent = settings.number(kModelUncertaintyPercent);
     inputs.modelUncertaintyRatioPercent = settings.number(kModelUncertaintyRatioPercent);
+    inputs.compositionSigmaPercent = settings.number(kCompositionSigmaPercent);
     // A find's terrestrial age for the pair: a time with its σ, no measurement of a slot.
     inputs.pairTerrestrialAge = settings.number(kPairTerrestrialAge);
     inputs.pairTerrestrialAgeSigma = settings.number(kPairTerrestrialAgeSigma);

@@ -1,6 +1,7 @@
 #include "data/results/internal_sigma_columns.h"
 
 #include "data/exposure/age_concordance.h"
+#include "data/exposure/composition_sigma.h"
 #include "data/exposure/exposure_columns.h"
 #include "data/exposure/exposure_inputs.h"
 #include "data/radionuclides/radionuclide_columns.h"
@@ -56,6 +57,10 @@ std::vector<InternalSigmaColumn> internalSigmaColumns(const CalculationInputs &i
         const IsotopeEntry *entry = database->isotope(exposure.concentration->isotope);
         ExposureColumns extra = ExposureColumns::build(
             exposure, measured, entry ? entry->commonRateUnits() : std::nullopt, results, rows);
+        // The composition is measured: its part is internal.
+        if (const std::optional<std::vector<double>> composition = compositionRelativeSigma(
+                measured, profile_data, database, exposure.concentration->isotope, rows))
+            addCompositionSigma(extra, *composition);
         if (extra.age) {
             std::vector<double> sigmas
                 = extra.ageSigma ? extra.ageSigma->values : zerosWhereNumbers(extra.age->values);

@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "data/database/companion_database.h"
 #include "data/exposure/age_concordance.h"
+#include "data/exposure/composition_sigma.h"
 #include "data/exposure/exposure_columns.h"
 #include "data/exposure/exposure_inputs.h"
 #include "data/exposure/meteoroid_mass.h"
@@ -278,14 +279,18 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
 
 // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
 void addExposureColumns(TableBuilder &table, const ExposureInputs &exposure,
-    const CalculationInputs &inputs, const Database &database, const CalculationResults &results,
-    std::size_t rows)
+    const CalculationInputs &inputs, const std::optional<JsonObject> &profile_data,
+    const std::optional<Database> &database, const CalculationResults &results, std::size_t rows)
 {
     const IsotopeEntry *ageIsotope
-        = exposure.concentration ? database.isotope(exposure.concentration->isotope) : nullptr;
+        = exposure.concentration ? database->isotope(exposure.concentration->isotope) : nullptr;
     const std::optional<std::string> ageRateUnits
         = ageIsotope ? ageIsotope->commonRateUnits() : std::nullopt;
     ExposureColumns extra = ExposureColumns::build(exposure, inputs, ageRateUnits, results, rows);
+    if (exposure.concentration)
+        if (const std::optional<std::vector<double>> composition = compositionRelativeSigma(
+                inputs, profile_data, database, exposure.concentration->isotope, rows))
+            addCompositionSigma(extra, *composition);
     const std::string quantity
         = inputs.ratiometric ? inputs.isotopeA + "/" + inputs.isotopeB : inputs.isotopeA;
     if (extra.sigmaDistance)
@@ -714,7 +719,7 @@ std::optional<AssembledResults> assembleResults(const CalculationInputs &inputs,
     TableBuilder builder(11 + results.elemental_pr.size());
     addBaseColumns(builder, inputs, *grid, pr, myPR);
     const ExposureInputs exposure = ExposureInputs::from(inputs, results.myPR);
-    addExposureColumns(builder, exposure, inputs, *database, results, rows);
+    addExposureColumns(builder, exposure, inputs, profile_data, database, results, rows);
     const std::optional<SecondMeasurement> second = SecondMeasurement::from(inputs);
     if (second)
         addSecondColumns(builder, *second, exposure, results, rows);
