@@ -100,6 +100,7 @@ Optional uncertainty and exposure-age columns (blank: not given):
   concentration_power    its power of ten (default 0)
   concentration_units    ccSTP/g (default) or atoms/g
   concentration_sigma, concentration_sigma_percent   its 1σ
+  composition_sigma_percent  1σ of every abundance, % (enters the age's σ)
 Optional second measurement that the rows must fit too (blank: not given):
   second_quantity, second_value  an isotope or a ratio, and its measured value
   second_power, second_units     its power of ten (default 0) and units

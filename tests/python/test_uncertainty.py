@@ -123,6 +123,28 @@ class SigmaKindsTest(unittest.TestCase):
         self.assertNotIn("age_best_sigma_int", plain.summary())
 
 
+class CompositionSigmaTest(unittest.TestCase):
+
+    def test_the_composition_adds_to_the_age_sigma_as_in_the_batch_tool(self):
+        database = talveron.Database(NOBLE)
+        profiles = talveron.Profiles(PROFILES)
+        sample = talveron.read_samples(EXPOSURE, database, profiles=profiles)[1]  # L-11
+        plain = talveron.calculate(database, profiles=profiles, **sample)
+        drawn = talveron.calculate(database, profiles=profiles, **sample, composition_sigma=5)
+        numpy.testing.assert_array_equal(plain["age"], drawn["age"])
+        self.assertTrue(numpy.all(drawn["age_sigma"] > plain["age_sigma"]))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "samples.csv")
+            with open(EXPOSURE, encoding="utf-8") as source:
+                lines = source.read().splitlines()
+            with open(path, "w", encoding="utf-8") as target:
+                target.write(lines[0] + ",composition_sigma_percent\n")
+                target.write(lines[2] + ",5\n")
+            tables = batch_tables(path, "--database", NOBLE, "--profiles", PROFILES,
+                                  "--max-sigma", "2")
+        self.assertEqual(drawn.summary()["age_best_sigma"], tables[0][0]["age_best_sigma"])
+
+
 class MonteCarloTest(unittest.TestCase):
 
     def test_the_batch_tools_numbers_for_the_first_sample(self):

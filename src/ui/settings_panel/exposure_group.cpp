@@ -124,7 +124,8 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
 
     _show_stored_values();
     fold_unless_given(keys());
-    if (settings.flag(talveron::keys::kShowSigmaKinds))
+    if (settings.flag(talveron::keys::kShowSigmaKinds)
+        || settings.number(talveron::keys::kCompositionSigmaPercent))
         set_folded(false);
     follow_database({}, QString());
 }

@@ -74,6 +74,11 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
         this->settings().set(kShowSigmaKinds, JsonValue(checked));
         emit changed();
     });
+    numerical_composition_sigma = _number_field(talveron::keys::kCompositionSigmaPercent, 100.0, 4,
+        tr("One relative 1σ of every abundance of the composition, in % (independent): the "
+           "exposure age's σ then holds the composition's part of the rate's σ, in Ma; an element "
+           "whose rate equals the bulk rate adds nothing, one without rates (O) counts through "
+           "the total; empty: none"));
     numerical_draws = new QLineEdit(QStringLiteral("10000"), body);
     numerical_draws->setToolTip(tr("How many times the measured values (each with its own σ) "
                                    "and a model scale s ~ N(1, u) are drawn; 1 to 10,000,000"));
@@ -98,6 +103,7 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
 
     QVBoxLayout *layout = body_layout();
     layout->addWidget(checkbox_sigma_kinds);
+    layout->addLayout(_row(tr("Composition 1σ (%):"), { numerical_composition_sigma }));
     layout->addLayout(_row(tr("Draws:"), { numerical_draws }));
     layout->addLayout(_row(tr("Seed:"), { numerical_seed }));
     QHBoxLayout *buttons = new QHBoxLayout;
@@ -108,6 +114,7 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     layout->addWidget(label_result);
 
     checkbox_sigma_kinds->setAccessibleName(tr("Internal and external σ of each age"));
+    numerical_composition_sigma->setAccessibleName(tr("Composition 1σ (%)"));
     numerical_draws->setAccessibleName(tr("Monte Carlo draws"));
     numerical_seed->setAccessibleName(tr("Monte Carlo seed"));
     button_run->setAccessibleName(tr("Run Monte Carlo"));
@@ -116,6 +123,7 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     label_result->setAccessibleName(tr("Monte Carlo result"));
     _name_controls({
         { checkbox_sigma_kinds, "checkbox_sigma_kinds" },
+        { numerical_composition_sigma, "numerical_composition_sigma" },
         { numerical_draws, "numerical_monte_carlo_draws" },
         { numerical_seed, "numerical_monte_carlo_seed" },
         { button_run, "button_monte_carlo_run" },
@@ -127,7 +135,9 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     connect(button_run, &QPushButton::clicked, this, &MonteCarloGroup::_start_from_fields);
     connect(button_cancel, &QPushButton::clicked, this, &MonteCarloGroup::cancel);
     checkbox_sigma_kinds->setChecked(this->settings().flag(kShowSigmaKinds));
-    set_folded(!this->settings().flag(kShowSigmaKinds));
+    numerical_composition_sigma->setText(_number_text(talveron::keys::kCompositionSigmaPercent));
+    set_folded(!this->settings().flag(kShowSigmaKinds)
+        && !this->settings().number(talveron::keys::kCompositionSigmaPercent));
     _enable_controls();
 }
 

@@ -42,6 +42,7 @@ signals:
 
 private:
     QCheckBox *checkbox_sigma_kinds = nullptr;
+    QLineEdit *numerical_composition_sigma = nullptr;
     QLineEdit *numerical_draws = nullptr;
     QLineEdit *numerical_seed = nullptr;
     QPushButton *button_run = nullptr;

@@ -39,9 +39,9 @@ TEST_F(MonteCarloGroupTest, FoldedInsideTheExposureGroupAndStoresItsBoxOnceTicke
     MonteCarloGroup &monteCarlo = group();
     EXPECT_TRUE(monteCarlo.is_folded());
     EXPECT_FALSE(panel->findChild<QCheckBox *>("checkbox_sigma_kinds")->isChecked());
-    for (const char *name :
-        { "checkbox_sigma_kinds", "numerical_monte_carlo_draws", "numerical_monte_carlo_seed",
-            "button_monte_carlo_run", "button_monte_carlo_cancel", "progress_monte_carlo" }) {
+    for (const char *name : { "checkbox_sigma_kinds", "numerical_composition_sigma",
+             "numerical_monte_carlo_draws", "numerical_monte_carlo_seed", "button_monte_carlo_run",
+             "button_monte_carlo_cancel", "progress_monte_carlo" }) {
         QWidget *control = panel->findChild<QWidget *>(name);
         ASSERT_TRUE(control) << name;
         EXPECT_FALSE(control->toolTip().isEmpty()) << name;
