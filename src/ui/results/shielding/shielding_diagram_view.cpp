@@ -54,6 +54,20 @@ QList<QRect> measuredBoxes(const PlotCanvas &canvas, const ShieldingDiagram &dia
     return boxes;
 }
 
+// The box of a depth label beside its point: to the right, above it at the surface and below
+// it at the deepest row.
+QRect labelBox(const QPoint &at, const QSize &text, const QMargins &padding, bool surface)
+{
+    QRect box(QPoint(0, 0),
+        text + QSize(padding.left() + padding.right(), padding.top() + padding.bottom()));
+    box.moveLeft(at.x());
+    if (surface)
+        box.moveBottom(at.y());
+    else
+        box.moveTop(at.y());
+    return box;
+}
+
 // The dot at an end of a curve, where no other end's label goes.
 struct CurveEnd
 {
@@ -471,14 +485,7 @@ void ShieldingDiagramView::addDepthLabels()
             const bool surface = i == 0;
             const QPoint at(qRound(canvas->xAxis->coordToPixel(curve.x[i])),
                 qRound(canvas->yAxis->coordToPixel(curve.y[i])));
-            QRect box(QPoint(0, 0),
-                metrics.size(0, text)
-                    + QSize(padding.left() + padding.right(), padding.top() + padding.bottom()));
-            box.moveLeft(at.x());
-            if (surface)
-                box.moveBottom(at.y());
-            else
-                box.moveTop(at.y());
+            const QRect box = labelBox(at, metrics.size(0, text), padding, surface);
             // A label cut by the axes' edge is left out, as one that crowds another.
             const bool crowded = laidOut
                 && (!axesRect.contains(box)
