@@ -291,6 +291,28 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     if (rows.empty())
         return QTableView::sizeHintForColumn(column);
 
+    ColumnMeasure measure = _column_measure(column, rows);
+    if (m_measures.size() != static_cast<std::size_t>(columnCount()))
+        m_measures.resize(static_cast<std::size_t>(columnCount()));
+    ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
+    // Compared bit for bit, so that NaN counts as the same number.
+    const bool unchanged = last.cellFormats == measure.cellFormats && last.style == measure.style
+        && last.fontKey == measure.fontKey && last.format == measure.format
+        && last.bold == measure.bold && last.values.size() == measure.values.size()
+        && std::memcmp(
+               last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
+            == 0;
+    if (unchanged)
+        return showGrid() ? last.hint + 1 : last.hint;
+
+    measure.hint = _widest_cell(column, rows, measure);
+    last = std::move(measure);
+    return showGrid() ? last.hint + 1 : last.hint;
+}
+
+ProductionRateTable::ColumnMeasure ProductionRateTable::_column_measure(
+    int column, const std::vector<int> &rows) const
+{
     ColumnMeasure measure;
     measure.format = m_model->format(column);
     measure.values.reserve(rows.size());
@@ -307,19 +329,12 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     }
     measure.fontKey = font().key();
     measure.style = style();
-    if (m_measures.size() != static_cast<std::size_t>(columnCount()))
-        m_measures.resize(static_cast<std::size_t>(columnCount()));
-    ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
-    // Compared bit for bit, so that NaN counts as the same number.
-    const bool unchanged = last.cellFormats == measure.cellFormats && last.style == measure.style
-        && last.fontKey == measure.fontKey && last.format == measure.format
-        && last.bold == measure.bold && last.values.size() == measure.values.size()
-        && std::memcmp(
-               last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
-            == 0;
-    if (unchanged)
-        return showGrid() ? last.hint + 1 : last.hint;
+    return measure;
+}
 
+int ProductionRateTable::_widest_cell(
+    int column, const std::vector<int> &rows, const ColumnMeasure &measure) const
+{
     // Each text is measured in the font it is drawn in: the model's font for the cell, or the
     // view's.
     const QFont regular = font();
@@ -328,7 +343,7 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     if (!m_model->has_joint_fit())
         bold = regular;
     const std::array<QFont, 2> fonts = { regular, bold };
-    measure.hint = 0;
+    int hint = 0;
     for (std::size_t f = 0; f < fonts.size(); ++f) {
         const TextWidths widths { QFontMetrics(fonts[f]) };
         std::string widestText;
@@ -353,11 +368,10 @@ int ProductionRateTable::sizeHintForColumn(int column) const
         option.fontMetrics = QFontMetrics(fonts[f]);
         option.text = QString::fromLatin1(widestText);
         option.features |= QStyleOptionViewItem::HasDisplay;
-        measure.hint = std::max(measure.hint,
+        hint = std::max(hint,
             style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
     }
-    last = std::move(measure);
-    return showGrid() ? last.hint + 1 : last.hint;
+    return hint;
 }
 
 void ProductionRateTable::set_filter_source(std::function<talveron::ResultFilter()> source)
