@@ -994,7 +994,10 @@ private:
             from = found + 1;
         }
         ValueBuilder builder(m_text, m_options.numberArraysAsColumns, nullptr, 2);
-        builder.limitStoreTo((stretch.end - stretch.begin) / 2 + 16);
+        // Room for the numbers a stretch of data usually holds (about ten bytes each); more is
+        // taken when they need it. Room for every number it could hold would be four times its
+        // text, and memory is cleared a large page at a time where it is first written.
+        builder.limitStoreTo((stretch.end - stretch.begin) / 8 + 16);
         std::size_t name = stretch.first;
         for (;;) {
             JsonObject::Member member;

@@ -66,6 +66,15 @@ std::string databaseText(int isotopes, int rows)
     return text;
 }
 
+// "0,1,2,...": numbers of one byte and a comma each.
+std::string denseNumbers(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::to_string(i % 10);
+    return text;
+}
+
 // Texts of characters of every length, so that pieces split at any byte would cut one; `fault`
 // goes into the last member but one.
 std::string utf8Text(const std::string &fault)
@@ -140,6 +149,9 @@ TEST(JsonSections, ReadAsInOrder)
         { "too deep in a root member",
             "{\n  \"n\": " + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')
                 + "\n}" },
+        { "numbers closer together than the room first made for them",
+            "{\n  \"s\": {\n    \"a\": [" + std::string(3999, '7') + "],\n    \"b\": ["
+                + denseNumbers(3000) + "],\n    \"c\": [" + denseNumbers(5) + ", \"x\"]\n  }\n}" },
         { "characters of two to four bytes throughout", utf8Text("") },
         { "a byte that is no UTF-8 late in the text", utf8Text("\xC3\x28") },
         { "a character cut short", utf8Text("\xE2\x82") },
