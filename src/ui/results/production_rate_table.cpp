@@ -26,19 +26,13 @@ namespace {
 
 // Text widths from per-character advances: exact enough to tell which text of a column is
 // widest, and far cheaper than laying out every cell text. Cell texts are plain ASCII.
-class TextWidths
+talveron::CharacterWidths characterWidths(const QFontMetrics &metrics)
 {
-public:
-    explicit TextWidths(const QFontMetrics &metrics)
-    {
-        for (int c = 0; c < 128; ++c)
-            m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
-    }
-    const talveron::CharacterWidths &table() const { return m_ascii; }
-
-private:
-    talveron::CharacterWidths m_ascii {};
-};
+    talveron::CharacterWidths widths {};
+    for (int c = 0; c < 128; ++c)
+        widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    return widths;
+}
 
 // Holds a header's updates back while it lives; the view it belongs to is repainted at the end.
 class HeaderUpdatesHeld
@@ -327,7 +321,13 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     const std::vector<talveron::NumberFormat> columnFormat = { measure.format };
     measure.hint = 0;
     for (std::size_t f = 0; f < fonts.size(); ++f) {
-        const TextWidths widths { QFontMetrics(fonts[f]) };
+        // Measured once per font, not for every column at every change.
+        const QString fontKey = fonts[f].key();
+        auto known = m_characterWidths.find(fontKey);
+        if (known == m_characterWidths.end())
+            known
+                = m_characterWidths.emplace(fontKey, characterWidths(QFontMetrics(fonts[f]))).first;
+        const talveron::CharacterWidths &widths = known->second;
         std::vector<std::size_t> inFont;
         inFont.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -335,8 +335,7 @@ int ProductionRateTable::sizeHintForColumn(int column) const
                 inFont.push_back(i);
         // Only the numbers whose texts could be the widest are formatted.
         const std::optional<talveron::WidestText> found = talveron::widestNumberText(measure.values,
-            measure.cellFormats.empty() ? columnFormat : measure.cellFormats, inFont,
-            widths.table());
+            measure.cellFormats.empty() ? columnFormat : measure.cellFormats, inFont, widths);
         if (!found)
             continue;
         const std::string &widestText = found->text;

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,8 @@ private:
         int hint = 0;
     };
     mutable std::vector<ColumnMeasure> m_measures;
+    // The advances of the ASCII characters, by font key.
+    mutable std::map<QString, std::array<int, 128>> m_characterWidths;
 
     // The header texts of the columns the user hid with the Columns menu.
     QSet<QString> m_hiddenHeaders;
