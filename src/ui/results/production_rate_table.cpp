@@ -1,5 +1,7 @@
 #include "ui/results/production_rate_table.h"
 
+#include "core/widest_number_text.h"
+
 #include "ui/results/frozen_columns_view.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table_model.h"
@@ -24,25 +26,13 @@ namespace {
 
 // Text widths from per-character advances: exact enough to tell which text of a column is
 // widest, and far cheaper than laying out every cell text. Cell texts are plain ASCII.
-class TextWidths
+talveron::CharacterWidths characterWidths(const QFontMetrics &metrics)
 {
-public:
-    explicit TextWidths(const QFontMetrics &metrics)
-    {
-        for (int c = 0; c < 128; ++c)
-            m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
-    }
-    int of(const std::string &text) const
-    {
-        int width = 0;
-        for (const char ch : text)
-            width += m_ascii[static_cast<unsigned char>(ch) & 0x7f];
-        return width;
-    }
-
-private:
-    std::array<int, 128> m_ascii {};
-};
+    talveron::CharacterWidths widths {};
+    for (int c = 0; c < 128; ++c)
+        widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    return widths;
+}
 
 // Holds a header's updates back while it lives; the view it belongs to is repainted at the end.
 class HeaderUpdatesHeld
@@ -344,22 +334,26 @@ int ProductionRateTable::_widest_cell(
         bold = regular;
     const std::array<QFont, 2> fonts = { regular, bold };
     int hint = 0;
+    const std::vector<talveron::NumberFormat> columnFormat = { measure.format };
     for (std::size_t f = 0; f < fonts.size(); ++f) {
-        const TextWidths widths { QFontMetrics(fonts[f]) };
-        std::string widestText;
-        int widest = -1;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (static_cast<std::size_t>(measure.bold[i]) != f)
-                continue;
-            std::string text = m_model->ascii_text(rows[i], column);
-            const int width = widths.of(text);
-            if (width > widest) {
-                widest = width;
-                widestText = std::move(text);
-            }
-        }
-        if (widest < 0)
+        // Measured once per font, not for every column at every change.
+        const QString fontKey = fonts[f].key();
+        auto known = m_characterWidths.find(fontKey);
+        if (known == m_characterWidths.end())
+            known
+                = m_characterWidths.emplace(fontKey, characterWidths(QFontMetrics(fonts[f]))).first;
+        const talveron::CharacterWidths &widths = known->second;
+        std::vector<std::size_t> inFont;
+        inFont.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (static_cast<std::size_t>(measure.bold[i]) == f)
+                inFont.push_back(i);
+        // Only the numbers whose texts could be the widest are formatted.
+        const std::optional<talveron::WidestText> found = talveron::widestNumberText(measure.values,
+            measure.cellFormats.empty() ? columnFormat : measure.cellFormats, inFont, widths);
+        if (!found)
             continue;
+        const std::string &widestText = found->text;
         // The cells carry nothing but their text, so the style sizes the widest one exactly as
         // the item delegate would.
         QStyleOptionViewItem option;
