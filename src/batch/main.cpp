@@ -143,16 +143,11 @@ Exit status: 0 success, 1 a file could not be read or written, 2 bad input
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+// The files it reads and writes.
+void addFileOptions(CLI::App &app, BatchOptions &options)
 {
-    BatchOptions options;
-    CLI::App app {
-        "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
-        "radius and sample depth fit each measurement.",
-        "talveron-batch"
-    };
-    app.set_version_flag("--version", talveron::batch::versionText());
-    app.footer(kFooter);
     app.add_option("samples", options.samplesPath, "CSV of samples ('-' reads standard input)")
         ->required()
         ->option_text("FILE");
@@ -169,6 +164,11 @@ int main(int argc, char **argv)
         ->option_text("FILE");
     app.add_option("--profiles", options.profilesPath, "composition profile repository (JSON)")
         ->option_text("FILE");
+}
+
+// What the calculation and the fit are given.
+void addCalculationOptions(CLI::App &app, BatchOptions &options)
+{
     app.add_option("--table-units", options.tableUnits,
            "units of the calculated rates: ccSTP/g/Ma, atoms/g/yr or dpm/kg")
         ->option_text("UNITS");
@@ -203,6 +203,11 @@ int main(int argc, char **argv)
         "with a model uncertainty, give each age its internal sigma (the measured values' "
         "alone) and its external sigma (adding the model uncertainty) as <age>_sigma_int and "
         "<age>_sigma_ext fields, and the internal sigma as columns of --all-rows");
+}
+
+// What is written, and how the samples are worked out.
+void addOutputOptions(CLI::App &app, BatchOptions &options)
+{
     app.add_option("--suite", options.suite,
            "after the samples, the statistics of their ages of this name at each best row, "
            "weighted by the internal sigma: weighted mean with its sigma and external sigma, "
@@ -248,6 +253,23 @@ int main(int argc, char **argv)
            "one); the output is the same for any N")
         ->check(CLI::PositiveNumber)
         ->option_text("N");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BatchOptions options;
+    CLI::App app {
+        "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
+        "radius and sample depth fit each measurement.",
+        "talveron-batch"
+    };
+    app.set_version_flag("--version", talveron::batch::versionText());
+    app.footer(kFooter);
+    addFileOptions(app, options);
+    addCalculationOptions(app, options);
+    addOutputOptions(app, options);
 
     try {
         app.parse(argc, argv);

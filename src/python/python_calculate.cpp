@@ -159,6 +159,37 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     return result;
 }
 
+// The sample's name, its measured quantity with its value, power of ten and units, and its
+// composition (a profile or abundances), in the samples file's order; the measured keywords (which
+// point into `measuredParts`, the keywords and `none`), whose σ comes later there.
+MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &composition,
+    const std::string &quantity, const py::object &measured, const std::optional<std::string> &name,
+    SlotKeywords &slots, std::array<py::object, 5> &measuredParts, const py::object &none)
+{
+    const bool isProfile = py::isinstance<py::str>(composition);
+    const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
+    fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
+    const MeasurementSlot &measuredSlot = measurementSlot(Slot::Measured);
+    fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
+    const MeasurementKeywords given
+        = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
+    const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
+    if (!value)
+        raise(g_exceptions.inputError, "measured: no measured value given", "measured");
+    fields.add(measuredSlot.csv.value, value, measuredSlot.python.value);
+    addMeasurement(
+        fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
+    if (isProfile) {
+        fields.add("profile", profile, "composition");
+    } else {
+        for (const auto &[element, abundance] : compositionFrom(composition))
+            fields.add(element.c_str(),
+                py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
+                "composition['" + element + "']");
+    }
+    return given;
+}
+
 // The sample drawn `draws` times on every core, each thread with an evaluator of its own, as
 // talveron-batch --monte-carlo draws the first sample of a file: from the run seed
 // drawSeed(seed, 0).
@@ -185,6 +216,36 @@ void drawMonteCarlo(
         result.gridUnits.radius, result.gridUnits.depth);
 }
 
+// The evaluation of `fields` on `database`, the interpreter released meanwhile; the set-up's
+// lines become warnings, a failure its exception.
+Result calculateReleased(DatabaseHandle &database, const KeywordFields &fields,
+    const CalculationOptions &options, const ProfilesSnapshot &snapshot, bool exposure)
+{
+    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
+    std::vector<std::string> said;
+    {
+        py::gil_scoped_release release;
+        std::lock_guard<std::mutex> lock(database.mutex());
+        auto evaluation = evaluationFor(database, options, snapshot);
+        const bool setUp = !std::holds_alternative<Failure>(evaluation);
+        if (auto *failure = std::get_if<Failure>(&evaluation))
+            outcome = std::move(*failure);
+        else
+            outcome = evaluate(
+                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+        if (Result *result = std::get_if<Result>(&outcome); result && options.monteCarlo)
+            drawMonteCarlo(*std::get<DatabaseHandle::Evaluation *>(evaluation), *result,
+                *options.monteCarlo, options.seed);
+        said = takeLines(database.messages());
+        if (!setUp)
+            said.clear();
+    }
+    warnAbout(said);
+    if (auto *failure = std::get_if<Failure>(&outcome))
+        raise(failure->type, failure->message, failure->argument);
+    return std::move(std::get<Result>(outcome));
+}
+
 Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
     const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
@@ -199,29 +260,10 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
 {
     SlotKeywords slots(measurements);
     KeywordFields fields;
-    const bool isProfile = py::isinstance<py::str>(composition);
-    const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
-    fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
-    const MeasurementSlot &measuredSlot = measurementSlot(Slot::Measured);
-    fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
-    const py::object none = py::none();
     std::array<py::object, 5> measuredParts;
-    const MeasurementKeywords given
-        = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
-    const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
-    if (!value)
-        raise(g_exceptions.inputError, "measured: no measured value given", "measured");
-    fields.add(measuredSlot.csv.value, value, measuredSlot.python.value);
-    addMeasurement(
-        fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
-    if (isProfile) {
-        fields.add("profile", profile, "composition");
-    } else {
-        for (const auto &[element, abundance] : compositionFrom(composition))
-            fields.add(element.c_str(),
-                py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
-                "composition['" + element + "']");
-    }
+    const py::object none = py::none();
+    const MeasurementKeywords given = addSampleFields(
+        fields, composition, quantity, measured, name, slots, measuredParts, none);
     const auto add = [&fields](const char *column, const py::object &given, const char *argument) {
         fields.add(column, fieldText(given, argument), argument);
     };
@@ -247,7 +289,6 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const MeasurementKeywords concordanceUnits = slots.of(Slot::Concordance3He);
     add(concordanceSlot.csv.units, *concordanceUnits.units, concordanceSlot.python.units);
     slots.refuseOthers();
-
     fields.checkLengths();
 
     CalculationOptions options;
@@ -264,31 +305,10 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     if (monteCarlo && *monteCarlo == 0)
         raise(
             g_exceptions.inputError, "monte_carlo: a number of draws of at least 1", "monte_carlo");
+    options.monteCarlo = monteCarlo;
+    options.seed = seed;
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
-
-    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
-    std::vector<std::string> said;
-    {
-        py::gil_scoped_release release;
-        std::lock_guard<std::mutex> lock(database.mutex());
-        auto evaluation = evaluationFor(database, options, snapshot);
-        const bool setUp = !std::holds_alternative<Failure>(evaluation);
-        if (auto *failure = std::get_if<Failure>(&evaluation))
-            outcome = std::move(*failure);
-        else
-            outcome = evaluate(
-                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
-        if (Result *result = std::get_if<Result>(&outcome); result && monteCarlo)
-            drawMonteCarlo(
-                *std::get<DatabaseHandle::Evaluation *>(evaluation), *result, *monteCarlo, seed);
-        said = takeLines(database.messages());
-        if (!setUp)
-            said.clear();
-    }
-    warnAbout(said);
-    if (auto *failure = std::get_if<Failure>(&outcome))
-        raise(failure->type, failure->message, failure->argument);
-    return std::move(std::get<Result>(outcome));
+    return calculateReleased(database, fields, options, snapshot, exposure);
 }
 
 const char *const kCalculateDoc

@@ -3,6 +3,8 @@
 #include "core/json_value.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,9 @@ struct CalculationOptions
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
     bool sigmaKinds = false; // each age's internal σ beside the external one
+    // Draws of the sample and their seed; not part of the evaluation's key.
+    std::optional<std::size_t> monteCarlo;
+    std::uint64_t seed = 1;
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
