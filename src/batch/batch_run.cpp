@@ -7,6 +7,7 @@
 #include "batch/run_inputs.h"
 #include "batch/run_setup.h"
 #include "batch/sample.h"
+#include "batch/sample_draws.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
 #include "batch/suite_plot.h"
@@ -525,12 +526,9 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
             request.seed = drawSeed(m_options.seed, ordinal);
             request.draws = m_options.monteCarlo;
             request.threads = static_cast<unsigned>(draws->size());
-            monteCarlo = runSampleMonteCarlo(
-                inputs, results->table, request,
-                [&](const CalculationInputs &drawn, unsigned worker) {
-                    return (*draws)[worker]->evaluate(sample, drawn);
-                },
-                units.radius, units.depth);
+            monteCarlo = runSampleMonteCarlo(inputs, results->table, request,
+                sampleDrawEvaluation(sample, pipeline.profiles(), *draws), units.radius,
+                units.depth);
         }
         outcome.output = summary.line(sample, inputs, *results, units,
             evaluator.warnings(sample, inputs), monteCarlo ? &*monteCarlo : nullptr);

@@ -146,7 +146,7 @@ SampleMonteCarlo runSampleMonteCarlo(const CalculationInputs &nominal,
         for (std::size_t q = 0; q < out.quantities; ++q)
             out.values[q] = kNaN;
         const CalculationInputs inputs = drawnInputs(nominal, draw);
-        const std::optional<AssembledResults> results = evaluate(inputs, draw.worker());
+        const std::optional<AssembledResults> results = evaluate(inputs, draw);
         if (!results || !results->table.fit.bestRow)
             return;
         const ResultTableData &table = results->table;

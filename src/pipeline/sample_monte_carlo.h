@@ -51,9 +51,10 @@ struct SampleMonteCarlo
     std::string groupFractionsText() const;
 };
 
-// Works out one draw's inputs; `worker` (0 … threads − 1) lets each thread keep its own caches.
+// Works out one draw's inputs; the draw (its worker, 0 … threads − 1, lets each thread keep its
+// own caches) may give further numbers after those of drawnInputs.
 using DrawEvaluation
-    = std::function<std::optional<AssembledResults>(const CalculationInputs &, unsigned worker)>;
+    = std::function<std::optional<AssembledResults>(const CalculationInputs &, DrawContext &)>;
 
 // Draws the sample `request.draws` times on `request.threads` threads (see runMonteCarlo): each
 // draw's inputs are evaluated, its best row taken by the sample's rule, and there each age of

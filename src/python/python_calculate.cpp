@@ -2,6 +2,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/run_setup.h"
+#include "batch/sample_draws.h"
 #include "batch/sample_evaluator.h"
 #include "python/python_conversions.h"
 #include "python/python_keyword_fields.h"
@@ -208,11 +209,8 @@ void drawMonteCarlo(
     request.draws = draws;
     request.threads = threads;
     result.monteCarloSeed = seed;
-    result.monteCarlo = runSampleMonteCarlo(
-        result.inputs, result.results.table, request,
-        [&](const CalculationInputs &drawn, unsigned worker) {
-            return evaluators[worker]->evaluate(result.sample, drawn);
-        },
+    result.monteCarlo = runSampleMonteCarlo(result.inputs, result.results.table, request,
+        batch::sampleDrawEvaluation(result.sample, evaluation.pipeline->profiles(), evaluators),
         result.gridUnits.radius, result.gridUnits.depth);
 }
 

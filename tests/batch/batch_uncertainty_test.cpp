@@ -374,6 +374,40 @@ TEST_F(BatchUncertaintyTest, MonteCarloOfARatioOfUncertainNumbers)
     }
 }
 
+// With a composition σ the draws scatter the abundances too: for Mg and O at 50 % each and
+// r = 10 %, P spreads by r/√2 to first order, so T = 7.0 Ma by 0.49 Ma; without it nothing of this
+// sample's T is drawn (the grid's two rows have one rate, C no σ).
+TEST_F(BatchUncertaintyTest, MonteCarloDrawsTheComposition)
+{
+    file("noblegases_flat.json", kFlatDatabase);
+    file("rock.json", R"({"Rock": {"Mg": 50.0, "O": 50.0}})");
+    struct Case
+    {
+        const char *name;
+        const char *composition; // the composition_sigma_percent field
+        double halfWidth; // (p84 − p16)/2
+    };
+    const Case cases[] = { { "10 %", "10", 7.0 * 0.1 / std::sqrt(2.0) }, { "none", "", 0.0 } };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        file("drawn.csv",
+            std::string("sample,quantity,value,power,units,sigma,profile,age_isotope,"
+                        "concentration,concentration_power,composition_sigma_percent\n"
+                        "S1,21Ne,0.5,-9,ccSTP/g/Ma,0.05,Rock,21Ne,3.5,-9,")
+                + row.composition + "\n");
+        const ToolRun result = run({ "drawn.csv", "--database", "noblegases_flat.json",
+            "--profiles", "rock.json", "--no-header", "--monte-carlo", "4000", "--seed", "9" });
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = dataLines(result.out);
+        ASSERT_EQ(lines.size(), 2u);
+        auto record = records(lines[0], { lines[1] }).front();
+        const double half
+            = (std::stod(record["age_mc_p84"]) - std::stod(record["age_mc_p16"])) / 2.0;
+        EXPECT_NEAR(half, row.halfWidth, 0.06 * row.halfWidth + 1e-9);
+        EXPECT_NEAR(std::stod(record["age_mc_median"]), 7.0, 0.05);
+    }
+}
+
 TEST_F(BatchUncertaintyTest, MonteCarloOnlyForTheSummary)
 {
     for (const char *form : { "--all-rows", "--groups" }) {

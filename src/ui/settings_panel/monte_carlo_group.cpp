@@ -221,13 +221,14 @@ bool MonteCarloGroup::run(std::size_t draws, std::uint64_t seed)
             if (auto companionRates
                 = talveron::calculateCompanionRates(inputs, pipeline->profiles(), companion))
                 base.companion_pr = std::move(*companionRates);
-            const auto evaluate = [&](const CalculationInputs &drawn, unsigned) {
+            // The composition is not drawn here: every draw takes the profile's rates.
+            const auto evaluate = [&](const CalculationInputs &drawn) {
                 talveron::CalculationResults results = base;
                 talveron::completeResults(drawn, results);
                 return talveron::assembleResults(drawn, pipeline->profiles(), pipeline->database(),
                     results, talveron::AssemblyParts::TableAndMeasuredLine, companion);
             };
-            const std::optional<talveron::AssembledResults> nominal = evaluate(inputs, 0);
+            const std::optional<talveron::AssembledResults> nominal = evaluate(inputs);
             if (!nominal)
                 return std::nullopt;
             talveron::MonteCarloRequest request;
@@ -247,7 +248,11 @@ bool MonteCarloGroup::run(std::size_t draws, std::uint64_t seed)
             const std::string radiusUnits = nominal->quantities.radiusUnits;
             const std::string depthUnits = nominal->quantities.depthUnits;
             return talveron::runSampleMonteCarlo(
-                inputs, nominal->table, request, evaluate, radiusUnits, depthUnits);
+                inputs, nominal->table, request,
+                [&](const CalculationInputs &drawn, talveron::DrawContext &) {
+                    return evaluate(drawn);
+                },
+                radiusUnits, depthUnits);
         }));
     _enable_controls();
     return true;
