@@ -26,8 +26,8 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
-    // A run where some sample has a model uncertainty: each age field of the line gets its
-    // internal and external σ, last before the warnings.
+    // Asked for (--sigma-kinds) in a run where some sample has a model uncertainty: each age
+    // field of the line gets its internal and external σ, last before the warnings.
     bool sigmaKinds = false;
     // A run with --monte-carlo: the draws' percentiles of each age and the solution groups'
     // shares, last before the warnings.
@@ -109,7 +109,6 @@ private:
     // The concordance fields at the best row; blank without its columns or a best row.
     static void appendConcordanceFields(const ResultTableData &table,
         std::optional<std::size_t> best, std::vector<std::string> &fields);
-    // The masses of the ends of `radius` while the sample has a density, else two blanks.
     // The internal and external σ of each age the line holds, at the best row.
     void appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
         std::vector<std::string> &fields) const;
@@ -127,6 +126,7 @@ private:
     std::vector<std::string> monteCarloKeys() const;
     void appendMonteCarlo(
         const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const;
+    // The masses of the ends of `radius` while the sample has a density, else two blanks.
     static void appendMasses(const CalculationInputs &inputs, const GridUnits &gridUnits,
         const ValueRange &radius, std::vector<std::string> &fields);
 
