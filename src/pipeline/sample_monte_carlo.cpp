@@ -78,6 +78,9 @@ CalculationInputs drawnInputs(const CalculationInputs &nominal, DrawContext &dra
     double zConcordance[3];
     for (double &z : zConcordance)
         z = draw.normal();
+    // The radionuclide's half-life and decay branch, each by its own tabled σ.
+    drawn.drawnConstants.halfLife = draw.normal();
+    drawn.drawnConstants.decayBranch = draw.normal();
 
     drawMeasurement(drawn.measured, zMeasured, nominal.ratiometric ? ratioScale : scale);
     drawMeasurement(drawn.second, zSecond, nominal.secondIsotopeB.empty() ? scale : ratioScale);

@@ -28,8 +28,10 @@ const std::vector<MonteCarloQuantity> &monteCarloQuantities();
 // ratio. Scaling all rates by s is the same as dividing what is compared with them by s, which
 // is what is done, so that the rates of a profile are worked out once. The numbers are always
 // drawn in one order, whichever inputs are given, so a draw's numbers depend on its seed alone.
-// The σ and model terms stay as given, so that each draw's rows fit by the sample's own rule;
-// half-lives are not drawn.
+// The radionuclide's half-life and its decay branch to the stable nuclide are drawn by their
+// tabled σ (CalculationInputs::drawnConstants) after the measured values, so the terrestrial,
+// short-exposure and pair ages' percentiles carry them. The σ and model terms stay as given, so
+// that each draw's rows fit by the sample's own rule.
 CalculationInputs drawnInputs(const CalculationInputs &nominal, DrawContext &draw);
 
 // What a Monte Carlo run of one sample gives.

@@ -408,6 +408,64 @@ TEST_F(BatchUncertaintyTest, MonteCarloDrawsTheComposition)
     }
 }
 
+// Only the half-life varies: A = 10 dpm/kg of 10Be on a rate of 20 dpm/kg, no other σ. Then the
+// terrestrial age ln(P/A)/λ and the short exposure −ln(1 − A/P)/λ both equal T½ · ln 2 / ln 2 =
+// T½, linear in it, so with T½ ~ N(1.0, σ) Ma their 16/50/84 % points are 1 − σ, 1, 1 + σ and
+// their 2.5/97.5 % points 1 ∓ 1.96σ, each within three of its reported standard errors. A
+// half-life without σ leaves every draw at 1 Ma; the draws are the same on any thread count.
+TEST_F(BatchUncertaintyTest, MonteCarloDrawsTheHalfLife)
+{
+    const auto database = [](const std::string &sigma) {
+        return R"({"chondrite": {"10Be": {"radius": [5, 10], "depthstart": [0, 0],
+ "depthstop": [2, 2], "radius_units": "cm", "depthstart_units": "cm", "depthstop_units": "cm",
+ "halfLife": {"value": 1.0, "sigma": )"
+            + sigma + R"(, "units": "Ma", "source": "made up"},
+ "elementalProductionRate": {"Mg": {"units": "dpm/kg", "productionRate": [20, 20]}}}}})";
+    };
+    file("rock.json", R"({"Rock": {"Mg": 100.0}})");
+    file("decayed.csv",
+        "sample,quantity,value,units,profile,radionuclide,activity,activity_units\n"
+        "R,10Be,20,dpm/kg,Rock,10Be,10,dpm/kg\n");
+    struct Case
+    {
+        const char *name;
+        const char *sigma; // of T½, Ma
+        double halfLifeSigma;
+    };
+    const Case cases[] = { { "1.0 ± 0.1 Ma", "0.1", 0.1 }, { "exact", "0", 0.0 } };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        file("radionuclides_flat.json", database(row.sigma));
+        std::vector<std::string> outputs;
+        for (const char *jobs : { "1", "3" }) {
+            const ToolRun result = run(
+                { "decayed.csv", "--database", "radionuclides_flat.json", "--profiles", "rock.json",
+                    "--no-header", "--monte-carlo", "20000", "--seed", "5", "-j", jobs });
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            outputs.push_back(result.out);
+        }
+        EXPECT_EQ(outputs[1], outputs[0]);
+        const std::vector<std::string> lines = dataLines(outputs[0]);
+        ASSERT_EQ(lines.size(), 2u);
+        auto record = records(lines[0], { lines[1] }).front();
+        const double sigma = row.halfLifeSigma;
+        const std::pair<const char *, double> expected[]
+            = { { "p2_5", 1.0 - 1.959964 * sigma }, { "p16", 1.0 - sigma }, { "median", 1.0 },
+                  { "p84", 1.0 + sigma }, { "p97_5", 1.0 + 1.959964 * sigma } };
+        for (const char *age : { "terrestrial_age", "short_exposure_age" }) {
+            for (const auto &[level, value] : expected) {
+                SCOPED_TRACE(std::string(age) + " " + level);
+                const std::string key = std::string(age) + "_mc_" + level;
+                ASSERT_NE(record.count(key), 0u);
+                const double found = std::stod(record[key]);
+                const double error = std::stod(record[key + "_se"]);
+                EXPECT_LT(error, 0.01);
+                EXPECT_NEAR(found, value, std::max(3 * error, 1e-6));
+            }
+        }
+    }
+}
+
 TEST_F(BatchUncertaintyTest, MonteCarloOnlyForTheSummary)
 {
     for (const char *form : { "--all-rows", "--groups" }) {

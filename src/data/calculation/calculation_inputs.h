@@ -112,6 +112,16 @@ struct CalculationInputs : SharedInputs, SampleInputs
 {
     static CalculationInputs fromSettings(const Settings &settings);
 
+    // A Monte Carlo draw's standard normal numbers for the constants that carry a σ of their
+    // own: the radionuclide's half-life is taken as T½ + σ(T½)·z and the decay branch to the
+    // stable nuclide as b + σ(b)·z. Both 0 outside a draw, where the constants stay as tabled.
+    struct ConstantDeviates
+    {
+        double halfLife = 0.0;
+        double decayBranch = 0.0;
+    };
+    ConstantDeviates drawnConstants;
+
     // The part a sample gives, to be replaced as a whole.
     SampleInputs &sample() { return *this; }
 

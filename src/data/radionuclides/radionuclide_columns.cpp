@@ -5,6 +5,7 @@
 #include "data/exposure/rounded_together.h"
 #include "data/radionuclides/radionuclide_ages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -182,6 +183,12 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
         : builtInHalfLife(radionuclide.nuclide);
     if (!halfLife)
         return columns;
+    if (inputs.drawnConstants.halfLife != 0.0) {
+        // A drawn half-life that is not positive has no decay constant: no age in that draw.
+        halfLife->years += halfLife->sigmaYears * inputs.drawnConstants.halfLife;
+        if (!(halfLife->years > 0.0))
+            halfLife->years = kNaN;
+    }
     if (measuredSigmaOnly)
         halfLife->sigmaYears = 0.0;
 
@@ -266,8 +273,10 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
         }
         if (const std::optional<DecayBranch> branch
             = decayBranch(radionuclide.nuclide, stable.nuclide)) {
-            pairTerms.branch
-                = ValueWithSigma { branch->fraction, measuredSigmaOnly ? 0.0 : branch->sigma };
+            // A drawn branch stays a fraction.
+            const double fraction = std::clamp(
+                branch->fraction + branch->sigma * inputs.drawnConstants.decayBranch, 0.0, 1.0);
+            pairTerms.branch = ValueWithSigma { fraction, measuredSigmaOnly ? 0.0 : branch->sigma };
             columns.pairAgeNote += "; with the in-growth of " + inputs.pairStable
                 + " from the decay of " + name + ", b = "
                 + NumberFormat::general(3).text(branch->fraction) + " (" + branch->source + ")";
