@@ -71,6 +71,8 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
         return code;
     if (const int code = loadRunCompanion(settings, pipeline, complaint); code != kExitOk)
         return code;
+    if (const int code = loadRunRelations(settings, pipeline, complaint); code != kExitOk)
+        return code;
     return fitTableUnits(settings, m_options.tableUnits, complaint);
 }
 
@@ -88,6 +90,9 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
     if (!companion.empty())
         inputs.add("the companion database", joinPath(absolutePath(m_programDirectory), companion));
     inputs.add("the profile repository", settings.text(keys::kProfilePath));
+    const std::string relations = settings.text(keys::kRelationsPath);
+    if (!relations.empty())
+        inputs.add("the relation set", joinPath(absolutePath(m_programDirectory), relations));
     inputs.add("the settings file", m_options.settingsPath);
     if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
         complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
@@ -136,7 +141,11 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
     return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
         + provenanceLine("samples", samplesName()) + provenanceLine("database", databaseFile)
         + provenanceLine("database SHA-256", digest)
+        + (pipeline.database() && pipeline.database()->metadata()
+                ? metadataLines("database", *pipeline.database()->metadata())
+                : std::string())
         + provenanceLine("database type", inputs.databaseType) + m_companionProvenance
+        + m_relationsProvenance
         + provenanceLine(
             "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"))
         + profiles + provenanceLine("table units", inputs.tableUnits)
@@ -279,6 +288,7 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
         profiles.push_back(sample.profile);
     activities = activities || sample.activity.has_value();
     pairs = pairs || sample.pairConcentration.has_value();
+    relations = relations || sample.relations.given();
 }
 
 void BatchRun::SampleTally::add(const SampleTally &later)
@@ -289,6 +299,7 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     exposureInputs = exposureInputs || later.exposureInputs;
     activities = activities || later.activities;
     pairs = pairs || later.pairs;
+    relations = relations || later.relations;
     for (const std::string &profile : later.profiles)
         if (std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
             profiles.push_back(profile);
@@ -335,6 +346,15 @@ int BatchRun::run(OutputSink &output)
             + provenanceLine("companion database SHA-256", *companionDigest)
             + provenanceLine("companion database type", pipeline.companion()->type());
     }
+    if (pipeline.relations()) {
+        const std::optional<std::string> relationsDigest = sha256OfFile(pipeline.relationsPath());
+        if (!relationsDigest) {
+            complain("cannot read the relation set '" + pipeline.relationsPath() + "' again");
+            return kExitFailed;
+        }
+        m_relationsProvenance
+            = relationSetLines(*pipeline.relations(), pipeline.relationsPath(), *relationsDigest);
+    }
     const double maxPercent = runMaxPercent(m_options.maxPercent, inputs);
     if (!m_options.noHeader)
         output.write(provenance(inputs, pipeline, *survey, databaseFile, *digest, maxPercent));
@@ -360,7 +380,10 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
                  : std::nullopt,
         survey.jointFit,
         { survey.concordanceColumns, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density });
+            survey.densityColumn || m_options.density,
+            survey.relations && pipeline.relations()
+                ? std::make_shared<const RelationSummaryFields>(*pipeline.relations())
+                : nullptr });
     AllRowsWriter allRows(summary.judgesBySigma(), runRates);
     if (m_options.allRows) {
         // One header for the whole file: the columns of every sample are known first.
@@ -458,7 +481,7 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
         outcome.output = summary.groupLines(sample, inputs, *results, gridUnits(pipeline, inputs));
     } else {
         outcome.output = summary.line(sample, inputs, *results, gridUnits(pipeline, inputs),
-            evaluator.warnings(sample, inputs));
+            evaluator.warnings(sample, inputs), evaluator.empirical(sample, inputs, *results));
     }
     outcome.written = true;
     return outcome;

@@ -52,6 +52,7 @@ private:
         std::vector<std::string> profiles; // the repository profiles used, in order of first use
         bool activities = false; // some sample has a radionuclide's activity
         bool pairs = false; // some sample has a pair's stable concentration
+        bool relations = false; // some sample gives x for the empirical relations
 
         void add(const Sample &sample, bool exposureColumns);
         // The tally of the lines that follow this one's.
@@ -123,6 +124,7 @@ private:
     std::string m_inputText;
     std::string_view m_samplesText;
     std::string m_companionProvenance; // its "#" lines, while a companion database is used
+    std::string m_relationsProvenance; // likewise for a relation set
     bool m_outputComplete = false;
 };
 

@@ -17,6 +17,22 @@ struct FieldPosition
     std::size_t column = 0;
 };
 
+// What a line gives to the empirical production-rate relations (with --relations): x =
+// (22Ne/21Ne)c and its 1σ, the chemistry class, the Na correction of x, and the concentrations
+// of 83Kr and 126Xe (beside the concordance's 3He, 21Ne and 38Ar, in its units).
+struct RelationSample
+{
+    std::optional<double> shieldingRatio;
+    std::optional<double> shieldingRatioSigma;
+    std::string chemistryClass; // empty: the set's class of the profile
+    bool sodiumCorrection = false;
+    std::optional<double> sodiumShare;
+    std::array<std::optional<double>, 2> heavy; // 83Kr, 126Xe
+    std::array<std::optional<double>, 2> heavySigma;
+
+    bool given() const { return shieldingRatio.has_value(); }
+};
+
 // One measured sample of a batch, as read and checked from its line.
 struct Sample
 {
@@ -81,6 +97,7 @@ struct Sample
     std::string concordanceUnits;
     // The meteoroid's bulk density in g/cm³, which gives the radii their masses.
     std::optional<double> density;
+    RelationSample relations;
 
     bool hasSecond() const { return secondValue.has_value(); }
     // Whether the line gives an input of the uncertainty and exposure-age columns; a blank field

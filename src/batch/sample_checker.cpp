@@ -80,6 +80,7 @@ void SampleChecker::clearColumns()
     m_exposureColumns = false;
     m_concordanceColumns = false;
     m_densityColumn = false;
+    m_relationColumns = false;
 }
 
 std::optional<InputError> SampleChecker::checkNamed(
@@ -179,6 +180,15 @@ const std::vector<std::pair<const char *, SampleChecker::Role>> &SampleChecker::
         { "conc_38ar_sigma", Role::Concordance38ArSigma },
         { "conc_units", Role::ConcordanceUnits },
         { "density", Role::Density },
+        { "shielding_ratio", Role::ShieldingRatio },
+        { "shielding_ratio_sigma", Role::ShieldingRatioSigma },
+        { "class", Role::ChemistryClass },
+        { "sodium_correction", Role::SodiumCorrection },
+        { "sodium_share", Role::SodiumShare },
+        { "conc_83kr", Role::Concordance83Kr },
+        { "conc_83kr_sigma", Role::Concordance83KrSigma },
+        { "conc_126xe", Role::Concordance126Xe },
+        { "conc_126xe_sigma", Role::Concordance126XeSigma },
     };
     return kKnown;
 }
@@ -212,7 +222,9 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
         m_columns.push_back(Column { *role, name });
         if (*role >= Role::Sigma && *role < Role::SecondQuantity)
             m_exposureColumns = true;
-        if (*role >= Role::Concordance3He)
+        if (*role >= Role::ShieldingRatio)
+            m_relationColumns = true;
+        else if (*role >= Role::Concordance3He)
             m_concordanceColumns = true;
         m_densityColumn = m_densityColumn || *role == Role::Density;
     }
@@ -263,6 +275,8 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
             firstElement = field;
         const std::optional<InputError> rejected = column.role == Role::Density
             ? readDensityField(text, field, sample)
+            : column.role >= Role::ShieldingRatio
+            ? readRelationField(column.role, text, field, sample)
             : column.role >= Role::Concordance3He
             ? readConcordanceField(column.role, text, field, sample)
             : column.role >= Role::Radionuclide
@@ -287,6 +301,8 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
     if (std::optional<InputError> rejected = checkExposureFields(record, sample))
         return rejected;
     if (std::optional<InputError> rejected = checkRadionuclideFields(record, sample))
+        return rejected;
+    if (std::optional<InputError> rejected = checkRelationFields(record, sample))
         return rejected;
     return checkFormedNumbers(record, sample);
 }
@@ -781,6 +797,90 @@ std::optional<InputError> SampleChecker::checkSecondNumbers(
                 * tableFactor(units),
             *sample.secondSigmaPercent);
     return wrong;
+}
+
+std::optional<InputError> SampleChecker::readRelationField(
+    Role role, const std::string &text, Field field, Sample &sample) const
+{
+    if (text.empty())
+        return std::nullopt;
+    if (!m_vocabulary.relations)
+        return error(
+            field, "an input of the empirical relations needs a relation set (--relations)");
+    RelationSample &relations = sample.relations;
+    switch (role) {
+    case Role::ShieldingRatio:
+        return readNonNegativeField(text, field, "shielding ratio", relations.shieldingRatio);
+    case Role::ShieldingRatioSigma:
+        return readNonNegativeField(
+            text, field, "shielding ratio sigma", relations.shieldingRatioSigma);
+    case Role::ChemistryClass: {
+        if (!contains(m_vocabulary.relationClasses, text)) {
+            std::string known;
+            for (const std::string &name : m_vocabulary.relationClasses)
+                known += (known.empty() ? "" : ", ") + name;
+            return error(field,
+                "unknown class '" + printable(text) + "' (the relation set has " + known + ")");
+        }
+        relations.chemistryClass = text;
+        return std::nullopt;
+    }
+    case Role::SodiumCorrection: {
+        const std::string answer = lowerAscii(text);
+        if (answer == "yes" || answer == "true" || answer == "1")
+            relations.sodiumCorrection = true;
+        else if (answer != "no" && answer != "false" && answer != "0")
+            return error(field, "bad sodium_correction '" + printable(text) + "' (yes or no)");
+        return std::nullopt;
+    }
+    case Role::SodiumShare: {
+        const std::optional<double> share = readNumber(text);
+        if (!share || !(*share >= 0.0 && *share < 1.0))
+            return error(field, "bad sodium share '" + printable(text) + "' (0 to below 1)");
+        relations.sodiumShare = *share + 0.0;
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
+    // 83Kr and 126Xe are concentrations as the concordance's: left out on a radionuclide
+    // database, whose rates give no exposure age.
+    if (!m_vocabulary.exposureAges) {
+        if (!sample.radionuclideAgeField)
+            sample.radionuclideAgeField = FieldPosition { field.line, field.at };
+        return std::nullopt;
+    }
+    const auto offset
+        = static_cast<std::size_t>(role) - static_cast<std::size_t>(Role::Concordance83Kr);
+    const std::size_t nuclide = offset / 2;
+    const bool sigma = offset % 2 == 1;
+    static const std::array<const char *, 2> names { "83Kr", "126Xe" };
+    const std::string what
+        = std::string("concentration of ") + names[nuclide] + (sigma ? " sigma" : "");
+    return readNonNegativeField(text, field, what.c_str(),
+        sigma ? relations.heavySigma[nuclide] : relations.heavy[nuclide]);
+}
+
+std::optional<InputError> SampleChecker::checkRelationFields(
+    const SampleFields &record, const Sample &sample) const
+{
+    const auto at = [&](Role role) { return fieldOf(record, role); };
+    const RelationSample &relations = sample.relations;
+    if (relations.heavySigma[0] && !relations.heavy[0])
+        return error(at(Role::Concordance83KrSigma), "conc_83Kr_sigma without conc_83Kr");
+    if (relations.heavySigma[1] && !relations.heavy[1])
+        return error(at(Role::Concordance126XeSigma), "conc_126Xe_sigma without conc_126Xe");
+    if (relations.given())
+        return std::nullopt;
+    if (relations.shieldingRatioSigma)
+        return error(
+            at(Role::ShieldingRatioSigma), "a shielding ratio sigma without a shielding_ratio");
+    if (!relations.chemistryClass.empty())
+        return error(at(Role::ChemistryClass), "a class without a shielding_ratio");
+    if (relations.sodiumCorrection || relations.sodiumShare)
+        return error(at(relations.sodiumShare ? Role::SodiumShare : Role::SodiumCorrection),
+            "a sodium correction without a shielding_ratio");
+    return std::nullopt;
 }
 
 } // namespace talveron::batch

@@ -28,6 +28,9 @@ struct SampleVocabulary
     // The run's table units and their power of ten, in which a measured value is compared.
     std::string tableUnits;
     std::int64_t tablePower = 0;
+    // Whether a relation set is loaded, and the chemistry classes it has factors for.
+    bool relations = false;
+    std::vector<std::string> relationClasses;
 };
 
 // One row of fields in the columns' order and the 1-based line on which each starts: a record of
@@ -56,6 +59,8 @@ public:
     bool exposureColumns() const { return m_exposureColumns; }
     // Whether the columns name an age-concordance column.
     bool concordanceColumns() const { return m_concordanceColumns; }
+    // Whether the columns name an input of the empirical relations.
+    bool relationColumns() const { return m_relationColumns; }
     // Whether the columns name the density column.
     bool densityColumn() const { return m_densityColumn; }
     // Fills `sample` from one row of fields under the columns, or gives the error that rejects
@@ -114,6 +119,16 @@ private:
         Concordance38Ar,
         Concordance38ArSigma,
         ConcordanceUnits,
+        // The empirical relations' inputs.
+        ShieldingRatio,
+        ShieldingRatioSigma,
+        ChemistryClass,
+        SodiumCorrection,
+        SodiumShare,
+        Concordance83Kr,
+        Concordance83KrSigma,
+        Concordance126Xe,
+        Concordance126XeSigma,
     };
     struct Column
     {
@@ -154,6 +169,11 @@ private:
     // The age-concordance fields; the error that rejects the line, if any.
     std::optional<InputError> readConcordanceField(
         Role role, const std::string &text, Field field, Sample &sample) const;
+    // The empirical relations' fields; the error that rejects the line, if any.
+    std::optional<InputError> readRelationField(
+        Role role, const std::string &text, Field field, Sample &sample) const;
+    std::optional<InputError> checkRelationFields(
+        const SampleFields &record, const Sample &sample) const;
     // The meteoroid's density; the error that rejects the line, if any.
     std::optional<InputError> readDensityField(
         const std::string &text, Field field, Sample &sample) const;
@@ -194,6 +214,7 @@ private:
     bool m_exposureColumns = false;
     bool m_concordanceColumns = false;
     bool m_densityColumn = false;
+    bool m_relationColumns = false;
 };
 
 } // namespace talveron::batch

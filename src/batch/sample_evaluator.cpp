@@ -110,6 +110,24 @@ CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
         concordance.units = sample.concordanceUnits.empty() ? std::string(kConcentrationCcStp)
                                                             : sample.concordanceUnits;
     }
+    const RelationSample &relations = sample.relations;
+    if (relations.given()) {
+        inputs.relations.shieldingRatio = relations.shieldingRatio;
+        inputs.relations.shieldingRatioSigma = relations.shieldingRatioSigma;
+        inputs.relations.chemistryClass = relations.chemistryClass;
+        inputs.relations.sodiumCorrection = relations.sodiumCorrection;
+        inputs.relations.sodiumShare = relations.sodiumShare;
+    }
+    for (std::size_t i = 0; i < relations.heavy.size(); ++i) {
+        if (!relations.heavy[i])
+            continue;
+        TypedMeasurement &heavy = inputs.heavyNobleGases[i];
+        heavy.value = *relations.heavy[i];
+        heavy.scaling = 0.0;
+        heavy.sigma = relations.heavySigma[i];
+        heavy.units = sample.concordanceUnits.empty() ? std::string(kConcentrationCcStp)
+                                                      : sample.concordanceUnits;
+    }
     return inputs;
 }
 
@@ -129,6 +147,10 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
         + (sample.pairConcentration ? " pair " + sample.pairStable : "");
     for (const std::string &isotope : concordance)
         key += " concordance " + isotope;
+    // The grid's 21Ne rates stand beside the relation's.
+    const bool empirical = sample.relations.given() && m_pipeline.relations();
+    if (empirical)
+        key += " relations";
     auto found = m_calculations.find(key);
     if (found == m_calculations.end()) {
         std::vector<std::string> isotopes { sample.isotopeA };
@@ -146,6 +168,8 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
         if (sample.pairConcentration)
             isotopes.push_back(sample.pairStable);
         isotopes.insert(isotopes.end(), concordance.begin(), concordance.end());
+        if (empirical)
+            isotopes.push_back("21Ne");
         found = m_calculations.emplace(key, Calculation()).first;
         found->second.restricted.emplace(m_pipeline.restrictedTo(isotopes));
     }
@@ -170,7 +194,7 @@ std::vector<std::string> SampleEvaluator::warnings(
         found.insert(found.begin(), kSigmaWantedHint);
     if (sample.radionuclideAgeField)
         found.insert(found.begin(), "no exposure age from a radionuclide database");
-    else if (sample.concordanceCount() == 1)
+    else if (sample.concordanceCount() == 1 && !sample.relations.given())
         found.insert(found.begin(), kConcordanceNeedsTwo);
     // A density with radii that are no length (a grid in g/cm²) gives no mass: say why.
     const IsotopeEntry *entry
@@ -231,6 +255,26 @@ std::optional<std::size_t> SampleEvaluator::concordanceOutOfRange(
         }
     }
     return std::nullopt;
+}
+
+std::optional<relations::EmpiricalResults> SampleEvaluator::empirical(
+    const Sample &sample, const CalculationInputs &inputs, const AssembledResults &results) const
+{
+    const std::optional<relations::RelationSet> &set = m_pipeline.relations();
+    if (!set || !sample.relations.given())
+        return std::nullopt;
+    relations::EmpiricalContext context;
+    std::optional<JsonValue> own;
+    if (sample.profile.empty()) {
+        own.emplace(sample.composition);
+        context.composition = &*own;
+    } else if (m_pipeline.profiles()) {
+        context.composition = m_pipeline.profiles()->find(sample.profile);
+    }
+    context.database = m_pipeline.database() ? &*m_pipeline.database() : nullptr;
+    context.table = &results.table;
+    context.tableInputs = &inputs;
+    return relations::empiricalResults(*set, inputs, context);
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)

@@ -85,6 +85,9 @@ std::string SummaryWriter::header() const
                 "pair_age_min", "pair_age_max" });
     if (m_optional.masses)
         names.insert(names.end(), { "mass_min_kg", "mass_max_kg" });
+    if (m_optional.relations)
+        for (std::string &name : m_optional.relations->names())
+            names.push_back(std::move(name));
     names.push_back("warnings");
     return csvLine(names);
 }
@@ -246,7 +249,8 @@ void SummaryWriter::appendConcordanceFields(
 
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
-    const std::vector<std::string> &warnings) const
+    const std::vector<std::string> &warnings,
+    const std::optional<relations::EmpiricalResults> &empirical) const
 {
     const ResultTableData &table = results.table;
     const BaseColumns columns(table);
@@ -296,6 +300,13 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         appendRadionuclideFields(sample, table, fit.fits, best, fields);
     if (m_optional.masses)
         appendMasses(inputs, gridUnits, radius, fields);
+    if (m_optional.relations) {
+        for (std::string &field : m_optional.relations->fields(empirical))
+            fields.push_back(std::move(field));
+        if (empirical)
+            for (std::string &note : RelationSummaryFields::notes(*empirical))
+                notes.push_back(std::move(note));
+    }
     std::string joined;
     for (const std::string &warning : notes)
         joined += (joined.empty() ? "" : "; ") + warning;

@@ -1,6 +1,8 @@
 #include "pipeline/calculation_pipeline.h"
 
+#include "core/file_io.h"
 #include "core/json_writer.h"
+#include "data/relations/relation_set_reader.h"
 #include "settings/settings_keys.h"
 
 #include <algorithm>
@@ -128,6 +130,40 @@ CompanionLoadResult::Stage CalculationPipeline::takeCompanion(CompanionLoadResul
             m_unusableCompanion.push_back(unusable.name);
     }
     return loaded.stage;
+}
+
+CalculationPipeline::RelationsLoad CalculationPipeline::loadRelations(const Settings &settings)
+{
+    m_relations.reset();
+    m_relationsPath.clear();
+    const std::string path = settings.text(keys::kRelationsPath);
+    if (path.empty())
+        return RelationsLoad::NotGiven;
+    const std::string full = joinPath(absolutePath(m_programDirectory), path);
+    relations::RelationSetReadResult read = relations::loadRelationSet(full);
+    if (!read.ok()) {
+        m_report(read.error);
+        return RelationsLoad::Failed;
+    }
+    m_relations = std::move(read.set);
+    m_relationsPath = full;
+    return RelationsLoad::Loaded;
+}
+
+std::optional<relations::EmpiricalResults> CalculationPipeline::empirical(
+    const CalculationInputs &inputs, const AssembledResults *assembled) const
+{
+    if (!m_relations)
+        return std::nullopt;
+    relations::EmpiricalContext context;
+    if (m_profiles)
+        context.composition = m_profiles->find(inputs.profile);
+    context.database = m_database ? &*m_database : nullptr;
+    if (assembled) {
+        context.table = &assembled->table;
+        context.tableInputs = &inputs;
+    }
+    return relations::empiricalResults(*m_relations, inputs, context);
 }
 
 const std::optional<Database> CalculationPipeline::kNoCompanion;

@@ -8,6 +8,8 @@
 #include "data/composition/profile_repository.h"
 #include "data/database/companion_database.h"
 #include "data/database/database_file.h"
+#include "data/relations/empirical_results.h"
+#include "data/relations/relation_set.h"
 #include "data/results/result_assembly.h"
 #include "settings/settings.h"
 
@@ -86,6 +88,18 @@ public:
     // The names of the companion's isotopes as the inputs name them (empty without one).
     std::vector<std::string> companionIsotopeNames() const;
 
+    // Reads the settings' relationsPath, if any (relative paths from the program directory, as a
+    // database's); every load drops the set held before. A failure has reported its line.
+    enum class RelationsLoad { NotGiven, Loaded, Failed };
+    RelationsLoad loadRelations(const Settings &settings);
+    const std::optional<relations::RelationSet> &relations() const { return m_relations; }
+    // The path of the set held, as read ("" without one).
+    const std::string &relationsPath() const { return m_relationsPath; }
+    // What the relation set held gives for the inputs' x, beside the assembled table's rows
+    // that fit; absent without a set or an x.
+    std::optional<relations::EmpiricalResults> empirical(
+        const CalculationInputs &inputs, const AssembledResults *assembled) const;
+
     // The units a table or a measurement may use with the database type of `inputs`.
     const std::vector<std::string> &unitsList(const CalculationInputs &inputs) const;
 
@@ -162,6 +176,8 @@ private:
     };
     mutable std::optional<IndexedCheck> m_compositionCheck;
 
+    std::optional<relations::RelationSet> m_relations;
+    std::string m_relationsPath;
     std::optional<Database> m_companion;
     std::vector<std::string> m_unusableCompanion; // isotopes whose rates cannot be used
     std::uint64_t m_companionLoads = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "data/database/database_metadata.h"
+#include "data/relations/relation_set.h"
 #include "settings/settings.h"
 
 #include <optional>
@@ -15,6 +17,14 @@ std::string provenanceLine(const std::string &key, const std::string &value);
 // A profile's composition as the header gives it: "O 37.0, Mg 14.9, … (weight %)"; empty without
 // one.
 std::string compositionText(const JsonValue *composition);
+
+// A file's metadata texts, one line each: "# database model: …" for `what` "database".
+std::string metadataLines(const std::string &what, const DatabaseMetadata &metadata);
+
+// A relation set as the header records it: its file with its SHA-256, its name, source and
+// metadata, and per nuclide its equation, units and calibrated range with who gives it.
+std::string relationSetLines(
+    const relations::RelationSet &set, const std::string &path, const std::string &digest);
 
 // What a table export was made from, in the same "# key: value" lines as the batch tool's
 // header: the program, the database with its SHA-256, the repository, profile and composition,

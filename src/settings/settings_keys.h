@@ -79,6 +79,23 @@ constexpr const char *kConcordance38ArValue = "ageConcordance_38Ar_value";
 constexpr const char *kConcordance38ArScaling = "ageConcordance_38Ar_scaling";
 constexpr const char *kConcordance38ArSigma = "ageConcordance_38Ar_sigma";
 constexpr const char *kConcordanceUnits = "ageConcordance_units";
+// The heavier noble gases whose exposure ages the empirical relations give, in the same units.
+constexpr const char *kConcordance83KrValue = "ageConcordance_83Kr_value";
+constexpr const char *kConcordance83KrScaling = "ageConcordance_83Kr_scaling";
+constexpr const char *kConcordance83KrSigma = "ageConcordance_83Kr_sigma";
+constexpr const char *kConcordance126XeValue = "ageConcordance_126Xe_value";
+constexpr const char *kConcordance126XeScaling = "ageConcordance_126Xe_scaling";
+constexpr const char *kConcordance126XeSigma = "ageConcordance_126Xe_sigma";
+
+// Empirical production rates: a relation-set file, the shielding indicator (22Ne/21Ne)c with its
+// 1σ, the chemistry class (empty: the profile's), and the correction of x for Na-made neon.
+constexpr const char *kRelationsPath = "relationsPath";
+constexpr const char *kShieldingRatioValue = "shieldingRatio_value";
+constexpr const char *kShieldingRatioSigma = "shieldingRatio_sigma";
+constexpr const char *kRelationClass = "relationClass";
+constexpr const char *kSodiumCorrection = "relationSodiumCorrection";
+// f_Na given rather than worked out from the composition.
+constexpr const char *kSodiumShare = "relationSodiumShare";
 
 // Whether a table export begins with the inputs as "#" lines (true unless unticked).
 constexpr const char *kExportIncludeInputs = "export_includeInputs";

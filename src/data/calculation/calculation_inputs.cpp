@@ -50,6 +50,12 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.depthsInGramsPerCm2 = settings.flag(kDepthsInGramsPerCm2);
 
     inputs.filter = ResultFilter::fromSettings(settings);
+    inputs.relationsPath = settings.text(kRelationsPath);
+    inputs.relations.shieldingRatio = settings.number(kShieldingRatioValue);
+    inputs.relations.shieldingRatioSigma = settings.number(kShieldingRatioSigma);
+    inputs.relations.chemistryClass = settings.text(kRelationClass);
+    inputs.relations.sodiumCorrection = settings.flag(kSodiumCorrection);
+    inputs.relations.sodiumShare = settings.number(kSodiumShare);
     return inputs;
 }
 

@@ -91,6 +91,22 @@ const std::array<MeasurementSlot, kSlotCount> &measurementSlots()
             "concordance", kCcStp,
             [](SampleInputs &inputs) -> TypedMeasurement & { return inputs.concordance[2]; },
             nullptr, "38Ar" },
+        { "83Kr concordance",
+            { kConcordance83KrValue, kConcordance83KrScaling, kConcordanceUnits,
+                kConcordance83KrSigma, nullptr, nullptr },
+            { "conc_83kr", nullptr, "conc_units", "conc_83kr_sigma", nullptr, nullptr },
+            { "concordance['83Kr']", nullptr, "concordance_units", nullptr, nullptr, nullptr },
+            "concordance", kCcStp,
+            [](SampleInputs &inputs) -> TypedMeasurement & { return inputs.heavyNobleGases[0]; },
+            nullptr, "83Kr" },
+        { "126Xe concordance",
+            { kConcordance126XeValue, kConcordance126XeScaling, kConcordanceUnits,
+                kConcordance126XeSigma, nullptr, nullptr },
+            { "conc_126xe", nullptr, "conc_units", "conc_126xe_sigma", nullptr, nullptr },
+            { "concordance['126Xe']", nullptr, "concordance_units", nullptr, nullptr, nullptr },
+            "concordance", kCcStp,
+            [](SampleInputs &inputs) -> TypedMeasurement & { return inputs.heavyNobleGases[1]; },
+            nullptr, "126Xe" },
     };
     // A Slot without its row would read through null pointers.
     static_assert(std::size(kRows) == kSlotCount, "one row for each Slot");
