@@ -260,7 +260,7 @@ std::optional<std::size_t> SampleEvaluator::concordanceOutOfRange(
 std::optional<relations::EmpiricalResults> SampleEvaluator::empirical(
     const Sample &sample, const CalculationInputs &inputs, const AssembledResults &results) const
 {
-    const std::optional<relations::RelationSet> &set = m_pipeline.relations();
+    const std::shared_ptr<const relations::RelationSet> &set = m_pipeline.relations();
     if (!set || !sample.relations.given())
         return std::nullopt;
     relations::EmpiricalContext context;
@@ -274,7 +274,11 @@ std::optional<relations::EmpiricalResults> SampleEvaluator::empirical(
     context.database = m_pipeline.database() ? &*m_pipeline.database() : nullptr;
     context.table = &results.table;
     context.tableInputs = &inputs;
-    return relations::empiricalResults(*set, inputs, context);
+    std::optional<relations::EmpiricalResults> found
+        = relations::empiricalResults(*set, inputs, context);
+    if (found)
+        found->set = set;
+    return found;
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)

@@ -145,7 +145,7 @@ CalculationPipeline::RelationsLoad CalculationPipeline::loadRelations(const Sett
         m_report(read.error);
         return RelationsLoad::Failed;
     }
-    m_relations = std::move(read.set);
+    m_relations = std::make_shared<const relations::RelationSet>(std::move(*read.set));
     m_relationsPath = full;
     return RelationsLoad::Loaded;
 }
@@ -163,7 +163,11 @@ std::optional<relations::EmpiricalResults> CalculationPipeline::empirical(
         context.table = &assembled->table;
         context.tableInputs = &inputs;
     }
-    return relations::empiricalResults(*m_relations, inputs, context);
+    std::optional<relations::EmpiricalResults> results
+        = relations::empiricalResults(*m_relations, inputs, context);
+    if (results)
+        results->set = m_relations;
+    return results;
 }
 
 const std::optional<Database> CalculationPipeline::kNoCompanion;

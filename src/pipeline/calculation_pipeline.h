@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -92,7 +93,8 @@ public:
     // database's); every load drops the set held before. A failure has reported its line.
     enum class RelationsLoad { NotGiven, Loaded, Failed };
     RelationsLoad loadRelations(const Settings &settings);
-    const std::optional<relations::RelationSet> &relations() const { return m_relations; }
+    // Shared, so that results that point into it may outlive the pipeline.
+    const std::shared_ptr<const relations::RelationSet> &relations() const { return m_relations; }
     // The path of the set held, as read ("" without one).
     const std::string &relationsPath() const { return m_relationsPath; }
     // What the relation set held gives for the inputs' x, beside the assembled table's rows
@@ -176,7 +178,7 @@ private:
     };
     mutable std::optional<IndexedCheck> m_compositionCheck;
 
-    std::optional<relations::RelationSet> m_relations;
+    std::shared_ptr<const relations::RelationSet> m_relations;
     std::string m_relationsPath;
     std::optional<Database> m_companion;
     std::vector<std::string> m_unusableCompanion; // isotopes whose rates cannot be used

@@ -139,8 +139,11 @@ void addConcordanceFields(KeywordFields &fields, const py::object &concordance)
     for (const auto &[key, given] : concordance.cast<py::dict>()) {
         const std::string isotope = py::str(key).cast<std::string>();
         const std::string argument = "concordance['" + isotope + "']";
-        if (isotope != "3He" && isotope != "21Ne" && isotope != "38Ar")
-            raise(g_exceptions.inputError, argument + ": the concordance takes 3He, 21Ne and 38Ar",
+        // 83Kr and 126Xe are for the empirical relations' ages.
+        if (isotope != "3He" && isotope != "21Ne" && isotope != "38Ar" && isotope != "83Kr"
+            && isotope != "126Xe")
+            raise(g_exceptions.inputError,
+                argument + ": the concordance takes 3He, 21Ne, 38Ar, 83Kr and 126Xe",
                 "concordance");
         const std::string column = "conc_" + isotope;
         if (py::isinstance<py::tuple>(given) || py::isinstance<py::list>(given)) {

@@ -3,6 +3,7 @@
 #include "batch/sample.h"
 #include "batch/summary_writer.h"
 #include "data/calculation/calculation_inputs.h"
+#include "data/relations/empirical_results.h"
 #include "data/results/result_assembly.h"
 
 #include <pybind11/pybind11.h>
@@ -42,10 +43,19 @@ struct Result
     bool jointFit = false;
     bool masses = false; // the summary gives masses: the sample has a density
     bool concordance = false; // the summary has the concordance fields
+    // With a relation set and an x: what the relations give, and the summary's fields of them.
+    std::optional<relations::EmpiricalResults> empirical;
+    std::shared_ptr<const batch::RelationSummaryFields> relationFields;
 };
 
 // The Result class and the column keys.
 void bindResult(pybind11::module_ &module);
+
+// The Relations class, and a result's empirical rates as a dict (None without them).
+void bindRelations(pybind11::module_ &module);
+pybind11::object empiricalOf(const Result &result);
+// A file's metadata texts as a dict (empty without them).
+pybind11::dict metadataDict(const std::optional<DatabaseMetadata> &metadata);
 
 // The SolutionGroup class, and a result's groups as talveron-batch --groups gives them.
 void bindSolutionGroup(pybind11::module_ &module);

@@ -49,11 +49,12 @@ py::dict summaryOf(const Result &result)
     optional.activities = result.sample.activity.has_value();
     optional.pairs = result.sample.pairConcentration.has_value();
     optional.masses = result.masses;
+    optional.relations = result.relationFields;
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
-    std::string line = writer.line(
-        result.sample, result.inputs, result.results, result.gridUnits, result.warnings);
+    std::string line = writer.line(result.sample, result.inputs, result.results, result.gridUnits,
+        result.warnings, result.empirical);
     line.pop_back(); // the line feed
     const batch::CsvFields values = batch::splitCsvLine(line);
     py::dict summary;
@@ -199,6 +200,14 @@ void bindResult(py::module_ &module)
         .def_readonly("warnings", &Result::warnings,
             "What the window warns of for this composition (elements without rates, shares "
             "that do not add up, ...), as a list of texts.")
+        .def_property_readonly("empirical", &empiricalOf,
+            "With relations and shielding_ratio: what the empirical relations give, as a dict "
+            "(class, x as given and as used, sigma_x, sodium_share, shift, nuclides: per "
+            "nuclide its rate and rate_sigma in units, age and age_sigma in Ma, "
+            "outside_calibrated_range and message; t3_over_t21, t3_over_t21_sigma, t38_over_t21, "
+            "possible_3he_loss, bern_line (3He/21Ne)c at x, measured_3he_21ne, grid_p21 (the "
+            "grid's 21Ne rate at the best row and over the rows that fit, in the 21Ne "
+            "relation's units), notes); None otherwise.")
         .def("summary", &summaryOf,
             "The batch tool's summary line for this sample as a dict of texts: the best row "
             "(smallest |% difference|), the rows within max_percent and the radii and depths "

@@ -16,6 +16,7 @@
 #include "python/python_keyword_fields.h"
 #include "python/python_measurement.h"
 #include "python/python_module.h"
+#include "python/python_relations.h"
 #include "settings/settings_keys.h"
 
 #include <pybind11/numpy.h>
@@ -166,6 +167,7 @@ struct CalculationOptions
     bool allIsotopes = true;
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
+    std::optional<std::string> relationsPath; // likewise
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -182,7 +184,8 @@ struct EvaluationKey
             && sameNumber(a.correctionFactor, b.correctionFactor)
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
-            && a.companionPath == b.companionPath && profiles == other.profiles;
+            && a.companionPath == b.companionPath && a.relationsPath == b.relationsPath
+            && profiles == other.profiles;
     }
 
 private:
@@ -373,6 +376,16 @@ std::optional<std::string> companionPathOf(const py::object &companion)
     return pathArgument(companion, "companion_database");
 }
 
+// The relations keyword: a Relations or a path, as the tool's --relations takes it.
+std::optional<std::string> relationsPathOf(const py::object &relations)
+{
+    if (relations.is_none())
+        return std::nullopt;
+    if (py::isinstance<RelationsHandle>(relations))
+        return relations.cast<const RelationsHandle &>().path;
+    return pathArgument(relations, "relations");
+}
+
 // What went wrong in a calculation, raised once the interpreter is held again.
 struct Failure
 {
@@ -398,6 +411,8 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
     batchOptions.correctionFactor = options.correctionFactor;
     if (options.companionPath)
         batchOptions.companionDatabasePath = *options.companionPath;
+    if (options.relationsPath)
+        batchOptions.relationsPath = *options.relationsPath;
     const std::vector<std::string> problems = batch::applyOptions(batchOptions, settings);
     if (!problems.empty()) {
         const bool scaling = problems.front().find(keys::kTableScaling) != std::string::npos;
@@ -417,6 +432,16 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
             return Failure { code == batch::kExitFailed ? g_exceptions.fileError
                                                         : g_exceptions.inputError,
                 reported.joined(), "companion_database" };
+    }
+    if (options.relationsPath) {
+        const Messages &reported = database.messages();
+        reported.lines->clear();
+        const int code
+            = batch::loadRunRelations(settings, *evaluation->pipeline, reported.complaint());
+        if (code != batch::kExitOk)
+            return Failure { code == batch::kExitFailed ? g_exceptions.fileError
+                                                        : g_exceptions.inputError,
+                reported.joined(), "relations" };
     }
     const Messages messages;
     if (batch::fitTableUnits(settings, options.tableUnits, messages.complaint()) != batch::kExitOk)
@@ -496,6 +521,10 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     result.jointFit = options.jointFit;
     result.masses = result.sample.density.has_value();
     result.concordance = options.concordance;
+    result.empirical = evaluator.empirical(result.sample, result.inputs, result.results);
+    if (evaluation.pipeline->relations() && result.sample.relations.given())
+        result.relationFields = std::make_shared<const batch::RelationSummaryFields>(
+            *evaluation.pipeline->relations());
     return result;
 }
 
@@ -516,7 +545,10 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const py::object &pairConcentrationSigmaPercent, const py::object &pairTerrestrialAge,
     const py::object &pairTerrestrialAgeSigma, const py::object &density,
     const py::object &concordance, const py::object &concordanceUnits,
-    const py::object &companionDatabase, const std::optional<ProfilesHandle *> &profiles,
+    const py::object &companionDatabase, const py::object &relationsGiven,
+    const py::object &shieldingRatio, const py::object &shieldingRatioSigma,
+    const py::object &chemistryClass, const py::object &sodiumCorrection,
+    const py::object &sodiumShare, const std::optional<ProfilesHandle *> &profiles,
     const std::optional<std::string> &name, const std::optional<std::string> &tableUnits,
     const std::optional<int> &tableScaling, const std::optional<double> &correctionFactor,
     const std::optional<double> &maxPercent, const std::optional<double> &maxSigma,
@@ -572,6 +604,13 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     add("density", density, "density");
     addConcordanceFields(fields, concordance);
     add("conc_units", concordanceUnits, "concordance_units");
+    add("shielding_ratio", shieldingRatio, "shielding_ratio");
+    add("shielding_ratio_sigma", shieldingRatioSigma, "shielding_ratio_sigma");
+    add("class", chemistryClass, "chemistry_class");
+    if (!sodiumCorrection.is_none())
+        fields.add("sodium_correction",
+            std::string(py::cast<bool>(sodiumCorrection) ? "yes" : "no"), "sodium_correction");
+    add("sodium_share", sodiumShare, "sodium_share");
 
     fields.checkLengths();
 
@@ -585,6 +624,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.allIsotopes = allIsotopes;
     options.concordance = !concordance.is_none() || !concordanceUnits.is_none();
     options.companionPath = companionPathOf(companionDatabase);
+    options.relationsPath = relationsPathOf(relationsGiven);
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
 
     std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
@@ -661,6 +701,26 @@ py::dict sampleArguments(const batch::Sample &sample)
         arguments["concordance"] = concordance;
         setText("concordance_units", sample.concordanceUnits);
     }
+    const batch::RelationSample &relations = sample.relations;
+    for (std::size_t i = 0; i < relations.heavy.size(); ++i) {
+        if (!relations.heavy[i])
+            continue;
+        if (!arguments.contains("concordance"))
+            arguments["concordance"] = py::dict();
+        const char *const names[] = { "83Kr", "126Xe" };
+        py::dict concordance = arguments["concordance"];
+        if (relations.heavySigma[i])
+            concordance[names[i]] = py::make_tuple(*relations.heavy[i], *relations.heavySigma[i]);
+        else
+            concordance[names[i]] = *relations.heavy[i];
+        setText("concordance_units", sample.concordanceUnits);
+    }
+    set("shielding_ratio", relations.shieldingRatio);
+    set("shielding_ratio_sigma", relations.shieldingRatioSigma);
+    setText("chemistry_class", relations.chemistryClass);
+    if (relations.sodiumCorrection)
+        arguments["sodium_correction"] = true;
+    set("sodium_share", relations.sodiumShare);
     if (sample.hasSecond()) {
         arguments["second_quantity"] = sample.secondQuantity();
         arguments["second"] = *sample.secondValue;
@@ -690,13 +750,15 @@ py::dict sampleArguments(const batch::Sample &sample)
 
 py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
     const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &tableUnits,
-    const std::optional<int> &tableScaling, const py::object &companionDatabase)
+    const std::optional<int> &tableScaling, const py::object &companionDatabase,
+    const py::object &relationsGiven)
 {
     const std::string path = pathArgument(pathGiven, "path");
     CalculationOptions options;
     options.tableUnits = tableUnits;
     options.tableScaling = tableScaling;
     options.companionPath = companionPathOf(companionDatabase);
+    options.relationsPath = relationsPathOf(relationsGiven);
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
     batch::SampleVocabulary vocabulary;
     std::optional<Failure> failed;
@@ -895,6 +957,11 @@ PYBIND11_MODULE(talveron, module)
             "value and its 1σ in years (a), source a text; the database's own halfLife entry "
             "when it gives one, else the built-in table's. Also takes 'Be-10', 'Be10'. Raises "
             "KeyError for a nuclide the table does not hold.")
+        .def_property_readonly(
+            "metadata",
+            [](const DatabaseHandle &d) { return metadataDict(d.database().metadata()); },
+            "Where the rates came from: the file's metadata texts (model, reference, doi, "
+            "version, gcrNormalisation, notes) as a dict; empty when the file has none.")
         .def("__repr__", [](const DatabaseHandle &d) {
             return readableText("<talveron.Database " + d.database().type() + " '" + d.path()
                 + "', " + std::to_string(d.database().isotopes().size()) + " isotopes>");
@@ -975,6 +1042,7 @@ PYBIND11_MODULE(talveron, module)
     bindSolutionGroup(module);
     bindResult(module);
     bindMeasurement(module);
+    bindRelations(module);
 
     module.def("calculate", &calculate, py::arg("database"), py::arg("composition"), py::kw_only(),
         py::arg("quantity") = "22Ne/21Ne", py::arg("measured"), py::arg("power") = py::none(),
@@ -998,7 +1066,10 @@ PYBIND11_MODULE(talveron, module)
         py::arg("pair_terrestrial_age") = py::none(),
         py::arg("pair_terrestrial_age_sigma") = py::none(), py::arg("density") = py::none(),
         py::arg("concordance") = py::none(), py::arg("concordance_units") = py::none(),
-        py::arg("companion_database") = py::none(), py::arg("profiles") = py::none(),
+        py::arg("companion_database") = py::none(), py::arg("relations") = py::none(),
+        py::arg("shielding_ratio") = py::none(), py::arg("shielding_ratio_sigma") = py::none(),
+        py::arg("chemistry_class") = py::none(), py::arg("sodium_correction") = py::none(),
+        py::arg("sodium_share") = py::none(), py::arg("profiles") = py::none(),
         py::arg("name") = py::none(), py::arg("table_units") = py::none(),
         py::arg("table_scaling") = py::none(), py::arg("correction_factor") = py::none(),
         py::arg("max_percent") = py::none(), py::arg("max_sigma") = py::none(),
@@ -1040,6 +1111,12 @@ PYBIND11_MODULE(talveron, module)
         "be measured and paired (companion_rate_<isotope> columns). A companion that cannot be "
         "read raises FileError, one that cannot be used or whose grid differs InputError, with "
         "the tool's lines.\n"
+        "relations: a relation set of empirical production rates (a Relations or its path), as "
+        "talveron-batch --relations; shielding_ratio, shielding_ratio_sigma: x = (22Ne/21Ne)c "
+        "and its 1σ; chemistry_class: the class (default: the set's class of the profile); "
+        "sodium_correction=True corrects x for Na-made neon by the composition, or "
+        "sodium_share gives f_Na; concordance may then also hold '83Kr' and '126Xe'. The "
+        "Result's empirical dict and summary() then give P ± σ and T ± σT per nuclide.\n"
         "table_units: units of the rate columns (default the database's first); table_scaling: "
         "their power of ten (-12 to 12 in steps of 3; default 9, 0 for a ratio); "
         "correction_factor: multiplies the calculated rates (0 to 1).\n"
@@ -1054,10 +1131,13 @@ PYBIND11_MODULE(talveron, module)
     module.def("read_samples", &readSamples, py::arg("path"), py::arg("database"),
         py::arg("profiles") = py::none(), py::arg("table_units") = py::none(),
         py::arg("table_scaling") = py::none(), py::arg("companion_database") = py::none(),
+        py::arg("relations") = py::none(),
         "Reads a samples file of talveron-batch and returns one dict of calculate() keywords "
         "per sample line (composition, quantity, measured, ...): "
         "calculate(database, profiles=profiles, **sample). A file with bad lines raises "
         "InputError whose message holds talveron-batch's FILE:LINE:COLUMN: lines, and whose "
         "file, line and column are those of the first. With companion_database, the lines may "
-        "name its isotopes; pass it to calculate() too.");
+        "name its isotopes; pass it to calculate() too. With relations, the lines may give the "
+        "empirical "
+        "relations' columns (shielding_ratio, class, ...); pass it to calculate() too.");
 }

@@ -9,6 +9,7 @@
 #include "data/relations/sodium_correction.h"
 #include "data/results/result_table.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct GridRateBeside
 // What a relation set gives for one sample.
 struct EmpiricalResults
 {
+    // The set the nuclides point into, held where the results may outlive its reader (null
+    // when the caller keeps the set).
+    std::shared_ptr<const RelationSet> set;
     std::string chemistryClass; // empty when none could be found
     std::string classFrom; // "given", or the profile it was mapped from
     double measuredX = 0.0; // x as given
