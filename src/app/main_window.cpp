@@ -224,6 +224,23 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
     button_open_examples->setToolTip(tr("Use the example profiles and noble-gas database"));
     button_view_messages = new QAction(tr("Messages..."), this);
     button_view_messages->setToolTip(tr("Every message of this session with its time"));
+    button_about_database = new QAction(tr("About this database"), this);
+    button_about_database->setObjectName(QStringLiteral("button_about_database"));
+    button_about_database->setToolTip(tr("Where the loaded database's rates came from: its "
+                                         "model, reference, DOI, version and notes"));
+    help_menu = helpMenu;
+    connect(button_about_database, &QAction::triggered, this, [this] {
+        const std::optional<talveron::Database> &database = settings_panel->pipeline().database();
+        QStringList lines;
+        if (database && database->metadata())
+            for (const talveron::MetadataField &field : talveron::kMetadataFields)
+                if (const std::string *text = database->metadata()->field(field.key))
+                    lines << QStringLiteral("%1: %2").arg(
+                        QString::fromLatin1(field.label), QString::fromStdString(*text));
+        m_dialogs.information(this, tr("About this database"),
+            QString::fromStdString(talveron::tirel_settings().text(talveron::keys::kDatabasePath)),
+            lines.join(QLatin1Char('\n')));
+    });
     helpMenu->insertAction(button_view_about, button_open_examples);
     helpMenu->insertAction(button_view_about, button_view_messages);
     helpMenu->insertSeparator(button_view_about);
@@ -469,8 +486,22 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const auto results = settings_panel->pipeline().assemble(
-        talveron::CalculationInputs::fromSettings(talveron::tirel_settings()));
+    const talveron::CalculationInputs inputs
+        = talveron::CalculationInputs::fromSettings(talveron::tirel_settings());
+    const auto results = settings_panel->pipeline().assemble(inputs);
+    const std::optional<talveron::Database> &database = settings_panel->pipeline().database();
+    // Only a database that says where its numbers came from has the entry, beside About.
+    if (button_about_database && help_menu) {
+        const bool wanted = database && database->metadata();
+        if (wanted && !help_menu->actions().contains(button_about_database))
+            help_menu->insertAction(button_view_about, button_about_database);
+        else if (!wanted)
+            help_menu->removeAction(button_about_database);
+    }
+    // The empirical rates need no grid: shown beside it when there is one.
+    if (settings_panel->pipeline().relations())
+        settings_panel->show_empirical(
+            settings_panel->pipeline().empirical(inputs, results ? &*results : nullptr));
     if (!results)
         return; // incomplete input: the view keeps what it shows
     if (!right_panel->showResults(*results))

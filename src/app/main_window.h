@@ -45,6 +45,9 @@ public:
     QMenuBar *menu = nullptr;
     QAction *button_exit = nullptr;
     QAction *button_view_about = nullptr;
+    // Help > About this database: the loaded database's metadata; shown while it has some.
+    QAction *button_about_database = nullptr;
+    QMenu *help_menu = nullptr;
     SettingsPanel *settings_panel = nullptr;
     ProductionRatePanel *right_panel = nullptr;
     // Added to the two menus; the specified items keep their place at the end.

@@ -1,6 +1,7 @@
 #include "ui/settings_panel/measurement_groups.h"
 
 #include "ui/settings_panel/concordance_group.h"
+#include "ui/settings_panel/empirical_rates_group.h"
 #include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/meteoroid_size_group.h"
 #include "ui/settings_panel/radionuclides_group.h"
@@ -20,12 +21,14 @@ MeasurementGroups::MeasurementGroups(
     concordance_group = new ConcordanceGroup(settings, panel);
     radionuclides_group = new RadionuclidesGroup(dialogs, settings, panel);
     meteoroid_size_group = new MeteoroidSizeGroup(settings, panel);
+    empirical_rates_group = new EmpiricalRatesGroup(dialogs, settings, panel);
     const std::initializer_list<std::pair<OptionalInputsGroup *, const char *>> groups = {
         { exposure_group, "exposure_group" },
         { second_measurement_group, "second_measurement_group" },
         { concordance_group, "concordance_group" },
         { radionuclides_group, "radionuclides_group" },
         { meteoroid_size_group, "meteoroid_size_group" },
+        { empirical_rates_group, "empirical_rates_group" },
     };
     for (const auto &[group, name] : groups) {
         layout->addWidget(group);
@@ -34,6 +37,20 @@ MeasurementGroups::MeasurementGroups(
     }
     connect(radionuclides_group, &RadionuclidesGroup::companion_changed, this,
         &MeasurementGroups::companion_changed);
+    connect(empirical_rates_group, &EmpiricalRatesGroup::relations_changed, this,
+        &MeasurementGroups::relations_changed);
+}
+
+void MeasurementGroups::follow_relations(
+    const talveron::relations::RelationSet *set, const QString &problem)
+{
+    empirical_rates_group->follow_relations(set, problem);
+}
+
+void MeasurementGroups::show_empirical(
+    const std::optional<talveron::relations::EmpiricalResults> &results)
+{
+    empirical_rates_group->show_results(results);
 }
 
 void MeasurementGroups::follow_database(

@@ -4,8 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/relations/empirical_results.h"
+
+#include <optional>
+
 class ConcordanceGroup;
 class Dialogs;
+class EmpiricalRatesGroup;
 class ExposureGroup;
 class MeteoroidSizeGroup;
 class QVBoxLayout;
@@ -40,7 +45,15 @@ public:
     void follow_databases(const QStringList &radionuclides, const QStringList &stableNuclides,
         const QStringList &elements, bool loaded, const QString &companionState);
 
+    // The relation set loaded (null: none) and why a stored one could not be.
+    void follow_relations(const talveron::relations::RelationSet *set, const QString &problem);
+    // What the set gives for the window's sample.
+    void show_empirical(const std::optional<talveron::relations::EmpiricalResults> &results);
+    EmpiricalRatesGroup *empirical_rates() const { return empirical_rates_group; }
+
 signals:
+    // The relation set's path was chosen or removed and stored: the owner loads it again.
+    void relations_changed();
     // A user edit in one of the groups has been stored in the settings.
     void changed();
     // The companion path was chosen or removed and stored: the owner loads it again.
@@ -55,4 +68,6 @@ private:
     RadionuclidesGroup *radionuclides_group = nullptr;
     // The meteoroid's density for masses and depths in g/cm², last.
     MeteoroidSizeGroup *meteoroid_size_group = nullptr;
+    // Empirical production rates from a relation set, beside the grid's; last.
+    EmpiricalRatesGroup *empirical_rates_group = nullptr;
 };

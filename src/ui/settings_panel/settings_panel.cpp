@@ -315,6 +315,13 @@ void SettingsPanel::_add_database_controls(QVBoxLayout *layout)
         browse_database_button, &QPushButton::clicked, this, &SettingsPanel::browse_file_database);
     databaseRow->addWidget(browse_database_button);
     layout->addLayout(databaseRow);
+    label_database_metadata = new QLabel(this);
+    label_database_metadata->setWordWrap(true);
+    label_database_metadata->setStyleSheet(QStringLiteral("color: gray;"));
+    label_database_metadata->setAccessibleName(tr("Database source"));
+    label_database_metadata->setObjectName(QStringLiteral("label_database_metadata"));
+    label_database_metadata->hide();
+    layout->addWidget(label_database_metadata);
 
     auto *tableUnitsRow = new QHBoxLayout;
     tableUnitsRow->addWidget(new QLabel(tr("Table units:"), this));
@@ -379,6 +386,50 @@ void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
         &SettingsPanel::handle_settings_changed);
     connect(m_measurementGroups, &MeasurementGroups::companion_changed, this,
         &SettingsPanel::_reload_companion);
+    connect(m_measurementGroups, &MeasurementGroups::relations_changed, this, [this] {
+        _load_relations_ui();
+        handle_settings_changed();
+    });
+    _load_relations_ui();
+}
+
+void SettingsPanel::_load_relations_ui()
+{
+    QString printed;
+    talveron::CalculationPipeline::RelationsLoad load;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        load = m_pipeline.loadRelations(m_settings);
+    }
+    m_measurementGroups->follow_relations(m_pipeline.relations().get(),
+        load == talveron::CalculationPipeline::RelationsLoad::Failed ? printed : QString());
+}
+
+void SettingsPanel::show_empirical(
+    const std::optional<talveron::relations::EmpiricalResults> &results)
+{
+    m_measurementGroups->show_empirical(results);
+}
+
+void SettingsPanel::_show_database_metadata()
+{
+    const std::optional<talveron::Database> &database = m_pipeline.database();
+    QStringList parts;
+    QStringList all;
+    if (database && database->metadata())
+        for (const talveron::MetadataField &field : talveron::kMetadataFields)
+            if (const std::string *text = database->metadata()->field(field.key)) {
+                all << QStringLiteral("%1: %2").arg(QString::fromLatin1(field.label), qt(*text));
+                // The line names the model and its reference; the tooltip says everything.
+                if (std::string(field.key) == "model" || std::string(field.key) == "reference")
+                    parts << all.back();
+            }
+    if (parts.isEmpty() && !all.isEmpty())
+        parts << all.front();
+    label_database_metadata->setText(parts.join(QStringLiteral("; ")));
+    label_database_metadata->setToolTip(all.join(QLatin1Char('\n')));
+    label_database_metadata->setVisible(!all.isEmpty());
 }
 
 // Every edit of a control goes through the handler of a settings change.
@@ -586,12 +637,14 @@ void SettingsPanel::load_database_ui()
         database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
     if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
         disable_database_ui();
+        _show_database_metadata();
         m_measurementGroups->follow_database({}, {}, QString());
         _load_companion_ui();
         _update_composition_warnings();
         return;
     }
     database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
+    _show_database_metadata();
 
     const QStringList units
         = textList(m_pipeline.unitsList(talveron::CalculationInputs::fromSettings(settings)));

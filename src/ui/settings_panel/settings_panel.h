@@ -98,6 +98,8 @@ public:
     // The loaded repository and database and the last calculated rates, read-only: the window
     // assembles its results from them.
     const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
+    // What the pipeline's relation set gives for the window's sample, shown in its group.
+    void show_empirical(const std::optional<talveron::relations::EmpiricalResults> &results);
 
     // The last read of an input file: the path as chosen, and why it could not be used (empty
     // when it loaded). No read yet, or a file that does not exist yet: an empty path.
@@ -161,6 +163,10 @@ private:
     // Whether the field's validator accepts its text (blanks around it allowed).
     static bool _accepts_text(const QLineEdit *field);
 
+    // Loads the settings' relation set, if any, and tells the empirical group what it offers.
+    void _load_relations_ui();
+    // Shows the loaded database's metadata under its path; hidden while it has none.
+    void _show_database_metadata();
     // Loads the settings' companion database beside the first and refills the radionuclide
     // group with what the two offer.
     void _load_companion_ui();
@@ -226,6 +232,8 @@ private:
     QComboBox *dropdown_measured_units = nullptr;
     // The fold-away groups of optional inputs, below the specified controls.
     MeasurementGroups *m_measurementGroups = nullptr;
+    // Where the database's numbers came from, under its path, while its file says.
+    QLabel *label_database_metadata = nullptr;
     // Beside summary_label: what is wrong with the current composition for the calculation.
     CompositionWarningLabel *composition_warning = nullptr;
 };
