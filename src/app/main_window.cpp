@@ -390,7 +390,14 @@ std::string MainWindow::exportHeader(const QString &rows) const
         inputs.companionPath
             = talveron::joinPath(talveron::absolutePath(pipeline.programDirectory()), companion);
     inputs.rows = rows.toStdString();
-    return talveron::exportProvenance(inputs);
+    talveron::ExportSources sources;
+    if (pipeline.database() && pipeline.database()->metadata())
+        sources.databaseMetadata = &*pipeline.database()->metadata();
+    if (pipeline.relations()) {
+        sources.relations = pipeline.relations().get();
+        sources.relationsPath = pipeline.relationsPath();
+    }
+    return talveron::exportProvenance(inputs, sources);
 }
 
 talveron::InputFiles MainWindow::inputFiles() const

@@ -213,7 +213,7 @@ std::string relationSetLines(
     return lines;
 }
 
-std::string exportProvenance(const ExportInputs &inputs)
+std::string exportProvenance(const ExportInputs &inputs, const ExportSources &sources)
 {
     using namespace keys;
     const Settings &settings = *inputs.settings;
@@ -226,10 +226,29 @@ std::string exportProvenance(const ExportInputs &inputs)
             + provenanceLine("companion database SHA-256",
                 companionDigest ? *companionDigest : std::string("unreadable"));
     }
+    std::string relations;
+    if (sources.relations) {
+        const std::optional<std::string> relationsDigest = sha256OfFile(sources.relationsPath);
+        relations = relationSetLines(*sources.relations, sources.relationsPath,
+            relationsDigest ? *relationsDigest : std::string("unreadable"));
+        // The relations' own inputs, only while x is given.
+        if (!settings[kShieldingRatioValue].isNull())
+            relations += provenanceLine("shielding ratio (22Ne/21Ne)c",
+                             quantityText(settings, kShieldingRatioValue, "", "")
+                                 + sigmaText(settings, kShieldingRatioSigma, ""))
+                + provenanceLine("chemistry class",
+                    settings.text(kRelationClass).empty() ? std::string("from the profile")
+                                                          : settings.text(kRelationClass))
+                + (settings.flag(kSodiumCorrection)
+                        ? provenanceLine("Na correction", "from the composition")
+                        : std::string());
+    }
     return provenanceLine("program", inputs.program) + provenanceLine("compiled on", BUILD_DATE)
         + provenanceLine("database", inputs.databasePath)
         + provenanceLine("database SHA-256", digest ? *digest : std::string("unreadable"))
-        + provenanceLine("database type", settings.text(kDatabaseType)) + companion
+        + (sources.databaseMetadata ? metadataLines("database", *sources.databaseMetadata)
+                                    : std::string())
+        + provenanceLine("database type", settings.text(kDatabaseType)) + companion + relations
         + provenanceLine("profiles", settings.text(kProfilePath))
         + provenanceLine("profile", settings.text(kProfile))
         + provenanceLine("composition", compositionText(inputs.composition))

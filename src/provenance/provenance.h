@@ -40,6 +40,14 @@ struct ExportInputs
     std::string rows;
     std::string companionPath; // absolute; empty without a companion database
 };
-std::string exportProvenance(const ExportInputs &inputs);
+// Where the numbers came from beyond the files' paths: the database's metadata after its
+// digest, and the relation set read with its inputs after the companion.
+struct ExportSources
+{
+    const DatabaseMetadata *databaseMetadata = nullptr; // the database's, when it has some
+    const relations::RelationSet *relations = nullptr; // the relation set read, if any
+    std::string relationsPath; // absolute, with `relations`
+};
+std::string exportProvenance(const ExportInputs &inputs, const ExportSources &sources = {});
 
 } // namespace talveron

@@ -2,7 +2,9 @@
 // give x, the header lines of the set and of a database's metadata, the columns' checks, and a
 // run that gives no x writing what it wrote before.
 #include "batch/csv_fields.h"
+#include "data/relations/relation_set_reader.h"
 #include "provenance/file_digest.h"
+#include "provenance/provenance.h"
 #include "tool_test.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +250,40 @@ TEST_F(BatchRelationsTest, ADatabasesMetadataIsInTheHeaderLines)
     EXPECT_NE(imported.out.find("\n# database reference: "), std::string::npos);
     const ToolRun plain = run({ samples, "--database", kNobleGases, "--profiles", kProfiles });
     EXPECT_EQ(plain.out.find("# database model"), std::string::npos);
+}
+
+// The window's export header: the set with its digest and the relations' inputs, only while a
+// set is read; a database's metadata only while it has some.
+TEST(ExportProvenanceTest, NamesTheRelationSetAndItsInputsOnlyWhileGiven)
+{
+    talveron::Settings settings;
+    talveron::ExportInputs inputs;
+    inputs.program = "Talveron 1.0";
+    inputs.settings = &settings;
+    inputs.databasePath = kNobleGases;
+    const std::string plain = talveron::exportProvenance(inputs);
+    for (const char *word : { "# relation", "# shielding", "# chemistry", "# database model" })
+        EXPECT_EQ(plain.find(word), std::string::npos) << word;
+
+    const talveron::relations::RelationSetReadResult read
+        = talveron::relations::loadRelationSet(kRelations);
+    ASSERT_TRUE(read.ok()) << read.error;
+    talveron::ExportSources sources;
+    sources.relations = &*read.set;
+    sources.relationsPath = kRelations;
+    settings.set("shieldingRatio_value", talveron::JsonValue(1.11));
+    settings.set("shieldingRatio_sigma", talveron::JsonValue(0.01));
+    talveron::DatabaseMetadata metadata;
+    metadata.fields = { { "model", "A model" }, { "gcrNormalisation", "none" } };
+    sources.databaseMetadata = &metadata;
+    const std::string given = talveron::exportProvenance(inputs, sources);
+    for (const std::string &line : { "# relations: " + kRelations + "\n",
+             "# relations SHA-256: " + talveron::sha256OfFile(kRelations).value_or("?") + "\n",
+             std::string("# shielding ratio (22Ne/21Ne)c: 1.11 ± 0.01\n"),
+             std::string("# chemistry class: from the profile\n"),
+             std::string("# database model: A model\n"),
+             std::string("# database GCR normalisation: none\n") })
+        EXPECT_NE(given.find(line), std::string::npos) << line << given;
 }
 
 } // namespace
