@@ -250,6 +250,7 @@ QString EmpiricalRatesGroup::_describe(const talveron::relations::EmpiricalResul
                         qt(NumberFormat::general(3).text(r.sodium->shift)));
     lines << head;
     QStringList outside;
+    QStringList spans;
     for (const talveron::relations::EmpiricalNuclide &nuclide : r.nuclides) {
         const QString name = qt(nuclide.relation->nuclide);
         if (!nuclide.rate.ok()) {
@@ -263,17 +264,25 @@ QString EmpiricalRatesGroup::_describe(const talveron::relations::EmpiricalResul
                         .arg(qt(talveron::valueWithSigmaText(nuclide.age->value,
                             nuclide.age->sigma > 0.0 ? std::optional<double>(nuclide.age->sigma)
                                                      : std::nullopt)));
-        if (nuclide.rate.outsideCalibratedRange)
-            outside << QStringLiteral("%1 (%2–%3)")
-                           .arg(name,
-                               qt(NumberFormat::general(4).text(nuclide.relation->range.min)),
-                               qt(NumberFormat::general(4).text(nuclide.relation->range.max)));
+        if (nuclide.rate.outsideCalibratedRange) {
+            outside << name;
+            spans << QStringLiteral("%1–%2").arg(
+                qt(NumberFormat::general(4).text(nuclide.relation->range.min)),
+                qt(NumberFormat::general(4).text(nuclide.relation->range.max)));
+        }
         lines << line;
     }
-    // The flag once for all the nuclides it concerns, with each calibration's span.
-    if (!outside.isEmpty())
-        lines << tr("x outside the calibrated range of %1: extrapolated")
-                     .arg(outside.join(QStringLiteral(", ")));
+    // The flag once for all the nuclides it concerns, with the calibrations' spans.
+    if (!outside.isEmpty()) {
+        const bool oneSpan = spans.count(spans.front()) == spans.size();
+        QStringList named;
+        for (int i = 0; i < outside.size(); ++i)
+            named << (oneSpan ? outside[i] : QStringLiteral("%1 (%2)").arg(outside[i], spans[i]));
+        lines << (oneSpan ? tr("x outside the calibrated range %1 of %2: extrapolated")
+                                .arg(spans.front(), named.join(QStringLiteral(", ")))
+                          : tr("x outside the calibrated range of %1: extrapolated")
+                                .arg(named.join(QStringLiteral(", "))));
+    }
     if (r.t3OverT21 || r.t38OverT21) {
         QStringList ratios;
         if (r.t3OverT21)
