@@ -35,6 +35,10 @@ SampleVocabulary vocabulary(bool radionuclides, std::int64_t tablePower)
     words.exposureAges = !radionuclides;
     words.tableUnits = words.units.front();
     words.tablePower = tablePower;
+    // The empirical relations' columns are read only beside a relation set.
+    words.relations = !radionuclides;
+    if (words.relations)
+        words.relationClasses = { "L", "H", "CM" };
     return words;
 }
 
@@ -53,6 +57,21 @@ void checkSample(const Sample &sample, std::size_t lines, const SampleVocabulary
         fuzz::fail("a name that is no clean text");
     if (!usable(sample.value) || (sample.ratiometric() && sample.power != 0))
         fuzz::fail("a value the calculation cannot use");
+    const RelationSample &relations = sample.relations;
+    if ((relations.shieldingRatio && !usable(*relations.shieldingRatio))
+        || (relations.shieldingRatioSigma && !usable(*relations.shieldingRatioSigma))
+        || (relations.sodiumShare
+            && !(*relations.sodiumShare >= 0.0 && *relations.sodiumShare < 1.0)))
+        fuzz::fail("an x, σx or f_Na the relations cannot use");
+    if (!relations.given()
+        && (relations.shieldingRatioSigma || !relations.chemistryClass.empty()
+            || relations.sodiumCorrection || relations.sodiumShare))
+        fuzz::fail("a relations input without x");
+    if (!relations.chemistryClass.empty()
+        && std::find(
+               words.relationClasses.begin(), words.relationClasses.end(), relations.chemistryClass)
+            == words.relationClasses.end())
+        fuzz::fail("a class the relation set lacks");
     const double factor = sample.ratiometric() || sample.units.empty()
         ? 1.0
         : convert_units(sample.units, words.tableUnits).value_or(1.0);
