@@ -20,6 +20,7 @@
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/session/results_session.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -69,7 +70,8 @@ MainWindow::MainWindow(
               : std::make_unique<FolderRememberingDialogs>(std::make_unique<QtDialogs>())),
       m_dialogs(dialogs ? *dialogs : *m_ownedDialogs),
       m_ownedMessages(messages ? nullptr : std::make_unique<MessageLog>()),
-      m_messages(messages ? messages : m_ownedMessages.get())
+      m_messages(messages ? messages : m_ownedMessages.get()),
+      m_session(std::make_unique<ResultsSession>(programDirectory))
 {
     menu = menuBar();
     QMenu *fileMenu = menu->addMenu(QStringLiteral("&File"));
@@ -117,11 +119,14 @@ MainWindow::MainWindow(
 
     // The panel reads its input files with its change handler muted; the first calculation and
     // the first results follow once the signal is connected.
-    settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), programDirectory);
+    settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), *m_session);
     connect(settings_panel, &SettingsPanel::settings_changed, this,
         &MainWindow::handle_settings_change);
     settings_panel->recalculate();
     right_panel = new ProductionRatePanel(talveron::tirel_settings());
+    connect(m_session.get(), &ResultsSession::results_assembled, this, &MainWindow::show_results);
+    connect(m_session.get(), &ResultsSession::empirical_assembled, settings_panel,
+        &SettingsPanel::show_empirical);
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
     connect(right_panel, &ProductionRatePanel::banner_action_triggered, this, [this] {
@@ -165,7 +170,7 @@ MainWindow::MainWindow(
         &MainWindow::show_element_shares);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
-    if (!settings_panel->pipeline().database()
+    if (!m_session->pipeline().database()
         && talveron::tirel_settings().text(talveron::keys::kDatabasePath).empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
@@ -230,7 +235,7 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
                                          "model, reference, DOI, version and notes"));
     help_menu = helpMenu;
     connect(button_about_database, &QAction::triggered, this, [this] {
-        const std::optional<talveron::Database> &database = settings_panel->pipeline().database();
+        const std::optional<talveron::Database> &database = m_session->pipeline().database();
         QStringList lines;
         if (database && database->metadata())
             for (const talveron::MetadataField &field : talveron::kMetadataFields)
@@ -376,7 +381,7 @@ void MainWindow::export_table()
 std::string MainWindow::exportHeader(const QString &rows) const
 {
     const talveron::Settings &settings = talveron::tirel_settings();
-    const talveron::CalculationPipeline &pipeline = settings_panel->pipeline();
+    const talveron::CalculationPipeline &pipeline = m_session->pipeline();
     const std::optional<talveron::JsonObject> &profiles = pipeline.profiles();
     talveron::ExportInputs inputs;
     inputs.program = std::string("Talveron ") + TALVERON_VERSION;
@@ -403,7 +408,7 @@ std::string MainWindow::exportHeader(const QString &rows) const
 talveron::InputFiles MainWindow::inputFiles() const
 {
     return talveron::InputFiles(talveron::tirel_settings(),
-        settings_panel->pipeline().programDirectory(), talveron::settingsFile());
+        m_session->pipeline().programDirectory(), talveron::settingsFile());
 }
 
 void MainWindow::open_example_data()
@@ -433,11 +438,7 @@ void MainWindow::show_element_shares()
     if (!m_elementShares)
         m_elementShares = new ElementSharesWindow(
             &right_panel->results_table(),
-            [this](std::size_t row) {
-                return settings_panel->pipeline().elementShares(
-                    talveron::CalculationInputs::fromSettings(talveron::tirel_settings()), row);
-            },
-            this);
+            [this](std::size_t row) { return m_session->element_shares(row); }, this);
     m_elementShares->follow_current_row();
     m_elementShares->show();
     m_elementShares->raise();
@@ -493,11 +494,8 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const talveron::CalculationInputs inputs
-        = talveron::CalculationInputs::fromSettings(talveron::tirel_settings());
-    const auto results = settings_panel->pipeline().assemble(inputs);
-    const std::optional<talveron::Database> &database = settings_panel->pipeline().database();
     // Only a database that says where its numbers came from has the entry, beside About.
+    const std::optional<talveron::Database> &database = m_session->pipeline().database();
     if (button_about_database && help_menu) {
         const bool wanted = database && database->metadata();
         if (wanted && !help_menu->actions().contains(button_about_database))
@@ -505,13 +503,13 @@ void MainWindow::handle_settings_change()
         else if (!wanted)
             help_menu->removeAction(button_about_database);
     }
-    // The empirical rates need no grid: shown beside it when there is one.
-    if (settings_panel->pipeline().relations())
-        settings_panel->show_empirical(
-            settings_panel->pipeline().empirical(inputs, results ? &*results : nullptr));
-    if (!results)
-        return; // incomplete input: the view keeps what it shows
-    if (!right_panel->showResults(*results))
+    // Incomplete input announces nothing: the view keeps what it shows.
+    m_session->assemble(right_panel->filter());
+}
+
+void MainWindow::show_results(const talveron::AssembledResults &results)
+{
+    if (!right_panel->showResults(results))
         return;
     if (m_elementShares && m_elementShares->isVisible())
         m_elementShares->refresh();

@@ -46,8 +46,8 @@ py::dict summaryOf(const Result &result)
 {
     batch::SummaryWriter::OptionalFields optional;
     optional.concordance = result.concordance;
-    optional.activities = result.sample.activity.has_value();
-    optional.pairs = result.sample.pairConcentration.has_value();
+    optional.activities = result.sample.given(Slot::Activity);
+    optional.pairs = result.sample.given(Slot::PairConcentration);
     optional.masses = result.masses;
     optional.relations = result.relationFields;
     const batch::SummaryWriter writer(

@@ -216,6 +216,20 @@ TEST_F(BatchRelationsTest, TheColumnsAreCheckedAsTheOthersAre)
     }
 }
 
+// 83Kr and 126Xe are read as the concordance's gases are, but only the relations use them: said.
+TEST_F(BatchRelationsTest, HeavyGasesWithoutTheRelationsAreSaidToGiveNothing)
+{
+    const std::string samples = file(
+        "s.csv", "sample,quantity,value,profile,conc_83Kr\nS,22Ne/21Ne,1.11,L-Chondrite,1e-12\n");
+    const ToolRun result = run({ samples, "--database", kNobleGases, "--profiles", kProfiles });
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = summaryRows(result.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].at("warnings").find("83Kr and 126Xe give exposure ages only with a relation"),
+        std::string::npos);
+    EXPECT_EQ(rows[0].count("T3"), 0u) << "no concordance fields for them";
+}
+
 TEST_F(BatchRelationsTest, ASetThatCannotBeUsedEndsTheRun)
 {
     const std::string samples

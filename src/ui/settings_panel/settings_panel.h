@@ -3,9 +3,9 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "pipeline/calculation_pipeline.h"
+#include "ui/settings_panel/database_files_group.h"
 #include "ui/settings_panel/load_failure_text.h"
 
-#include <QFutureWatcher>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -20,27 +20,31 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Dialogs;
-class CompositionWarningLabel;
-class ElementalProfileTable;
+class DatabaseFilesGroup;
 class MeasurementGroups;
+class ProfileEditor;
+class ResultsSession;
 
 namespace talveron {
+struct CalculationInputs;
 class Settings;
 } // namespace talveron
 
-// The left-hand pane: every input of the calculation. It holds the pipeline that owns the loaded
-// profile repository and database and the rates calculated from them, keeps the settings record
-// equal to its controls and announces every handled change with settings_changed.
+// The left-hand pane: every input of the calculation, as a composite of the profile editor, the
+// input files, the database controls and the measurement groups. It loads the input files into
+// the window's results session, keeps the settings record equal to its controls, hands the
+// session the inputs read from the record once per handled change and announces the change with
+// settings_changed.
 class SettingsPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `settings`: the record the panel keeps equal to its controls, owned by the caller.
-    // programDirectory: the base of relative database paths; empty means
-    // QCoreApplication::applicationDirPath(). `dialogs` and `settings` must outlive the panel.
-    SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
-        const QString &programDirectory = QString(), QWidget *parent = nullptr);
+    // `settings`: the record the panel keeps equal to its controls, owned by the caller;
+    // `session`: where the files are loaded and the inputs go. `dialogs`, `settings` and
+    // `session` must outlive the panel.
+    SettingsPanel(Dialogs &dialogs, talveron::Settings &settings, ResultsSession &session,
+        QWidget *parent = nullptr);
 
     // Where the input files are read. Here: while the panel is built and before each Browse
     // returns. Beside: on a worker thread while the window paints; what was read is taken as one
@@ -79,7 +83,7 @@ public:
     // composition with its elements, saved and handled like an edit of the table.
     void import_oxide_analysis();
 
-    // Recalculates the pipeline's rates from the settings, the repository and the database.
+    // Recalculates the session's rates from the settings, the repository and the database.
     void recalculate();
     std::optional<talveron::NumericColumn> calculate_production_rate(
         const std::string &profile, const std::string &isotope, const std::string &units) const;
@@ -95,24 +99,15 @@ public:
     // one handled change.
     void reload_inputs();
 
-    // The loaded repository and database and the last calculated rates, read-only: the window
-    // assembles its results from them.
-    const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
-    // What the pipeline's relation set gives for the window's sample, shown in its group.
+    // The session's loaded repository and database and the last calculated rates, read-only.
+    const talveron::CalculationPipeline &pipeline() const;
+    // What the session's relation set gives for the window's sample, shown in its group.
     void show_empirical(const std::optional<talveron::relations::EmpiricalResults> &results);
 
     // The last read of an input file: the path as chosen, and why it could not be used (empty
     // when it loaded). No read yet, or a file that does not exist yet: an empty path.
-    struct FileRead
-    {
-        QString path;
-        QString failure; // in plain words, naming the file
-        QString printed; // the diagnostic line the read printed
-    };
-    const FileRead &last_read(InputFile which) const
-    {
-        return which == InputFile::Profiles ? m_profilesRead : m_databaseRead;
-    }
+    using FileRead = DatabaseFilesGroup::FileRead;
+    const FileRead &last_read(InputFile which) const;
 
 signals:
     void settings_changed();
@@ -125,20 +120,11 @@ signals:
 
 private:
     // The parts of init_ui, top to bottom.
-    void _add_profile_controls(QVBoxLayout *layout);
     void _add_database_controls(QVBoxLayout *layout);
     void _add_measurement_controls(QVBoxLayout *layout);
     void _connect_changes();
     // The controls in a scroll area that fills the panel.
     void _scroll(QVBoxLayout *layout);
-    // The profile named by the selector's current text, or null when the repository lacks it or
-    // it is not an object. Shared by the cell check and the table's paste.
-    const talveron::JsonObject *_current_profile() const;
-    // Stores an accepted abundance at `row` of the current profile in memory; a row the profile
-    // does not have is ignored. The caller saves.
-    void _store_abundance(int row, double abundance);
-    // After a paste has stored its lines: handled, written and totalled as one edit.
-    void _finish_paste();
     // The enabled and visible states of the database controls, derived from whether a database
     // is loaded, the measurement mode and the correction factor's box: at load, in the change
     // handler and when a load fails. Without a database every control is disabled and the
@@ -148,77 +134,34 @@ private:
     void _name_controls();
     // What each input is, its units and when a typed value takes effect.
     void _set_tool_tips();
-
-    // Refills the selector from the repository in memory and, when it has entries, selects the
-    // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
-    // given, becomes profilePath and the path display first.
-    void _list_profiles(const std::optional<std::string> &normalisedPath);
-    // Shows the warnings for the current profile against the loaded database.
-    void _update_composition_warnings();
-    // The path display names the file that the next repository write goes to.
-    void _show_profile_write_target();
+    // The database controls from the settings, once a database has loaded.
+    void _fill_database_controls();
     // A red border while the field's text is not one its validator accepts: such a text is
     // never stored, so the number in effect is not the one shown.
     void _mark_rejected_text(QLineEdit *field);
     // Whether the field's validator accepts its text (blanks around it allowed).
     static bool _accepts_text(const QLineEdit *field);
 
-    // Loads the settings' relation set, if any, and tells the empirical group what it offers.
-    void _load_relations_ui();
-    // Shows the loaded database's metadata under its path; hidden while it has none.
-    void _show_database_metadata();
     // Loads the settings' companion database beside the first and refills the radionuclide
     // group with what the two offer.
     void _load_companion_ui();
-    // After the companion's Browse or Remove: reloads it muted, then handles the change.
-    void _reload_companion();
-
-    // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
-    void _browse_and_reload(const char *pathKey, const QString &title, int parts);
-
-    // Reading beside the window: the parts a read covers, the read under way, and what it gave
-    // while the loads below take it.
-    enum ReadPart { kReadProfiles = 1, kReadDatabase = 2, kReadCompanion = 4 };
-    struct InputsRead
-    {
-        std::optional<talveron::ProfilesRead> profiles;
-        std::optional<talveron::DatabaseRead> database;
-        std::optional<talveron::CompanionRead> companion;
-    };
-    // Here: reloads `parts` muted and handles the change. Beside: starts their read.
-    void _reload(int parts);
-    void _read_beside(int parts);
-    void _take_read();
-    int m_readParts = 0; // of the read under way
-    bool m_firstRead = false; // the read under way includes the construction's
-    bool m_readForUser = false; // ... or a Browse's, which ends in a handled change
-    QFutureWatcher<InputsRead> *m_reading = nullptr;
-    InputsRead m_taken;
+    // Loads the settings' relation set, if any, and tells the empirical group what it offers.
+    void _load_relations_ui();
+    // Loads `parts` (ResultsSession::Part) into the controls with the change handler muted.
+    void _load_muted(int parts);
 
     // While true the change handler returns at once: during construction and the reloads of the
     // input files.
     bool initializing = false;
 
-    // Records a read of `which` and announces it; nothing for a file that was never chosen.
-    void _record_read(
-        InputFile which, const std::string &path, const QString &failure, const QString &printed);
-    FileRead m_profilesRead;
-    FileRead m_databaseRead;
-
     Dialogs &m_dialogs;
     talveron::Settings &m_settings;
-    talveron::CalculationPipeline m_pipeline;
+    ResultsSession &m_session;
 
-    QLineEdit *profile_file_path_display = nullptr;
-    QPushButton *browse_profile_button = nullptr;
-    QPushButton *add_profile_button = nullptr;
-    QPushButton *remove_profile_button = nullptr;
-    QPushButton *rename_profile_button = nullptr;
-    QComboBox *profile_selector = nullptr;
-    ElementalProfileTable *table = nullptr;
-    QLabel *summary_label = nullptr;
-    QLineEdit *database_file_path_display = nullptr;
-    QPushButton *browse_database_button = nullptr;
+    // The profiles and the composition table, at the top.
+    ProfileEditor *m_profiles = nullptr;
+    // The database's path and the reads of every input file.
+    DatabaseFilesGroup *m_files = nullptr;
     QComboBox *dropdown_database_units = nullptr;
     QComboBox *dropdown_table_scaling = nullptr;
     QComboBox *dropdown_isotopeA = nullptr;
@@ -232,8 +175,4 @@ private:
     QComboBox *dropdown_measured_units = nullptr;
     // The fold-away groups of optional inputs, below the specified controls.
     MeasurementGroups *m_measurementGroups = nullptr;
-    // Where the database's numbers came from, under its path, while its file says.
-    QLabel *label_database_metadata = nullptr;
-    // Beside summary_label: what is wrong with the current composition for the calculation.
-    CompositionWarningLabel *composition_warning = nullptr;
 };
