@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "data/calculation/calculation.h"
 #include "data/calculation/measurement_slots.h"
+#include "data/calculation/stored_input_rules.h"
 #include "data/exposure/meteoroid_mass.h"
 #include "settings/settings_keys.h"
 
@@ -69,8 +70,9 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
 
     inputs.filter = ResultFilter::fromSettings(settings);
     inputs.relationsPath = settings.text(kRelationsPath);
-    inputs.relations.shieldingRatio = settings.number(kShieldingRatioValue);
-    inputs.relations.shieldingRatioSigma = settings.number(kShieldingRatioSigma);
+    // A stored x that its field would refuse is not used, as a red field's text is not.
+    inputs.relations.shieldingRatio = takenNumber(settings, kShieldingRatioValue);
+    inputs.relations.shieldingRatioSigma = takenNumber(settings, kShieldingRatioSigma);
     inputs.relations.chemistryClass = settings.text(kRelationClass);
     inputs.relations.sodiumCorrection = settings.flag(kSodiumCorrection);
     inputs.relations.sodiumShare = settings.number(kSodiumShare);

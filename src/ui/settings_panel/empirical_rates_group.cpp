@@ -181,6 +181,14 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
         { label_empirical_results, "label_empirical_results" } });
     numerical_shielding_ratio->setText(_number_text(kShieldingRatioValue));
     numerical_shielding_ratio_sigma->setText(_number_text(kShieldingRatioSigma));
+    // A hand-edited value its field would refuse is shown so, and not used.
+    _mark_refused({ { numerical_shielding_ratio, kShieldingRatioValue },
+        { numerical_shielding_ratio_sigma, kShieldingRatioSigma },
+        { m_heavy[0]->value, kConcordance83KrValue },
+        { m_heavy[0]->power, kConcordance83KrScaling },
+        { m_heavy[0]->sigma, kConcordance83KrSigma }, { m_heavy[1]->value, kConcordance126XeValue },
+        { m_heavy[1]->power, kConcordance126XeScaling },
+        { m_heavy[1]->sigma, kConcordance126XeSigma } });
     fold_unless_given(keys());
     follow_relations(nullptr, QString());
 }

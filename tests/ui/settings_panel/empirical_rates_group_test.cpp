@@ -4,6 +4,8 @@
 #include "group_input.h"
 #include "panel_fixture.h"
 
+#include "data/calculation/calculation_inputs.h"
+#include "settings/config.h"
 #include "settings/settings.h"
 #include "ui/settings_panel/empirical_rates_group.h"
 
@@ -131,4 +133,22 @@ TEST_F(PanelTest, TheRelationSetIsChosenReadAndItsClassesOffered)
         inGroup<QLineEdit>(group, "relations_file_path_display")->text().contains("not used"));
     inGroup<QPushButton>(group, "remove_relations_button")->click();
     EXPECT_EQ(inGroup<QLineEdit>(group, "relations_file_path_display")->text(), QString());
+}
+
+// A hand-edited x its field would refuse is shown as refused and not used, as the other groups'.
+TEST_F(PanelTest, AStoredXTheFieldWouldRefuseIsShownAndNotUsed)
+{
+    useExampleSettings();
+    setSetting("shieldingRatio_value", talveron::JsonValue(-1.0));
+    setSetting("shieldingRatio_sigma", talveron::JsonValue(0.01));
+    SettingsPanel &p = makePanel();
+    const EmpiricalRatesGroup *group = empiricalGroup(p);
+    EXPECT_FALSE(group->is_folded());
+    const QLineEdit *x = inGroup<QLineEdit>(group, "numerical_shielding_ratio");
+    EXPECT_TRUE(x->styleSheet().contains("red")) << x->styleSheet().toStdString();
+    EXPECT_TRUE(x->toolTip().contains("not used"));
+    const talveron::CalculationInputs inputs
+        = talveron::CalculationInputs::fromSettings(talveron::tirel_settings());
+    EXPECT_FALSE(inputs.relations.shieldingRatio);
+    EXPECT_EQ(inputs.relations.shieldingRatioSigma, 0.01);
 }
