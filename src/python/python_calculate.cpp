@@ -181,28 +181,18 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     return result;
 }
 
-Result calculate(DatabaseHandle &database, const py::object &composition,
-    const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
-    const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
-    const py::object &pairTerrestrialAgeSigma, const py::object &density,
-    const py::object &concordance, const py::object &companionDatabase,
-    const py::object &relationsGiven, const py::object &shieldingRatio,
-    const py::object &shieldingRatioSigma, const py::object &chemistryClass,
-    const py::object &sodiumCorrection, const py::object &sodiumShare,
-    const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
-    const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
-    const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
-    const std::optional<double> &maxSigma, bool allIsotopes, const py::kwargs &measurements)
+// The sample's name, its measured quantity with its value, power of ten and units, and its
+// composition (a profile or abundances), in the samples file's order; the measured keywords (which
+// point into `measuredParts`, the keywords and `none`), whose σ comes later there.
+MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &composition,
+    const std::string &quantity, const py::object &measured, const std::optional<std::string> &name,
+    SlotKeywords &slots, std::array<py::object, 5> &measuredParts, const py::object &none)
 {
-    SlotKeywords slots(measurements);
-    KeywordFields fields;
     const bool isProfile = py::isinstance<py::str>(composition);
     const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
     fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
     const MeasurementSlot &measuredSlot = measurementSlot(Slot::Measured);
     fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
-    const py::object none = py::none();
-    std::array<py::object, 5> measuredParts;
     const MeasurementKeywords given
         = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
     const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
@@ -219,6 +209,55 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
                 py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
                 "composition['" + element + "']");
     }
+    return given;
+}
+
+// The evaluation of `fields` on `database`, the interpreter released meanwhile; the set-up's
+// lines become warnings, a failure its exception.
+Result calculateReleased(DatabaseHandle &database, const KeywordFields &fields,
+    const CalculationOptions &options, const ProfilesSnapshot &snapshot, bool exposure)
+{
+    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
+    std::vector<std::string> said;
+    {
+        py::gil_scoped_release release;
+        std::lock_guard<std::mutex> lock(database.mutex());
+        auto evaluation = evaluationFor(database, options, snapshot);
+        const bool setUp = !std::holds_alternative<Failure>(evaluation);
+        if (auto *failure = std::get_if<Failure>(&evaluation))
+            outcome = std::move(*failure);
+        else
+            outcome = evaluate(
+                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+        said = takeLines(database.messages());
+        if (!setUp)
+            said.clear();
+    }
+    warnAbout(said);
+    if (auto *failure = std::get_if<Failure>(&outcome))
+        raise(failure->type, failure->message, failure->argument);
+    return std::move(std::get<Result>(outcome));
+}
+
+Result calculate(DatabaseHandle &database, const py::object &composition,
+    const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
+    const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
+    const py::object &pairTerrestrialAgeSigma, const py::object &density,
+    const py::object &concordance, const py::object &companionDatabase,
+    const py::object &relationsGiven, const py::object &shieldingRatio,
+    const py::object &shieldingRatioSigma, const py::object &chemistryClass,
+    const py::object &sodiumCorrection, const py::object &sodiumShare,
+    const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
+    const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
+    const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
+    const std::optional<double> &maxSigma, bool allIsotopes, const py::kwargs &measurements)
+{
+    SlotKeywords slots(measurements);
+    KeywordFields fields;
+    std::array<py::object, 5> measuredParts;
+    const py::object none = py::none();
+    const MeasurementKeywords given = addSampleFields(
+        fields, composition, quantity, measured, name, slots, measuredParts, none);
     const auto add = [&fields](const char *column, const py::object &given, const char *argument) {
         fields.add(column, fieldText(given, argument), argument);
     };
@@ -250,7 +289,6 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
             std::string(py::cast<bool>(sodiumCorrection) ? "yes" : "no"), "sodium_correction");
     add("sodium_share", sodiumShare, "sodium_share");
     slots.refuseOthers();
-
     fields.checkLengths();
 
     CalculationOptions options;
@@ -265,27 +303,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.companionPath = companionPathOf(companionDatabase);
     options.relationsPath = relationsPathOf(relationsGiven);
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
-
-    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
-    std::vector<std::string> said;
-    {
-        py::gil_scoped_release release;
-        std::lock_guard<std::mutex> lock(database.mutex());
-        auto evaluation = evaluationFor(database, options, snapshot);
-        const bool setUp = !std::holds_alternative<Failure>(evaluation);
-        if (auto *failure = std::get_if<Failure>(&evaluation))
-            outcome = std::move(*failure);
-        else
-            outcome = evaluate(
-                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
-        said = takeLines(database.messages());
-        if (!setUp)
-            said.clear();
-    }
-    warnAbout(said);
-    if (auto *failure = std::get_if<Failure>(&outcome))
-        raise(failure->type, failure->message, failure->argument);
-    return std::move(std::get<Result>(outcome));
+    return calculateReleased(database, fields, options, snapshot, exposure);
 }
 
 const char *const kCalculateDoc
@@ -404,9 +422,9 @@ void bindCalculate(py::module_ &module)
             py::arg("pair_terrestrial_age_sigma") = py::none(), py::arg("density") = py::none(),
             py::arg("concordance") = py::none(), py::arg("companion_database") = py::none(),
             py::arg("relations") = py::none(), py::arg("shielding_ratio") = py::none(),
-            py::arg("shielding_ratio_sigma") = py::none(), py::arg("chemistry_class") = py::none(),
-            py::arg("sodium_correction") = py::none(), py::arg("sodium_share") = py::none(),
-            py::arg("profiles") = py::none(), py::arg("name") = py::none(),
+            py::arg("shielding_ratio_sigma") = py::none(),
+            py::arg("chemistry_class") = py::none(), py::arg("sodium_correction") = py::none(),
+            py::arg("sodium_share") = py::none(), py::arg("profiles") = py::none(), py::arg("name") = py::none(),
             py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
             py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
             py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true, kDoc.c_str());
