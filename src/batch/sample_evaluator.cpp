@@ -204,6 +204,11 @@ std::optional<relations::EmpiricalResults> SampleEvaluator::empirical(
         context.composition = m_pipeline.profiles()->find(sample.profile());
     }
     context.database = m_pipeline.database() ? &*m_pipeline.database() : nullptr;
+    if (sample.inputs.relations.sodiumCorrection && context.database) {
+        if (!m_neonRates)
+            m_neonRates = relations::meanNeonRates(*context.database);
+        context.neonRates = &*m_neonRates;
+    }
     context.table = &results.table;
     context.tableInputs = &inputs;
     std::optional<relations::EmpiricalResults> found

@@ -66,6 +66,8 @@ private:
     CalculationInputs m_runInputs;
     bool m_allIsotopes;
     CompositionCheck m_compositionCheck;
+    // The database's mean 21Ne rate of each element, for the Na correction: worked out once.
+    mutable std::optional<std::vector<relations::ElementRate>> m_neonRates;
     std::map<std::string, Calculation> m_calculations; // by the isotopes they keep
     std::map<std::string, std::vector<std::string>> m_profileWarnings; // by profile and quantity
 };

@@ -112,14 +112,12 @@ std::optional<ConcentrationCcStp> relationConcentration(
     return concentration;
 }
 
-std::optional<double> sodiumShareFromDatabase(
-    const JsonValue &composition, const Database &database)
+std::vector<ElementRate> meanNeonRates(const Database &database)
 {
-    const IsotopeEntry *neon = database.isotope("21Ne");
-    if (!neon || !composition.isObject())
-        return std::nullopt;
-    // The ratios of the elements' rates change little with shielding: their means will do.
     std::vector<ElementRate> rates;
+    const IsotopeEntry *neon = database.isotope("21Ne");
+    if (!neon)
+        return rates;
     for (const ElementRateEntry &element : neon->elements) {
         if (!element.rates || element.rates->size() == 0)
             continue;
@@ -132,11 +130,25 @@ std::optional<double> sodiumShareFromDatabase(
             sum += (*usable->rates)[i];
         rates.push_back({ element.element, usable->factor * sum / usable->rates->size() });
     }
+    return rates;
+}
+
+std::optional<double> sodiumShareOf(
+    const JsonValue &composition, const std::vector<ElementRate> &neonRates)
+{
+    if (!composition.isObject())
+        return std::nullopt;
     std::vector<std::pair<std::string, double>> weights;
     for (const auto &[element, abundance] : composition.asObject())
         if (const std::optional<double> weight = abundance.toNumber())
             weights.emplace_back(element, *weight);
-    return sodiumShareOf21Ne(weights, rates);
+    return sodiumShareOf21Ne(weights, neonRates);
+}
+
+std::optional<double> sodiumShareFromDatabase(
+    const JsonValue &composition, const Database &database)
+{
+    return sodiumShareOf(composition, meanNeonRates(database));
 }
 
 std::optional<EmpiricalResults> empiricalResults(
@@ -163,7 +175,9 @@ std::optional<EmpiricalResults> empiricalResults(
 
     if (given.sodiumCorrection || given.sodiumShare) {
         std::optional<double> share = given.sodiumShare;
-        if (!share && context.composition && context.database)
+        if (!share && context.composition && context.neonRates)
+            share = sodiumShareOf(*context.composition, *context.neonRates);
+        else if (!share && context.composition && context.database)
             share = sodiumShareFromDatabase(*context.composition, *context.database);
         if (!share)
             addNote(results.notes,

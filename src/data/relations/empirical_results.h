@@ -76,6 +76,9 @@ struct EmpiricalContext
 {
     const JsonValue *composition = nullptr;
     const Database *database = nullptr;
+    // The database's meanNeonRates, when the caller keeps them for many samples; null: worked
+    // out from `database`.
+    const std::vector<ElementRate> *neonRates = nullptr;
     const ResultTableData *table = nullptr;
     const CalculationInputs *tableInputs = nullptr; // the table's units and power of ten
 };
@@ -94,8 +97,12 @@ struct ConcentrationCcStp
 std::optional<ConcentrationCcStp> relationConcentration(
     const CalculationInputs &inputs, const std::string &nuclide);
 
-// f_Na of a composition, weighed by the mean of each element's 21Ne rates over the database's
-// grid; absent without 21Ne rates of Na or Mg.
+// Each element's 21Ne rate in ccSTP/g/Ma, the mean over the database's grid (the ratios of the
+// elements' rates change little with shielding); empty without 21Ne.
+std::vector<ElementRate> meanNeonRates(const Database &database);
+// f_Na of a composition weighed by those rates; absent without 21Ne rates of Na or Mg.
+std::optional<double> sodiumShareOf(
+    const JsonValue &composition, const std::vector<ElementRate> &neonRates);
 std::optional<double> sodiumShareFromDatabase(
     const JsonValue &composition, const Database &database);
 
