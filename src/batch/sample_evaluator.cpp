@@ -81,15 +81,13 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
         if (ratioOf(slot, sample.inputs))
             isotopes.push_back(denominatorOf(slot, sample.inputs));
     }
+    // The grid's 21Ne rates stand beside the relation's.
+    if (sample.inputs.relations.given() && m_pipeline.relations())
+        isotopes.push_back("21Ne");
     std::string key;
     for (const std::string &isotope : isotopes) {
         key += isotope;
         key += '\n';
-    }
-    // The grid's 21Ne rates stand beside the relation's.
-    if (sample.inputs.relations.given() && m_pipeline.relations()) {
-        key += " relations";
-        isotopes.push_back("21Ne");
     }
     auto found = m_calculations.find(key);
     if (found == m_calculations.end()) {
