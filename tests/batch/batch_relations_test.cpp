@@ -158,6 +158,24 @@ TEST_F(BatchRelationsTest, TheGridsRateStandsBesideTheRelationsAtTheRowsThatFit)
     EXPECT_LE(std::stod(rows[0].at("P_21Ne_grid_max")), 0.29 * 1.02 + 1e-4);
 }
 
+// Each thread's evaluator keeps its own means of the 21Ne rates: any number of threads writes
+// the same bytes.
+TEST_F(BatchRelationsTest, ThreadsWriteTheSameBytesAsOne)
+{
+    std::string text = "sample,quantity,value,profile,shielding_ratio,shielding_ratio_sigma,"
+                       "sodium_correction,conc_21Ne,conc_21Ne_sigma\n";
+    for (int i = 0; i < 600; ++i)
+        text += "S" + std::to_string(i) + ",22Ne/21Ne," + std::to_string(1.08 + 0.0002 * i)
+            + (i % 2 ? ",L-Chondrite," : ",H-Chondrite,") + std::to_string(1.08 + 0.0002 * i)
+            + ",0.01," + (i % 3 ? "yes" : "") + ",6.5e-8,3e-9\n";
+    const std::string samples = file("many.csv", text);
+    const ToolRun one = runWithRelations(samples, { "--no-header", "-j", "1" });
+    const ToolRun four = runWithRelations(samples, { "--no-header", "-j", "4" });
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, four.out);
+    EXPECT_EQ(summaryRows(one.out).size(), 600u);
+}
+
 TEST_F(BatchRelationsTest, ARunWithoutXWritesWhatItWroteBefore)
 {
     for (const char *name : { "samples.csv", "samples_exposure.csv", "samples_pairs.csv" }) {
