@@ -115,11 +115,16 @@ TEST_F(BatchRelationsTest, PolesRangesAndTheSodiumCorrectionAreSaidPerSample)
         "POLE,22Ne/21Ne,1.11,L-Chondrite,0.86,,\n"
         "OUTSIDE,22Ne/21Ne,1.11,L-Chondrite,1.30,,\n"
         "SHARE,22Ne/21Ne,1.11,L-Chondrite,1.11,0.05,\n"
-        "WEIGHED,22Ne/21Ne,1.11,L-Chondrite,1.11,,yes\n");
+        "WEIGHED,22Ne/21Ne,1.11,L-Chondrite,1.11,,yes\n"
+        "LOW-EDGE,22Ne/21Ne,1.11,L-Chondrite,1.08,,\n"
+        "HIGH-EDGE,22Ne/21Ne,1.11,L-Chondrite,1.25,,\n");
     const ToolRun result = runWithRelations(samples);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto rows = summaryRows(result.out);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 6u);
+    // The range's edges belong to it.
+    EXPECT_EQ(rows[4].at("outside_calibration"), "");
+    EXPECT_EQ(rows[5].at("outside_calibration"), "");
     // 0.86 lies below the 21Ne pole (0.8875) and above the 83Kr one (0.8548).
     EXPECT_EQ(rows[0].at("P_21Ne"), "");
     EXPECT_NE(rows[0].at("P_83Kr"), "");
