@@ -166,6 +166,7 @@ const std::vector<SampleChecker::Column> &SampleChecker::knownColumns()
         add(Role::PairTerrestrialAge, "pair_terrestrial_age");
         add(Role::PairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
         add(Role::Density, "density");
+        add(Role::CompositionSigma, "composition_sigma_percent");
         add(Role::ShieldingRatio, "shielding_ratio");
         add(Role::ShieldingRatioSigma, "shielding_ratio_sigma");
         add(Role::ChemistryClass, "class");
@@ -547,6 +548,9 @@ std::optional<InputError> SampleChecker::readOtherField(
             text, field, "pair terrestrial age sigma", inputs.pairTerrestrialAgeSigma);
     case Role::Density:
         return readDensityField(text, field, sample);
+    case Role::CompositionSigma:
+        return readNonNegativeField(
+            text, field, "composition sigma", inputs.compositionSigmaPercent);
     case Role::ShieldingRatio:
     case Role::ShieldingRatioSigma:
     case Role::ChemistryClass:

@@ -83,6 +83,7 @@ private:
         PairTerrestrialAge,
         PairTerrestrialAgeSigma,
         Density,
+        CompositionSigma,
         // The empirical relations' inputs.
         ShieldingRatio,
         ShieldingRatioSigma,

@@ -5,6 +5,7 @@
 #include "data/calculation/calculation_inputs.h"
 #include "data/fit/fit_rule.h"
 #include "data/results/result_assembly.h"
+#include "pipeline/sample_monte_carlo.h"
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,12 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
+    // Asked for (--sigma-kinds) in a run where some sample has a model uncertainty: each age
+    // field of the line gets its internal and external σ, last before the warnings.
+    bool sigmaKinds = false;
+    // A run with --monte-carlo: the draws' percentiles of each age and the solution groups'
+    // shares, last before the warnings.
+    bool monteCarlo = false;
     // In a run with a relation set where some sample gives x: the relations' fields, last
     // before the warnings.
     std::shared_ptr<const RelationSummaryFields> relations;
@@ -67,7 +74,7 @@ public:
     // `gridUnits` those of its reference isotope's grid.
     std::string line(const Sample &sample, const CalculationInputs &inputs,
         const AssembledResults &results, const GridUnits &gridUnits,
-        const std::vector<std::string> &warnings = {},
+        const std::vector<std::string> &warnings = {}, const SampleMonteCarlo *monteCarlo = nullptr,
         const std::optional<relations::EmpiricalResults> &empirical = std::nullopt) const;
 
     // With --groups: one line per solution group of each sample (the rows that fit by its rule,
@@ -107,6 +114,23 @@ private:
     // The concordance fields at the best row; blank without its columns or a best row.
     static void appendConcordanceFields(const ResultTableData &table,
         std::optional<std::size_t> best, std::vector<std::string> &fields);
+    // The internal and external σ of each age the line holds, at the best row.
+    void appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
+        std::vector<std::string> &fields) const;
+    // The ages those fields follow: the value's role, the external and the internal σ's, and
+    // the field name before "_sigma_int" / "_sigma_ext".
+    struct SigmaKindAge
+    {
+        ColumnRole value;
+        ColumnRole external;
+        ColumnRole internal;
+        const char *name;
+    };
+    std::vector<SigmaKindAge> sigmaKindAges() const;
+    // The ages whose draws the Monte Carlo fields give, by their keys ("age", "t21", ...).
+    std::vector<std::string> monteCarloKeys() const;
+    void appendMonteCarlo(
+        const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const;
     // The masses of the ends of `radius` while the sample has a density, else two blanks.
     static void appendMasses(const CalculationInputs &inputs, const GridUnits &gridUnits,
         const ValueRange &radius, std::vector<std::string> &fields);

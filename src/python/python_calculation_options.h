@@ -3,6 +3,8 @@
 #include "core/json_value.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +26,11 @@ struct CalculationOptions
     bool allIsotopes = true;
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
-    std::optional<std::string> relationsPath; // likewise
+    bool sigmaKinds = false; // each age's internal σ beside the external one
+    // Draws of the sample and their seed; not part of the evaluation's key.
+    std::optional<std::size_t> monteCarlo;
+    std::uint64_t seed = 1;
+    std::optional<std::string> relationsPath; // as given, relative to the working directory
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -42,6 +48,7 @@ struct EvaluationKey
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
             && a.companionPath == b.companionPath && a.relationsPath == b.relationsPath
+            && a.sigmaKinds == b.sigmaKinds
             && profiles == other.profiles;
     }
 

@@ -5,9 +5,11 @@
 #include "data/calculation/calculation_inputs.h"
 #include "data/relations/empirical_results.h"
 #include "data/results/result_assembly.h"
+#include "pipeline/sample_monte_carlo.h"
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ struct Result
     bool jointFit = false;
     bool masses = false; // the summary gives masses: the sample has a density
     bool concordance = false; // the summary has the concordance fields
+    // With monte_carlo=N: the draws of the sample and their seed.
+    std::optional<SampleMonteCarlo> monteCarlo;
+    std::uint64_t monteCarloSeed = 0;
     // With a relation set and an x: what the relations give, and the summary's fields of them.
     std::optional<relations::EmpiricalResults> empirical;
     std::shared_ptr<const batch::RelationSummaryFields> relationFields;

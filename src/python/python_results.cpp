@@ -1,5 +1,7 @@
 #include "batch/csv_fields.h"
+#include "data/results/internal_sigma_columns.h"
 #include "python/python_module.h"
+#include "python/python_uncertainty.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -49,12 +51,14 @@ py::dict summaryOf(const Result &result)
     optional.activities = result.sample.given(Slot::Activity);
     optional.pairs = result.sample.given(Slot::PairConcentration);
     optional.masses = result.masses;
+    optional.sigmaKinds = result.inputs.sigmaKinds && modelUncertaintySet(result.inputs);
+    optional.monteCarlo = result.monteCarlo.has_value();
     optional.relations = result.relationFields;
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
     std::string line = writer.line(result.sample, result.inputs, result.results, result.gridUnits,
-        result.warnings, result.empirical);
+        result.warnings, result.monteCarlo ? &*result.monteCarlo : nullptr, result.empirical);
     line.pop_back(); // the line feed
     const batch::CsvFields values = batch::splitCsvLine(line);
     py::dict summary;
@@ -207,6 +211,12 @@ void bindFit(py::class_<Result> &result)
             },
             "With a second measurement: the line that sums up the rows fitting both (radius, "
             "depth and age ranges), as the window shows it; None otherwise.")
+        .def_property_readonly("monte_carlo", &monteCarloOf,
+            "With calculate(..., monte_carlo=N): a dict with draws, completed, seed, generator, "
+            "for each age of the table by its key (age, t21, terrestrial_age, pair_age, ...) a "
+            "dict of used, mean, std, median, p16, p84, p2_5, p97_5 (Ma) and their _se (Monte "
+            "Carlo standard errors), groups (per solution group its label, fraction of the draws "
+            "whose best row it holds and fraction_se) and no_group; None otherwise.")
         .def_readonly("warnings", &Result::warnings,
             "What the window warns of for this composition (elements without rates, shares "
             "that do not add up, ...), as a list of texts.")

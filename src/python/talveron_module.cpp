@@ -7,6 +7,7 @@
 #include "python/python_module.h"
 #include "python/python_profiles.h"
 #include "python/python_read_samples.h"
+#include "python/python_uncertainty.h"
 
 #include <pybind11/numpy.h>
 
@@ -41,6 +42,7 @@ PYBIND11_MODULE(talveron, module)
     bindResult(module);
     bindMeasurement(module);
     bindCalculate(module);
+    bindUncertainty(module);
     bindReadSamples(module);
     bindRelations(module);
 }

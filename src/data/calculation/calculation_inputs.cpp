@@ -62,6 +62,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.secondIsotopeB = settings.text(kSecondIsotopeB);
     inputs.modelUncertaintyPercent = settings.number(kModelUncertaintyPercent);
     inputs.modelUncertaintyRatioPercent = settings.number(kModelUncertaintyRatioPercent);
+    inputs.compositionSigmaPercent = settings.number(kCompositionSigmaPercent);
     // A find's terrestrial age for the pair: a time with its σ, no measurement of a slot.
     inputs.pairTerrestrialAge = settings.number(kPairTerrestrialAge);
     inputs.pairTerrestrialAgeSigma = settings.number(kPairTerrestrialAgeSigma);
@@ -69,6 +70,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.depthsInGramsPerCm2 = settings.flag(kDepthsInGramsPerCm2);
 
     inputs.filter = ResultFilter::fromSettings(settings);
+    inputs.sigmaKinds = settings.flag(kShowSigmaKinds);
     inputs.relationsPath = settings.text(kRelationsPath);
     // A stored x that its field would refuse is not used, as a red field's text is not.
     inputs.relations.shieldingRatio = takenNumber(settings, kShieldingRatioValue);
