@@ -89,6 +89,8 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
         inputs.add("the companion database", joinPath(absolutePath(m_programDirectory), companion));
     inputs.add("the profile repository", settings.text(keys::kProfilePath));
     inputs.add("the settings file", m_options.settingsPath);
+    if (!m_options.endMembersPath.empty())
+        inputs.add("the end-member library", m_options.endMembersPath);
     if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
         complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
         return kExitFailed;
@@ -158,7 +160,19 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
-                                   : "summary");
+                                   : "summary")
+        + endMemberProvenance(survey);
+}
+
+std::string BatchRun::endMemberProvenance(const SamplesSurvey &survey) const
+{
+    if (!survey.rawGas)
+        return std::string();
+    std::string lines = provenanceLine("end-members", m_endMembers.path)
+        + provenanceLine("end-members SHA-256", m_endMembersDigest);
+    for (const std::string &pick : survey.endMemberPicks)
+        lines += provenanceLine("end-member pick", pick);
+    return lines;
 }
 
 std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &reader)
@@ -279,6 +293,14 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
         profiles.push_back(sample.profile);
     activities = activities || sample.activity.has_value();
     pairs = pairs || sample.pairConcentration.has_value();
+    if (sample.rawGas) {
+        rawGas = true;
+        fedConcordance = fedConcordance || sample.concordanceCount() >= 2;
+        for (const std::string &pick : sample.rawGas->separation.picks)
+            if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick)
+                == endMemberPicks.end())
+                endMemberPicks.push_back(pick);
+    }
 }
 
 void BatchRun::SampleTally::add(const SampleTally &later)
@@ -289,6 +311,11 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     exposureInputs = exposureInputs || later.exposureInputs;
     activities = activities || later.activities;
     pairs = pairs || later.pairs;
+    rawGas = rawGas || later.rawGas;
+    fedConcordance = fedConcordance || later.fedConcordance;
+    for (const std::string &pick : later.endMemberPicks)
+        if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick) == endMemberPicks.end())
+            endMemberPicks.push_back(pick);
     for (const std::string &profile : later.profiles)
         if (std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
             profiles.push_back(profile);
@@ -311,7 +338,17 @@ int BatchRun::run(OutputSink &output)
         return kExitFailed;
     const CalculationInputs inputs = runInputs(
         settings, m_options.modelUncertainty, m_options.modelUncertaintyRatio, m_options.density);
-    SampleReader reader(samplesName(), sampleVocabulary(inputs, pipeline));
+    // The shipped library is needed only by a samples file with raw-gas columns, which is
+    // refused with the reason; one asked for must be usable.
+    m_endMembers = loadRunEndMembers(m_options.endMembersPath, m_programDirectory);
+    if (!m_options.endMembersPath.empty() && !m_endMembers.library) {
+        complain(m_endMembers.error);
+        return kExitBadInput;
+    }
+    SampleVocabulary vocabulary = sampleVocabulary(inputs, pipeline);
+    vocabulary.endMembers = m_endMembers.library;
+    vocabulary.endMembersError = m_endMembers.error;
+    SampleReader reader(samplesName(), std::move(vocabulary));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
         return kExitBadInput;
@@ -334,6 +371,14 @@ int BatchRun::run(OutputSink &output)
         m_companionProvenance = provenanceLine("companion database", companionFile)
             + provenanceLine("companion database SHA-256", *companionDigest)
             + provenanceLine("companion database type", pipeline.companion()->type());
+    }
+    if (survey->rawGas) {
+        const std::optional<std::string> libraryDigest = sha256OfFile(m_endMembers.path);
+        if (!libraryDigest) {
+            complain("cannot read the end-member library '" + m_endMembers.path + "' again");
+            return kExitFailed;
+        }
+        m_endMembersDigest = *libraryDigest;
     }
     const double maxPercent = runMaxPercent(m_options.maxPercent, inputs);
     if (!m_options.noHeader)
@@ -359,8 +404,8 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
         exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
                  : std::nullopt,
         survey.jointFit,
-        { survey.concordanceColumns, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density });
+        { survey.concordanceColumns || survey.fedConcordance, survey.activities, survey.pairs,
+            survey.densityColumn || m_options.density, survey.rawGas });
     AllRowsWriter allRows(summary.judgesBySigma(), runRates);
     if (m_options.allRows) {
         // One header for the whole file: the columns of every sample are known first.

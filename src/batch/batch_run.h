@@ -2,6 +2,7 @@
 
 #include "batch/all_rows_writer.h"
 #include "batch/batch_options.h"
+#include "batch/end_member_setup.h"
 #include "batch/output_sink.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
@@ -52,6 +53,10 @@ private:
         std::vector<std::string> profiles; // the repository profiles used, in order of first use
         bool activities = false; // some sample has a radionuclide's activity
         bool pairs = false; // some sample has a pair's stable concentration
+        bool rawGas = false; // some sample has measured noble gases to separate
+        // Some sample has two or more concordance concentrations from its separated gas.
+        bool fedConcordance = false;
+        std::vector<std::string> endMemberPicks; // in order of first use
 
         void add(const Sample &sample, bool exposureColumns);
         // The tally of the lines that follow this one's.
@@ -111,6 +116,8 @@ private:
     std::string provenance(const CalculationInputs &inputs, const CalculationPipeline &pipeline,
         const SamplesSurvey &survey, const std::string &databaseFile, const std::string &digest,
         double maxPercent) const;
+    // The end-member library and its picks, in a run where some sample has raw gas.
+    std::string endMemberProvenance(const SamplesSurvey &survey) const;
     void complain(const std::string &message) const;
     std::string samplesName() const;
 
@@ -123,6 +130,8 @@ private:
     std::string m_inputText;
     std::string_view m_samplesText;
     std::string m_companionProvenance; // its "#" lines, while a companion database is used
+    RunEndMembers m_endMembers;
+    std::string m_endMembersDigest; // while some sample has raw gas
     bool m_outputComplete = false;
 };
 

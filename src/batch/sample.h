@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/raw_gas_sample.h"
 #include "core/json_value.h"
 
 #include <array>
@@ -81,6 +82,8 @@ struct Sample
     std::string concordanceUnits;
     // The meteoroid's bulk density in g/cm³, which gives the radii their masses.
     std::optional<double> density;
+    // The measured noble gases and their separation; absent unless the line gives raw gas.
+    std::optional<RawGasSample> rawGas;
 
     bool hasSecond() const { return secondValue.has_value(); }
     // Whether the line gives an input of the uncertainty and exposure-age columns; a blank field

@@ -2,6 +2,7 @@
 
 #include "batch/csv_fields.h"
 #include "batch/csv_record_reader.h"
+#include "batch/raw_gas_fields.h"
 #include "batch/sample_numbers.h"
 #include "batch/utf8_text.h"
 #include "core/number_text.h"
@@ -80,6 +81,7 @@ void SampleChecker::clearColumns()
     m_exposureColumns = false;
     m_concordanceColumns = false;
     m_densityColumn = false;
+    m_rawGasColumns = false;
 }
 
 std::optional<InputError> SampleChecker::checkNamed(
@@ -198,12 +200,15 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
                 role = knownRole;
         if (!role && contains(m_vocabulary.elements, name))
             role = Role::Element;
+        if (!role && raw_gas_fields::isColumn(lowerAscii(name)))
+            role = Role::RawGas;
         if (!role) {
             errors.push_back(error(field, "unknown column or element '" + printable(name) + "'"));
             continue;
         }
         const bool repeated = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) {
-            return c.role == *role && (*role != Role::Element || c.name == name);
+            return c.role == *role && (*role != Role::Element || c.name == name)
+                && (*role != Role::RawGas || lowerAscii(c.name) == lowerAscii(name));
         });
         if (repeated) {
             errors.push_back(error(field, "column '" + printable(name) + "' given twice"));
@@ -212,8 +217,15 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
         m_columns.push_back(Column { *role, name });
         if (*role >= Role::Sigma && *role < Role::SecondQuantity)
             m_exposureColumns = true;
-        if (*role >= Role::Concordance3He)
+        if (*role >= Role::Concordance3He && *role <= Role::ConcordanceUnits)
             m_concordanceColumns = true;
+        if (*role == Role::RawGas && !m_rawGasColumns) {
+            m_rawGasColumns = true;
+            if (!m_vocabulary.endMembers)
+                errors.push_back(error(field,
+                    "column '" + printable(name) + "' needs an end-member library: "
+                        + m_vocabulary.endMembersError + " (give one with --end-members)"));
+        }
         m_densityColumn = m_densityColumn || *role == Role::Density;
     }
     // What is missing is missing after the last field.
@@ -255,12 +267,25 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
 
     sample.line = record.firstLine;
     Field firstElement { 0, 0 };
+    deconvolution::RawGasInputs rawGas;
+    bool valueBlank = false; // for the separated gas to fill
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
         const Field field { record.lines[i], i + 1 };
         const std::string text = trimmed(fields[i]);
         if (column.role == Role::Element && !text.empty() && firstElement.at == 0)
             firstElement = field;
+        if (column.role == Role::RawGas) {
+            if (std::optional<std::string> wrong
+                = raw_gas_fields::read(lowerAscii(column.name), text, rawGas))
+                return error(field, std::move(*wrong));
+            continue;
+        }
+        if (column.role == Role::Value && text.empty() && m_rawGasColumns) {
+            sample.valueField = { field.line, field.at };
+            valueBlank = true;
+            continue;
+        }
         const std::optional<InputError> rejected = column.role == Role::Density
             ? readDensityField(text, field, sample)
             : column.role >= Role::Concordance3He
@@ -284,11 +309,39 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
         return error(
             fieldOf(record, composition->role), "neither a profile nor any abundance given");
     }
+    if (m_rawGasColumns)
+        if (std::optional<InputError> rejected = feedRawGas(record, rawGas, valueBlank, sample))
+            return rejected;
     if (std::optional<InputError> rejected = checkExposureFields(record, sample))
         return rejected;
     if (std::optional<InputError> rejected = checkRadionuclideFields(record, sample))
         return rejected;
     return checkFormedNumbers(record, sample);
+}
+
+std::optional<InputError> SampleChecker::feedRawGas(const SampleFields &record,
+    const deconvolution::RawGasInputs &rawGas, bool valueBlank, Sample &sample) const
+{
+    const std::optional<raw_gas_fields::Rejection> rejected = raw_gas_fields::separateAndFeed(
+        sample, rawGas, *m_vocabulary.endMembers, valueBlank, m_vocabulary.exposureAges);
+    if (!rejected && valueBlank && !sample.rawGas) {
+        // A line without raw gas needs its value, as in a file without these columns.
+        double unused = 0.0;
+        return error({ sample.valueField.line, sample.valueField.column },
+            readNonNegative("", "value", unused).value_or(std::string()));
+    }
+    if (!rejected)
+        return std::nullopt;
+    const auto column = std::find_if(m_columns.begin(), m_columns.end(),
+        [&](const Column &c) { return lowerAscii(c.name) == rejected->column; });
+    // A column the header does not name is pointed at by the first raw-gas column.
+    const auto at = column != m_columns.end()
+        ? column
+        : std::find_if(m_columns.begin(), m_columns.end(),
+            [](const Column &c) { return c.role == Role::RawGas; });
+    const std::size_t index = static_cast<std::size_t>(at - m_columns.begin());
+    return error(
+        { record.lines[std::min(index, record.lines.size() - 1)], index + 1 }, rejected->message);
 }
 
 std::optional<InputError> SampleChecker::readQuantity(

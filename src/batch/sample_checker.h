@@ -2,8 +2,10 @@
 
 #include "batch/input_error.h"
 #include "batch/sample.h"
+#include "data/deconvolution/end_member_library.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ struct SampleVocabulary
     // The run's table units and their power of ten, in which a measured value is compared.
     std::string tableUnits;
     std::int64_t tablePower = 0;
+    // The end-members a line's raw gas is separated with; null when none could be read, and
+    // then why (a header naming raw-gas columns is refused with it).
+    std::shared_ptr<const deconvolution::EndMemberLibrary> endMembers;
+    std::string endMembersError;
 };
 
 // One row of fields in the columns' order and the 1-based line on which each starts: a record of
@@ -58,6 +64,8 @@ public:
     bool concordanceColumns() const { return m_concordanceColumns; }
     // Whether the columns name the density column.
     bool densityColumn() const { return m_densityColumn; }
+    // Whether the columns name a raw-gas column.
+    bool rawGasColumns() const { return m_rawGasColumns; }
     // Fills `sample` from one row of fields under the columns, or gives the error that rejects
     // the line.
     std::optional<InputError> check(const SampleFields &row, Sample &sample) const;
@@ -114,6 +122,7 @@ private:
         Concordance38Ar,
         Concordance38ArSigma,
         ConcordanceUnits,
+        RawGas, // a measured noble gas before separation; the column's name says which
     };
     struct Column
     {
@@ -137,6 +146,10 @@ private:
     // them.
     std::optional<InputError> asRecordText(std::vector<std::string> &texts, std::size_t firstLine,
         std::vector<std::size_t> &lines) const;
+    // Separates the line's raw gas and fills the inputs it leaves blank; the error that rejects
+    // the line.
+    std::optional<InputError> feedRawGas(const SampleFields &record,
+        const deconvolution::RawGasInputs &rawGas, bool valueBlank, Sample &sample) const;
     // The fields of the plain measurement and composition; the error that rejects the line.
     std::optional<InputError> readPlainField(
         const Column &column, const std::string &text, Field field, Sample &sample) const;
@@ -194,6 +207,7 @@ private:
     bool m_exposureColumns = false;
     bool m_concordanceColumns = false;
     bool m_densityColumn = false;
+    bool m_rawGasColumns = false;
 };
 
 } // namespace talveron::batch

@@ -25,6 +25,7 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
+    bool rawGas = false; // some sample has measured noble gases to separate
 };
 
 // In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
