@@ -347,7 +347,7 @@ int BatchRun::run(OutputSink &output)
     }
     SampleVocabulary vocabulary = sampleVocabulary(inputs, pipeline);
     vocabulary.endMembers = m_endMembers.library;
-    vocabulary.endMembersError = m_endMembers.error;
+    vocabulary.endMembersError = m_endMembers.error + " (give one with --end-members)";
     SampleReader reader(samplesName(), std::move(vocabulary));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)

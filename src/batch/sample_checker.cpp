@@ -223,8 +223,8 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
             m_rawGasColumns = true;
             if (!m_vocabulary.endMembers)
                 errors.push_back(error(field,
-                    "column '" + printable(name) + "' needs an end-member library: "
-                        + m_vocabulary.endMembersError + " (give one with --end-members)"));
+                    "column '" + printable(name)
+                        + "' needs an end-member library: " + m_vocabulary.endMembersError));
         }
         m_densityColumn = m_densityColumn || *role == Role::Density;
     }

@@ -1,4 +1,5 @@
 #include "batch/csv_fields.h"
+#include "python/python_gas.h"
 #include "python/python_module.h"
 
 #include <pybind11/numpy.h>
@@ -49,6 +50,7 @@ py::dict summaryOf(const Result &result)
     optional.activities = result.sample.activity.has_value();
     optional.pairs = result.sample.pairConcentration.has_value();
     optional.masses = result.masses;
+    optional.rawGas = result.sample.rawGas.has_value();
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
@@ -196,6 +198,12 @@ void bindResult(py::module_ &module)
             },
             "With a second measurement: the line that sums up the rows fitting both (radius, "
             "depth and age ranges), as the window shows it; None otherwise.")
+        .def_property_readonly(
+            "separation", [](const Result &r) { return separationOf(r.sample); },
+            "With measured noble gases: their separation as a dict (f22, ne22_21_c, ne21_c, "
+            "ne22_c, ne20_t, f38, ar38_c, ar36_c, he3_c as given, each with <name>_sigma; "
+            "refusal, flags, picks, and fed: the inputs that took a separated value); None "
+            "otherwise.")
         .def_readonly("warnings", &Result::warnings,
             "What the window warns of for this composition (elements without rates, shares "
             "that do not add up, ...), as a list of texts.")

@@ -13,6 +13,7 @@
 #include "data/composition/profile_repository.h"
 #include "data/radionuclides/half_lives.h"
 #include "pipeline/calculation_pipeline.h"
+#include "python/python_gas.h"
 #include "python/python_keyword_fields.h"
 #include "python/python_measurement.h"
 #include "python/python_module.h"
@@ -166,6 +167,11 @@ struct CalculationOptions
     bool allIsotopes = true;
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
+    // Raw gas is separated with the end-member library of this path (named by end_members, or
+    // the shipped one).
+    bool rawGas = false;
+    std::string endMembersPath;
+    bool endMembersAsked = false;
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -182,7 +188,9 @@ struct EvaluationKey
             && sameNumber(a.correctionFactor, b.correctionFactor)
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
-            && a.companionPath == b.companionPath && profiles == other.profiles;
+            && a.companionPath == b.companionPath && a.rawGas == b.rawGas
+            && a.endMembersPath == b.endMembersPath && a.endMembersAsked == b.endMembersAsked
+            && profiles == other.profiles;
     }
 
 private:
@@ -428,8 +436,17 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
     batch::setRunLimits(evaluation->inputs, options.maxSigma, evaluation->maxPercent);
     if (profiles)
         evaluation->pipeline->setProfiles(*profiles);
-    evaluation->checker.emplace(
-        "calculate()", batch::sampleVocabulary(evaluation->inputs, *evaluation->pipeline));
+    batch::SampleVocabulary vocabulary
+        = batch::sampleVocabulary(evaluation->inputs, *evaluation->pipeline);
+    if (options.rawGas || options.endMembersAsked) {
+        const batch::RunEndMembers ends
+            = loadEndMembers({ options.endMembersPath, options.endMembersAsked });
+        if (!ends.library && options.endMembersAsked)
+            return Failure { g_exceptions.inputError, "end_members: " + ends.error, "end_members" };
+        vocabulary.endMembers = ends.library;
+        vocabulary.endMembersError = ends.error + " (give one with end_members=)";
+    }
+    evaluation->checker.emplace("calculate()", std::move(vocabulary));
     evaluation->evaluator.emplace(*evaluation->pipeline, evaluation->inputs, options.allIsotopes);
     held = std::move(evaluation);
     return held.get();
@@ -496,6 +513,12 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     result.jointFit = options.jointFit;
     result.masses = result.sample.density.has_value();
     result.concordance = options.concordance;
+    if (result.sample.rawGas) {
+        // What the separation fed asks for the summary's fields, as in a file.
+        result.concordance = result.concordance || result.sample.concordanceCount() >= 2;
+        if (result.sample.hasExposureInputs() && !result.summarySigma)
+            result.summarySigma = options.maxSigma.value_or(batch::kDefaultMaxSigma);
+    }
     return result;
 }
 
@@ -520,7 +543,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::optional<std::string> &name, const std::optional<std::string> &tableUnits,
     const std::optional<int> &tableScaling, const std::optional<double> &correctionFactor,
     const std::optional<double> &maxPercent, const std::optional<double> &maxSigma,
-    bool allIsotopes)
+    bool allIsotopes, const py::kwargs &gas)
 {
     KeywordFields fields;
     const bool isProfile = py::isinstance<py::str>(composition);
@@ -533,9 +556,12 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const MeasurementKeywords given = takeApart(
         Slot::Measured, { &measured, &power, &units, &sigma, &sigmaPercent, &none }, measuredParts);
     const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
-    if (!value)
+    // Without a value, the separated raw gas may give it.
+    const bool gasGiven = std::any_of(gas.begin(), gas.end(),
+        [](const auto &item) { return py::str(item.first).cast<std::string>() != "end_members"; });
+    if (!value && !gasGiven)
         raise(g_exceptions.inputError, "measured: no measured value given", "measured");
-    fields.add(measuredSlot.csv.value, value, measuredSlot.python.value);
+    fields.add(measuredSlot.csv.value, value.value_or(std::string()), measuredSlot.python.value);
     addMeasurement(
         fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
     if (isProfile) {
@@ -572,6 +598,8 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     add("density", density, "density");
     addConcordanceFields(fields, concordance);
     add("conc_units", concordanceUnits, "concordance_units");
+    py::object endMembers = py::none();
+    addGasFields(fields, gas, endMembers);
 
     fields.checkLengths();
 
@@ -585,6 +613,10 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.allIsotopes = allIsotopes;
     options.concordance = !concordance.is_none() || !concordanceUnits.is_none();
     options.companionPath = companionPathOf(companionDatabase);
+    const EndMembersChoice endMembersChosen = endMembersChoice(endMembers);
+    options.rawGas = gasGiven;
+    options.endMembersPath = endMembersChosen.path;
+    options.endMembersAsked = endMembersChosen.asked;
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
 
     std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
@@ -974,11 +1006,12 @@ PYBIND11_MODULE(talveron, module)
 
     bindSolutionGroup(module);
     bindResult(module);
+    bindGas(module);
     bindMeasurement(module);
 
     module.def("calculate", &calculate, py::arg("database"), py::arg("composition"), py::kw_only(),
-        py::arg("quantity") = "22Ne/21Ne", py::arg("measured"), py::arg("power") = py::none(),
-        py::arg("units") = py::none(), py::arg("sigma") = py::none(),
+        py::arg("quantity") = "22Ne/21Ne", py::arg("measured") = py::none(),
+        py::arg("power") = py::none(), py::arg("units") = py::none(), py::arg("sigma") = py::none(),
         py::arg("sigma_percent") = py::none(), py::arg("model_uncertainty") = py::none(),
         py::arg("model_uncertainty_ratio") = py::none(), py::arg("age_isotope") = py::none(),
         py::arg("concentration") = py::none(), py::arg("concentration_power") = py::none(),
@@ -1046,7 +1079,16 @@ PYBIND11_MODULE(talveron, module)
         "max_percent (default 10) and max_sigma (default 2): the limits of the summary and "
         "of the joint fit.\n"
         "all_isotopes: with False only the measured isotopes are calculated (faster; no "
-        "rate_<isotope> columns for the others).\n\n"
+        "rate_<isotope> columns for the others).\n"
+        "Measured noble gases before separation, as the samples file's columns (amounts in "
+        "concordance_units, ratios as atom ratios, each _sigma its 1σ): ne22, ne20_22, ne21_22 "
+        "(+ _sigma), ne_correlation, trapped_ne (an end-member id), cosmogenic_ne20_22; ar38, "
+        "ar36_38 (+ _sigma), trapped_ar, cosmogenic_ar36_38; he3, he4 (+ _sigma), trapped_he; "
+        "end_members: an EndMembers or a library path (default: the shipped one). The "
+        "separated values fill measured (and second) for 22Ne/21Ne, the concentration of "
+        "age_isotope 3He, 21Ne or 38Ar, and the concordance's concentrations while two or more "
+        "are had; a value given here is used as given. Result.separation has the separated "
+        "values.\n\n"
         "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
         "The interpreter lock is released while the calculation runs; calls on one Database "
         "take turns.");
