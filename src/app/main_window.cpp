@@ -16,7 +16,9 @@
 #include "provenance/provenance.h"
 #include "settings/config.h"
 #include "settings/settings_keys.h"
+#include "ui/results/deferred_drawing.h"
 #include "ui/results/element_shares_window.h"
+#include "ui/results/neon/neon_plot_view.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
@@ -133,6 +135,14 @@ MainWindow::MainWindow(
     connect(right_panel, &ProductionRatePanel::figure_saved, this, [this](const QString &path) {
         showStatusMessage(tr("Figure saved to %1").arg(QDir::toNativeSeparators(path)));
     });
+    m_neonView = new NeonPlotView;
+    right_panel->add_view_tab(m_neonView, tr("Neon three-isotope"),
+        tr("21Ne/22Ne against 20Ne/22Ne: the measured neon with its 1σ, the end-members and the "
+           "mixing line of its separation"));
+    right_panel->set_view_tab_visible(m_neonView, false);
+    m_neonDrawing = new DeferredDrawing(m_neonView);
+    connect(m_neonView->toolbar, &NavigationToolbar::figureSaved, right_panel,
+        &ProductionRatePanel::figure_saved);
     handle_settings_change();
 
     // The reads made while the panel was built, then every later one.
@@ -147,6 +157,8 @@ MainWindow::MainWindow(
 
     // No export may write over a file the calculation is read from.
     right_panel->set_figure_target_check(
+        [this](const std::string &path) { return inputFiles().refusalFor(path); });
+    m_neonView->toolbar->setTargetCheck(
         [this](const std::string &path) { return inputFiles().refusalFor(path); });
 
     splitter->addWidget(settings_panel);
@@ -469,8 +481,17 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const auto results = settings_panel->pipeline().assemble(
-        talveron::CalculationInputs::fromSettings(talveron::tirel_settings()));
+    const talveron::CalculationInputs inputs
+        = talveron::CalculationInputs::fromSettings(talveron::tirel_settings());
+    // The neon plot's tab only while neon is measured; drawn while it shows.
+    if (m_neonView)
+        right_panel->set_view_tab_visible(m_neonView, inputs.rawGas.neonGiven());
+    if (m_neonView && inputs.rawGas.neonGiven())
+        m_neonDrawing->request([this, inputs] {
+            const talveron::CalculationPipeline &pipeline = settings_panel->pipeline();
+            m_neonView->showFeed(pipeline.rawGasFeed(inputs), pipeline.endMembers());
+        });
+    const auto results = settings_panel->pipeline().assemble(inputs);
     if (!results)
         return; // incomplete input: the view keeps what it shows
     if (!right_panel->showResults(*results))

@@ -22,6 +22,8 @@ class Dialogs;
 class ElementSharesWindow;
 class MessageLog;
 class MessagesDialog;
+class NeonPlotView;
+class DeferredDrawing;
 class ProductionRatePanel;
 class SettingsPanel;
 namespace talveron {
@@ -119,6 +121,9 @@ private:
     MessageLog *m_messages;
     MessagesDialog *m_messagesDialog = nullptr;
     ElementSharesWindow *m_elementShares = nullptr;
+    // The neon three-isotope plot, in a tab beside the other views while neon is measured.
+    NeonPlotView *m_neonView = nullptr;
+    DeferredDrawing *m_neonDrawing = nullptr;
     QString m_exportPath;
     bool m_showingHint = false;
     // Per input file, the last path that loaded and the failure of the last read, if it failed.

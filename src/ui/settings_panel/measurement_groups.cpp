@@ -4,6 +4,7 @@
 #include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/meteoroid_size_group.h"
 #include "ui/settings_panel/radionuclides_group.h"
+#include "ui/settings_panel/raw_gas_group.h"
 #include "ui/settings_panel/second_measurement_group.h"
 
 #include <QVBoxLayout>
@@ -11,8 +12,9 @@
 #include <initializer_list>
 #include <utility>
 
-MeasurementGroups::MeasurementGroups(
-    Dialogs &dialogs, talveron::Settings &settings, QWidget *panel, QVBoxLayout *layout)
+MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
+    QVBoxLayout *layout,
+    std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> endMembers)
     : QObject(panel)
 {
     exposure_group = new ExposureGroup(settings, panel);
@@ -20,12 +22,14 @@ MeasurementGroups::MeasurementGroups(
     concordance_group = new ConcordanceGroup(settings, panel);
     radionuclides_group = new RadionuclidesGroup(dialogs, settings, panel);
     meteoroid_size_group = new MeteoroidSizeGroup(settings, panel);
+    raw_gas_group = new RawGasGroup(settings, std::move(endMembers), panel);
     const std::initializer_list<std::pair<OptionalInputsGroup *, const char *>> groups = {
         { exposure_group, "exposure_group" },
         { second_measurement_group, "second_measurement_group" },
         { concordance_group, "concordance_group" },
         { radionuclides_group, "radionuclides_group" },
         { meteoroid_size_group, "meteoroid_size_group" },
+        { raw_gas_group, "raw_gas_group" },
     };
     for (const auto &[group, name] : groups) {
         layout->addWidget(group);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "data/deconvolution/end_member_library.h"
+
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,6 +12,7 @@ class ConcordanceGroup;
 class Dialogs;
 class ExposureGroup;
 class MeteoroidSizeGroup;
+class RawGasGroup;
 class QVBoxLayout;
 class QWidget;
 class RadionuclidesGroup;
@@ -27,8 +32,10 @@ class MeasurementGroups : public QObject
 
 public:
     // `dialogs` and `settings` outlive the groups; `panel` parents them and `layout` holds them.
-    MeasurementGroups(
-        Dialogs &dialogs, talveron::Settings &settings, QWidget *panel, QVBoxLayout *layout);
+    // `endMembers` offers the measured noble gases' end-members (null: none could be read).
+    MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
+        QVBoxLayout *layout,
+        std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> endMembers = nullptr);
 
     // Refills and enables the groups that follow the first database: an empty type means none
     // loaded (then the lists are empty too).
@@ -55,4 +62,6 @@ private:
     RadionuclidesGroup *radionuclides_group = nullptr;
     // The meteoroid's density for masses and depths in g/cm², last.
     MeteoroidSizeGroup *meteoroid_size_group = nullptr;
+    // The measured noble gases before separation, after the others.
+    RawGasGroup *raw_gas_group = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "ui/settings_panel/initializing_guard.h"
 #include "ui/settings_panel/measurement_groups.h"
 #include "ui/settings_panel/wheel_guard.h"
+#include "ui/settings_panel/window_end_members.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -374,7 +375,10 @@ void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
-    m_measurementGroups = new MeasurementGroups(m_dialogs, m_settings, this, layout);
+    // Measured noble gases are separated with the shipped end-members before every calculation.
+    const auto endMembers = windowEndMembers(m_pipeline.programDirectory());
+    m_pipeline.setEndMembers(endMembers);
+    m_measurementGroups = new MeasurementGroups(m_dialogs, m_settings, this, layout, endMembers);
     connect(m_measurementGroups, &MeasurementGroups::changed, this,
         &SettingsPanel::handle_settings_changed);
     connect(m_measurementGroups, &MeasurementGroups::companion_changed, this,

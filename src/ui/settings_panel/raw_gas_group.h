@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/deconvolution/end_member_library.h"
+#include "ui/settings_panel/optional_inputs_group.h"
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The measured noble gases before separation: 22Ne, 20Ne/22Ne and 21Ne/22Ne with the trapped
+// neon's end-member and the assumed (20Ne/22Ne)c; 38Ar and 36Ar/38Ar likewise; 3He and the
+// trapped helium. The separated values feed the inputs left empty (and the measured ratio when
+// asked); a line under the inputs says what each fed value is and where it came from. Folded,
+// and writing nothing, until the user gives a value.
+class RawGasGroup : public OptionalInputsGroup
+{
+    Q_OBJECT
+
+public:
+    // The settings keys the group writes, in the order of its controls.
+    static const std::vector<const char *> &keys();
+
+    // `library` gives the end-members offered; null: none could be read (said in the line).
+    RawGasGroup(talveron::Settings &settings,
+        std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> library,
+        QWidget *parent = nullptr);
+
+    // Says again what the separation feeds (the other inputs may have changed).
+    void show_feed();
+
+private:
+    QComboBox *_end_member_selector(const char *key, const char *quantity, bool noneItem,
+        const QString &accessible, const QString &tip);
+
+    std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> m_library;
+    QCheckBox *checkbox_feeds_measured = nullptr;
+    QLabel *label_feed = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "ui/settings_panel/window_end_members.h"
+
+#include "core/file_io.h"
+#include "data/deconvolution/end_member_file.h"
+
+#include <filesystem>
+
+std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> windowEndMembers(
+    const std::string &programDirectory)
+{
+    const std::string candidates[] = {
+        talveron::joinPath(programDirectory, "../share/talveron/examples/end_members.json"),
+#ifdef TALVERON_SOURCE_EXAMPLES_DIR
+        talveron::joinPath(TALVERON_SOURCE_EXAMPLES_DIR, "end_members.json"),
+#endif
+    };
+    for (const std::string &path : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            continue;
+        talveron::deconvolution::EndMemberReadResult read
+            = talveron::deconvolution::readEndMemberLibrary(path);
+        if (!read.ok)
+            return nullptr;
+        return std::make_shared<const talveron::deconvolution::EndMemberLibrary>(
+            std::move(read.library));
+    }
+    return nullptr;
+}
