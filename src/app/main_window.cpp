@@ -22,6 +22,7 @@
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
+#include "ui/session/results_session.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -71,7 +72,8 @@ MainWindow::MainWindow(
               : std::make_unique<FolderRememberingDialogs>(std::make_unique<QtDialogs>())),
       m_dialogs(dialogs ? *dialogs : *m_ownedDialogs),
       m_ownedMessages(messages ? nullptr : std::make_unique<MessageLog>()),
-      m_messages(messages ? messages : m_ownedMessages.get())
+      m_messages(messages ? messages : m_ownedMessages.get()),
+      m_session(std::make_unique<ResultsSession>(programDirectory))
 {
     menu = menuBar();
     QMenu *fileMenu = menu->addMenu(QStringLiteral("&File"));
@@ -119,11 +121,12 @@ MainWindow::MainWindow(
 
     // The panel reads its input files with its change handler muted; the first calculation and
     // the first results follow once the signal is connected.
-    settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), programDirectory);
+    settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), *m_session);
     connect(settings_panel, &SettingsPanel::settings_changed, this,
         &MainWindow::handle_settings_change);
     settings_panel->recalculate();
     right_panel = new ProductionRatePanel(talveron::tirel_settings());
+    connect(m_session.get(), &ResultsSession::results_assembled, this, &MainWindow::show_results);
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
     connect(right_panel, &ProductionRatePanel::banner_action_triggered, this, [this] {
@@ -177,7 +180,7 @@ MainWindow::MainWindow(
         &MainWindow::show_element_shares);
     AccessibleControls::nameAfterLabels(splitter);
     AccessibleControls::setTabOrder(splitter);
-    if (!settings_panel->pipeline().database()
+    if (!m_session->pipeline().database()
         && talveron::tirel_settings().text(talveron::keys::kDatabasePath).empty()) {
         showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
                              "Help > Open example data."));
@@ -371,7 +374,7 @@ void MainWindow::export_table()
 std::string MainWindow::exportHeader(const QString &rows) const
 {
     const talveron::Settings &settings = talveron::tirel_settings();
-    const talveron::CalculationPipeline &pipeline = settings_panel->pipeline();
+    const talveron::CalculationPipeline &pipeline = m_session->pipeline();
     const std::optional<talveron::JsonObject> &profiles = pipeline.profiles();
     talveron::ExportInputs inputs;
     inputs.program = std::string("Talveron ") + TALVERON_VERSION;
@@ -391,7 +394,7 @@ std::string MainWindow::exportHeader(const QString &rows) const
 talveron::InputFiles MainWindow::inputFiles() const
 {
     return talveron::InputFiles(talveron::tirel_settings(),
-        settings_panel->pipeline().programDirectory(), talveron::settingsFile());
+        m_session->pipeline().programDirectory(), talveron::settingsFile());
 }
 
 void MainWindow::open_example_data()
@@ -421,11 +424,7 @@ void MainWindow::show_element_shares()
     if (!m_elementShares)
         m_elementShares = new ElementSharesWindow(
             &right_panel->results_table(),
-            [this](std::size_t row) {
-                return settings_panel->pipeline().elementShares(
-                    talveron::CalculationInputs::fromSettings(talveron::tirel_settings()), row);
-            },
-            this);
+            [this](std::size_t row) { return m_session->element_shares(row); }, this);
     m_elementShares->follow_current_row();
     m_elementShares->show();
     m_elementShares->raise();
@@ -481,20 +480,28 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
-    const talveron::CalculationInputs inputs
-        = talveron::CalculationInputs::fromSettings(talveron::tirel_settings());
+    // Incomplete input announces nothing: the view keeps what it shows.
+    m_session->assemble(right_panel->filter());
+    show_neon_plot();
+}
+
+void MainWindow::show_neon_plot()
+{
+    if (!m_neonView)
+        return;
     // The neon plot's tab only while neon is measured; drawn while it shows.
-    if (m_neonView)
-        right_panel->set_view_tab_visible(m_neonView, inputs.rawGas.neonGiven());
-    if (m_neonView && inputs.rawGas.neonGiven())
+    const talveron::CalculationInputs &inputs = m_session->inputs();
+    right_panel->set_view_tab_visible(m_neonView, inputs.rawGas.neonGiven());
+    if (inputs.rawGas.neonGiven())
         m_neonDrawing->request([this, inputs] {
-            const talveron::CalculationPipeline &pipeline = settings_panel->pipeline();
+            const talveron::CalculationPipeline &pipeline = m_session->pipeline();
             m_neonView->showFeed(pipeline.rawGasFeed(inputs), pipeline.endMembers());
         });
-    const auto results = settings_panel->pipeline().assemble(inputs);
-    if (!results)
-        return; // incomplete input: the view keeps what it shows
-    if (!right_panel->showResults(*results))
+}
+
+void MainWindow::show_results(const talveron::AssembledResults &results)
+{
+    if (!right_panel->showResults(results))
         return;
     if (m_elementShares && m_elementShares->isVisible())
         m_elementShares->refresh();

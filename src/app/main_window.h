@@ -25,10 +25,12 @@ class MessagesDialog;
 class NeonPlotView;
 class DeferredDrawing;
 class ProductionRatePanel;
+class ResultsSession;
 class SettingsPanel;
 namespace talveron {
+struct AssembledResults;
 class InputFiles;
-}
+} // namespace talveron
 
 // The one top-level window: menus, the settings panel and the results panel side by side, and
 // the two ways out, both of which save the settings record.
@@ -67,8 +69,13 @@ public:
 
     void onMyToolBarExitButtonClick(bool checked);
     void onMyToolBarViewAboutButtonClick(bool checked);
-    // Rebuilds the results table and plot from the panel's pipeline and re-applies the filters.
+    // Rebuilds the results table and plot from the session's last inputs, under the results
+    // panel's filter, and re-applies the filters.
     void handle_settings_change();
+    // The neon three-isotope plot of the inputs last taken, while neon is measured.
+    void show_neon_plot();
+    // The pipeline and the inputs of the last handled change, which the two panels share.
+    ResultsSession &results_session() const { return *m_session; }
 
     // File > Export table...: asks for a file and which rows, then writes CSV or TSV.
     void export_table();
@@ -101,6 +108,8 @@ protected:
 
 private:
     void saveAndQuit();
+    // What the session announces goes to the results panel, then to the element shares.
+    void show_results(const talveron::AssembledResults &results);
     // The "#" lines that begin a table export: what the results were calculated from.
     std::string exportHeader(const QString &rows) const;
     // After a read of an input file: the banner above the results names what could not be used
@@ -119,6 +128,8 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<MessageLog> m_ownedMessages;
     MessageLog *m_messages;
+    // Made before the panels and gone after them.
+    std::unique_ptr<ResultsSession> m_session;
     MessagesDialog *m_messagesDialog = nullptr;
     ElementSharesWindow *m_elementShares = nullptr;
     // The neon three-isotope plot, in a tab beside the other views while neon is measured.

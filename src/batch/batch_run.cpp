@@ -288,11 +288,11 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
     // Age inputs that a radionuclide database leaves out still ask for the fields.
     exposureInputs = exposureInputs || sample.hasExposureInputs()
         || (exposureColumns && sample.radionuclideAgeField);
-    if (!sample.profile.empty()
-        && std::find(profiles.begin(), profiles.end(), sample.profile) == profiles.end())
-        profiles.push_back(sample.profile);
-    activities = activities || sample.activity.has_value();
-    pairs = pairs || sample.pairConcentration.has_value();
+    if (!sample.profile().empty()
+        && std::find(profiles.begin(), profiles.end(), sample.profile()) == profiles.end())
+        profiles.push_back(sample.profile());
+    activities = activities || sample.given(Slot::Activity);
+    pairs = pairs || sample.given(Slot::PairConcentration);
     if (sample.rawGas) {
         rawGas = true;
         fedConcordance = fedConcordance || sample.concordanceCount() >= 2;
@@ -490,12 +490,12 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
     if (!results)
         return reject(sample.line, 1, "the database cannot give results for this sample");
     if (SampleEvaluator::agesOutOfRange(sample, *results))
-        return reject(sample.concentrationField.line, sample.concentrationField.column,
+        return reject(sample.valueField(Slot::Concentration).line,
+            sample.valueField(Slot::Concentration).column,
             "the concentration gives exposure ages beyond the range of numbers");
-    if (const std::optional<std::size_t> nuclide
+    if (const std::optional<Slot> concordance
         = SampleEvaluator::concordanceOutOfRange(sample, *results))
-        return reject(sample.concordanceField[*nuclide].line,
-            sample.concordanceField[*nuclide].column,
+        return reject(sample.valueField(*concordance).line, sample.valueField(*concordance).column,
             "the concentration gives exposure ages beyond the range of numbers");
     if (m_options.allRows) {
         outcome.output = allRows.lines(sample, *results, summary.fit(results->table));

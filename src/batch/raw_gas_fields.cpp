@@ -2,6 +2,7 @@
 
 #include "batch/sample_numbers.h"
 #include "batch/utf8_text.h"
+#include "data/calculation/raw_gas_feed.h"
 #include "data/exposure/exposure_inputs.h"
 
 #include <algorithm>
@@ -82,25 +83,6 @@ const char *columnOf(RawGasPart part)
     return kColumns[static_cast<std::size_t>(part)];
 }
 
-// A separated value for an input the line left blank: its value and, unless the line gives
-// one, its σ (a σ of 0 says nothing and is not given).
-void feedSigma(const Uncertain &fed, std::optional<double> &sigma, bool lineGivesSigma)
-{
-    if (!lineGivesSigma && fed.sigma > 0.0)
-        sigma = fed.sigma;
-}
-
-// The separated ratio for a quantity of 22Ne and 21Ne.
-std::optional<Uncertain> neonRatioFor(const deconvolution::RawGasSeparation &separation,
-    const std::string &isotopeA, const std::string &isotopeB)
-{
-    if (isotopeA == "22Ne" && isotopeB == "21Ne")
-        return separation.ne22Ne21c();
-    if (isotopeA == "21Ne" && isotopeB == "22Ne")
-        return separation.ne21Ne22c();
-    return std::nullopt;
-}
-
 std::string refusalsText(const deconvolution::RawGasSeparation &separation)
 {
     std::string text;
@@ -157,9 +139,10 @@ std::optional<std::string> read(
     return std::nullopt;
 }
 
-std::optional<Rejection> separateAndFeed(Sample &sample, RawGasInputs inputs,
-    const deconvolution::EndMemberLibrary &library, bool valueBlank, bool exposureAges)
+std::optional<Rejection> separateAndFeed(
+    Sample &sample, const deconvolution::EndMemberLibrary &library, bool exposureAges)
 {
+    const RawGasInputs &inputs = sample.inputs.rawGas;
     // Each σ needs its value.
     for (const ColumnRow &row : rows())
         if (row.kind == Kind::Sigma && !(inputs.*(row.measured)).given()
@@ -167,68 +150,21 @@ std::optional<Rejection> separateAndFeed(Sample &sample, RawGasInputs inputs,
             return Rejection { row.name, std::string(row.name) + " without its value" };
     if (!inputs.given())
         return std::nullopt;
+    const bool valueBlank = !sample.inputs.measured.value;
+    std::optional<RawGasFeed> feed = feedRawGas(sample.inputs, library, exposureAges);
+    if (feed->separation.problem)
+        return Rejection { columnOf(feed->separation.problem->part),
+            feed->separation.problem->message };
+    if (valueBlank && !sample.inputs.measured.value) {
+        const std::string why = refusalsText(feed->separation);
+        return Rejection { "value",
+            "no value, and the separated gas gives none for '" + sample.quantity() + "'"
+                + (why.empty() ? std::string() : " (" + why + ")") };
+    }
     RawGasSample gas;
-    gas.inputs = inputs;
-    gas.separation = deconvolution::separateRawGas(inputs, library);
-    if (gas.separation.problem)
-        return Rejection { columnOf(gas.separation.problem->part),
-            gas.separation.problem->message };
-    const deconvolution::RawGasSeparation &separation = gas.separation;
-
-    if (valueBlank) {
-        const std::optional<Uncertain> ratio
-            = neonRatioFor(separation, sample.isotopeA, sample.isotopeB);
-        if (!ratio) {
-            const std::string why = refusalsText(separation);
-            return Rejection { "value",
-                "no value, and the separated gas gives none for '" + sample.quantity() + "'"
-                    + (why.empty() ? std::string() : " (" + why + ")") };
-        }
-        sample.value = ratio->value + 0.0;
-        sample.power = 0;
-        feedSigma(*ratio, sample.sigma, sample.sigma || sample.sigmaPercent);
-        gas.fed.emplace_back("value");
-    }
-    if (!sample.secondIsotopeA.empty() && !sample.secondValue) {
-        if (const std::optional<Uncertain> ratio
-            = neonRatioFor(separation, sample.secondIsotopeA, sample.secondIsotopeB)) {
-            sample.secondValue = ratio->value + 0.0;
-            sample.secondPower = 0;
-            feedSigma(*ratio, sample.secondSigma, sample.secondSigma || sample.secondSigmaPercent);
-            gas.fed.emplace_back("second_value");
-        }
-    }
-    if (exposureAges) {
-        // In the order of the concordance: 3He, 21Ne, 38Ar.
-        const std::array<std::optional<Uncertain>, 3> amounts { separation.he3c(),
-            separation.ne21c(), separation.ar38c() };
-        static const std::array<const char *, 3> kNuclides { "3He", "21Ne", "38Ar" };
-        const std::string units = sample.concordanceUnits.empty() ? std::string(kConcentrationCcStp)
-                                                                  : sample.concordanceUnits;
-        for (std::size_t i = 0; i < amounts.size(); ++i) {
-            if (!amounts[i] || sample.ageIsotope != kNuclides[i] || sample.concentration)
-                continue;
-            sample.concentration = amounts[i]->value + 0.0;
-            sample.concentrationPower = 0;
-            sample.concentrationUnits = units;
-            feedSigma(*amounts[i], sample.concentrationSigma,
-                sample.concentrationSigma || sample.concentrationSigmaPercent);
-            gas.fed.emplace_back("concentration");
-        }
-        std::size_t had = 0;
-        for (std::size_t i = 0; i < amounts.size(); ++i)
-            had += sample.concordance[i] || amounts[i] ? 1 : 0;
-        // One concentration alone gives no concordance: then none is fed.
-        for (std::size_t i = 0; had >= 2 && i < amounts.size(); ++i) {
-            if (sample.concordance[i] || !amounts[i])
-                continue;
-            sample.concordance[i] = amounts[i]->value + 0.0;
-            if (amounts[i]->sigma > 0.0)
-                sample.concordanceSigma[i] = amounts[i]->sigma;
-            sample.concordanceUnits = units;
-            gas.fed.push_back(std::string("conc_") + kNuclides[i]);
-        }
-    }
+    gas.separation = std::move(feed->separation);
+    for (const Slot slot : feed->fed)
+        gas.fed.emplace_back(measurementSlot(slot).csv.value);
     sample.rawGas = std::move(gas);
     return std::nullopt;
 }

@@ -31,12 +31,13 @@ struct Rejection
 };
 
 // Separates the line's raw gas with `library` and feeds what the line leaves blank: the
-// measured value (`valueBlank`) and the second value when their quantity is 22Ne/21Ne or
+// measured value and the second value when their quantity is 22Ne/21Ne or
 // 21Ne/22Ne, the exposure age's concentration of 3He, 21Ne or 38Ar, and the concordance's
 // concentrations while at least two of them are had. A fed value brings its σ unless the line
 // gives one. `exposureAges` false (a radionuclide database) feeds no concentration.
-std::optional<Rejection> separateAndFeed(Sample &sample, deconvolution::RawGasInputs inputs,
-    const deconvolution::EndMemberLibrary &library, bool valueBlank, bool exposureAges);
+// The raw gas is the line's (`sample.inputs.rawGas`); a blank value is one the line did not give.
+std::optional<Rejection> separateAndFeed(
+    Sample &sample, const deconvolution::EndMemberLibrary &library, bool exposureAges);
 
 } // namespace raw_gas_fields
 

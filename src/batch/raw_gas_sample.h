@@ -7,14 +7,12 @@
 
 namespace talveron::batch {
 
-// A sample's measured noble gases before separation, what the separation gave, and which of the
-// line's inputs took a separated value because the line left them blank.
+// What the separation of a line's measured noble gases gave, and which of the line's inputs
+// took a separated value because the line left them blank.
 struct RawGasSample
 {
-    deconvolution::RawGasInputs inputs;
     deconvolution::RawGasSeparation separation;
-    // The samples file's names of the inputs fed: "value", "second_value", "concentration",
-    // "conc_3He", "conc_21Ne", "conc_38Ar".
+    // The samples file's names of the inputs fed ("value", "concentration", "conc_21ne", ...).
     std::vector<std::string> fed;
 };
 

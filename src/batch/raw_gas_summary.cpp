@@ -1,6 +1,7 @@
 #include "batch/raw_gas_summary.h"
 
 #include "core/number_format.h"
+#include "data/calculation/raw_gas_feed.h"
 #include "data/exposure/exposure_inputs.h"
 #include "data/exposure/rounded_together.h"
 
@@ -96,8 +97,7 @@ void appendFields(const Sample &sample, std::vector<std::string> &fields)
               argon(ar.f38), argon(ar.ar38c), argon(ar.ar36c), separation.he3c() };
     for (std::size_t i = 0; i < kQuantityCount; ++i)
         appendValue(values[i], kQuantities[i].amount, fields);
-    fields.push_back(sample.concordanceUnits.empty() ? std::string(kConcentrationCcStp)
-                                                     : sample.concordanceUnits);
+    fields.push_back(rawGasUnits(sample.inputs));
     fields.push_back(joined(sample.rawGas->fed));
     fields.push_back(joined(separation.refusals()));
     fields.push_back(joined(separation.flags()));

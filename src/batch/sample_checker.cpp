@@ -135,108 +135,113 @@ std::optional<InputError> SampleChecker::asRecordText(
     return std::nullopt;
 }
 
-const std::vector<std::pair<const char *, SampleChecker::Role>> &SampleChecker::knownColumns()
+const std::vector<SampleChecker::Column> &SampleChecker::knownColumns()
 {
-    static const std::vector<std::pair<const char *, Role>> kKnown = {
-        { "sample", Role::Sample },
-        { "quantity", Role::Quantity },
-        { "value", Role::Value },
-        { "power", Role::Power },
-        { "units", Role::Units },
-        { "profile", Role::Profile },
-        { "sigma", Role::Sigma },
-        { "sigma_percent", Role::SigmaPercent },
-        { "model_uncertainty_percent", Role::ModelUncertainty },
-        { "model_uncertainty_ratio_percent", Role::ModelUncertaintyRatio },
-        { "age_isotope", Role::AgeIsotope },
-        { "concentration", Role::Concentration },
-        { "concentration_power", Role::ConcentrationPower },
-        { "concentration_units", Role::ConcentrationUnits },
-        { "concentration_sigma", Role::ConcentrationSigma },
-        { "concentration_sigma_percent", Role::ConcentrationSigmaPercent },
-        { "second_quantity", Role::SecondQuantity },
-        { "second_value", Role::SecondValue },
-        { "second_power", Role::SecondPower },
-        { "second_units", Role::SecondUnits },
-        { "second_sigma", Role::SecondSigma },
-        { "second_sigma_percent", Role::SecondSigmaPercent },
-        { "radionuclide", Role::Radionuclide },
-        { "activity", Role::Activity },
-        { "activity_units", Role::ActivityUnits },
-        { "activity_sigma", Role::ActivitySigma },
-        { "activity_sigma_percent", Role::ActivitySigmaPercent },
-        { "pair_stable", Role::PairStable },
-        { "pair_concentration", Role::PairConcentration },
-        { "pair_concentration_power", Role::PairConcentrationPower },
-        { "pair_concentration_units", Role::PairConcentrationUnits },
-        { "pair_concentration_sigma", Role::PairConcentrationSigma },
-        { "pair_concentration_sigma_percent", Role::PairConcentrationSigmaPercent },
-        { "pair_terrestrial_age", Role::PairTerrestrialAge },
-        { "pair_terrestrial_age_sigma", Role::PairTerrestrialAgeSigma },
-        { "conc_3he", Role::Concordance3He },
-        { "conc_3he_sigma", Role::Concordance3HeSigma },
-        { "conc_21ne", Role::Concordance21Ne },
-        { "conc_21ne_sigma", Role::Concordance21NeSigma },
-        { "conc_38ar", Role::Concordance38Ar },
-        { "conc_38ar_sigma", Role::Concordance38ArSigma },
-        { "conc_units", Role::ConcordanceUnits },
-        { "density", Role::Density },
-    };
+    static const std::vector<Column> kKnown = [] {
+        std::vector<Column> known;
+        const auto add = [&known](Role role, const char *name, Slot slot = Slot::Measured,
+                             Part part = Part::None) {
+            const std::string lower = lowerAscii(name);
+            // The concordance's three slots share their units' column.
+            if (std::none_of(known.begin(), known.end(),
+                    [&lower](const Column &c) { return c.name == lower; }))
+                known.push_back(Column { role, slot, part, lower });
+        };
+        add(Role::Sample, "sample");
+        add(Role::Profile, "profile");
+        add(Role::ModelUncertainty, "model_uncertainty_percent");
+        add(Role::ModelUncertaintyRatio, "model_uncertainty_ratio_percent");
+        using Name = const char *MeasurementNames::*;
+        static constexpr std::pair<Name, Part> kParts[] = {
+            { &MeasurementNames::isotope, Part::Isotope },
+            { &MeasurementNames::value, Part::Value },
+            { &MeasurementNames::power, Part::Power },
+            { &MeasurementNames::units, Part::Units },
+            { &MeasurementNames::sigma, Part::Sigma },
+            { &MeasurementNames::sigmaPercent, Part::SigmaPercent },
+        };
+        for (std::size_t i = 0; i < kSlotCount; ++i)
+            for (const auto &[name, part] : kParts)
+                if (const char *column = measurementSlots()[i].csv.*name)
+                    add(Role::Measurement, column, static_cast<Slot>(i), part);
+        add(Role::PairTerrestrialAge, "pair_terrestrial_age");
+        add(Role::PairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
+        add(Role::Density, "density");
+        return known;
+    }();
     return kKnown;
+}
+
+bool SampleChecker::exposureColumn(const Column &column)
+{
+    // The summary's uncertainty and exposure-age fields: the measured value's σ, the model
+    // uncertainties and the age's concentration.
+    if (column.role == Role::ModelUncertainty || column.role == Role::ModelUncertaintyRatio)
+        return true;
+    if (column.role != Role::Measurement)
+        return false;
+    return column.slot == Slot::Concentration
+        || (column.slot == Slot::Measured
+            && (column.part == Part::Sigma || column.part == Part::SigmaPercent));
 }
 
 bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputError> &errors)
 {
-    const auto &kKnown = knownColumns();
+    const std::vector<Column> &kKnown = knownColumns();
     const std::vector<std::string> &fields = record.texts;
     const std::size_t errorsBefore = errors.size();
     clearColumns();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field field { record.lines[i], i + 1 };
         const std::string name = trimmed(fields[i]);
-        std::optional<Role> role;
-        for (const auto &[known, knownRole] : kKnown)
-            if (lowerAscii(name) == known)
-                role = knownRole;
-        if (!role && contains(m_vocabulary.elements, name))
-            role = Role::Element;
-        if (!role && raw_gas_fields::isColumn(lowerAscii(name)))
-            role = Role::RawGas;
-        if (!role) {
+        const std::string lower = lowerAscii(name);
+        const auto known = std::find_if(
+            kKnown.begin(), kKnown.end(), [&lower](const Column &c) { return c.name == lower; });
+        std::optional<Column> column;
+        if (known != kKnown.end())
+            column = Column { known->role, known->slot, known->part, name };
+        else if (contains(m_vocabulary.elements, name))
+            column = Column { Role::Element, Slot::Measured, Part::None, name };
+        else if (raw_gas_fields::isColumn(lower))
+            // By its lower-case name, which tells one raw-gas column from another.
+            column = Column { Role::RawGas, Slot::Measured, Part::None, lower };
+        if (!column) {
             errors.push_back(error(field, "unknown column or element '" + printable(name) + "'"));
             continue;
         }
-        const bool repeated = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) {
-            return c.role == *role && (*role != Role::Element || c.name == name)
-                && (*role != Role::RawGas || lowerAscii(c.name) == lowerAscii(name));
-        });
+        const bool repeated = std::any_of(m_columns.begin(), m_columns.end(),
+            [&column](const Column &c) { return c.sameKind(*column); });
         if (repeated) {
             errors.push_back(error(field, "column '" + printable(name) + "' given twice"));
             continue;
         }
-        m_columns.push_back(Column { *role, name });
-        if (*role >= Role::Sigma && *role < Role::SecondQuantity)
-            m_exposureColumns = true;
-        if (*role >= Role::Concordance3He && *role <= Role::ConcordanceUnits)
-            m_concordanceColumns = true;
-        if (*role == Role::RawGas && !m_rawGasColumns) {
+        m_columns.push_back(*column);
+        m_exposureColumns = m_exposureColumns || exposureColumn(*column);
+        m_concordanceColumns = m_concordanceColumns
+            || (column->role == Role::Measurement && measurementSlot(column->slot).fixedIsotope);
+        m_densityColumn = m_densityColumn || column->role == Role::Density;
+        if (column->role == Role::RawGas && !m_rawGasColumns) {
             m_rawGasColumns = true;
             if (!m_vocabulary.endMembers)
                 errors.push_back(error(field,
                     "column '" + printable(name)
                         + "' needs an end-member library: " + m_vocabulary.endMembersError));
         }
-        m_densityColumn = m_densityColumn || *role == Role::Density;
     }
-    // What is missing is missing after the last field.
+    // What is missing is missing after the last field: the sample's name, the measured quantity
+    // and its value.
     const Field end { record.lines.back(), fields.size() + 1 };
-    for (const auto &[known, role] : kKnown) {
-        if (role != Role::Sample && role != Role::Quantity && role != Role::Value)
-            continue;
+    const MeasurementSlot &measured = measurementSlot(Slot::Measured);
+    const std::pair<Column, const char *> kRequired[] = {
+        { Column { Role::Sample, Slot::Measured, Part::None, {} }, "sample" },
+        { Column { Role::Measurement, Slot::Measured, Part::Isotope, {} }, measured.csv.isotope },
+        { Column { Role::Measurement, Slot::Measured, Part::Value, {} }, measured.csv.value },
+    };
+    for (const auto &[required, name] : kRequired) {
         const bool present = std::any_of(m_columns.begin(), m_columns.end(),
-            [role = role](const Column &c) { return c.role == role; });
+            [&required = required](const Column &c) { return c.sameKind(required); });
         if (!present)
-            errors.push_back(error(end, std::string("missing column '") + known + "'"));
+            errors.push_back(error(end, std::string("missing column '") + name + "'"));
     }
     const bool composition = std::any_of(m_columns.begin(), m_columns.end(),
         [](const Column &c) { return c.role == Role::Profile || c.role == Role::Element; });
@@ -246,14 +251,57 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
     return errors.size() == errorsBefore;
 }
 
-SampleChecker::Field SampleChecker::fieldOf(const SampleFields &record, Role role) const
+SampleChecker::Field SampleChecker::fieldAt(const SampleFields &record, std::size_t index) const
 {
-    const std::size_t index
-        = static_cast<std::size_t>(std::find_if(m_columns.begin(), m_columns.end(),
-                                       [role](const Column &c) { return c.role == role; })
-            - m_columns.begin());
     return { record.lines[std::min(index, record.lines.size() - 1)], index + 1 };
 }
+
+SampleChecker::Field SampleChecker::fieldOf(const SampleFields &record, Role role) const
+{
+    return fieldAt(record,
+        static_cast<std::size_t>(std::find_if(m_columns.begin(), m_columns.end(),
+                                     [role](const Column &c) { return c.role == role; })
+            - m_columns.begin()));
+}
+
+SampleChecker::Field SampleChecker::fieldOf(const SampleFields &record, Slot slot, Part part) const
+{
+    return fieldAt(record,
+        static_cast<std::size_t>(std::find_if(m_columns.begin(), m_columns.end(),
+                                     [slot, part](const Column &c) {
+                                         return c.role == Role::Measurement && c.slot == slot
+                                             && c.part == part;
+                                     })
+            - m_columns.begin()));
+}
+
+namespace {
+
+// The order in which a line's rules between fields are judged, and then its formed numbers: a
+// line with several faults is refused for the one it always was.
+const std::vector<Slot> &pairingOrder()
+{
+    static const std::vector<Slot> kOrder = slotsInOrder(
+        { Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar, Slot::Measured,
+            Slot::Concentration, Slot::Second, Slot::Activity, Slot::PairConcentration });
+    return kOrder;
+}
+
+const std::vector<Slot> &numbersOrder()
+{
+    static const std::vector<Slot> kOrder = slotsInOrder({ Slot::Activity, Slot::PairConcentration,
+        Slot::Measured, Slot::Concentration, Slot::Second });
+    return kOrder;
+}
+
+// "a concentration", "an activity".
+std::string withArticle(const std::string &words)
+{
+    const bool vowel = !words.empty() && std::string("aeiou").find(words[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + words;
+}
+
+} // namespace
 
 std::optional<InputError> SampleChecker::check(const SampleFields &record, Sample &sample) const
 {
@@ -266,9 +314,9 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
     }
 
     sample.line = record.firstLine;
+    GivenSigmas sigmas {};
     Field firstElement { 0, 0 };
-    deconvolution::RawGasInputs rawGas;
-    bool valueBlank = false; // for the separated gas to fill
+    std::optional<std::size_t> blankValue; // the value's column, left for the separated gas
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
         const Field field { record.lines[i], i + 1 };
@@ -277,71 +325,75 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
             firstElement = field;
         if (column.role == Role::RawGas) {
             if (std::optional<std::string> wrong
-                = raw_gas_fields::read(lowerAscii(column.name), text, rawGas))
+                = raw_gas_fields::read(column.name, text, sample.inputs.rawGas))
                 return error(field, std::move(*wrong));
             continue;
         }
-        if (column.role == Role::Value && text.empty() && m_rawGasColumns) {
-            sample.valueField = { field.line, field.at };
-            valueBlank = true;
+        if (column.role == Role::Measurement && column.slot == Slot::Measured
+            && column.part == Part::Value && text.empty() && m_rawGasColumns) {
+            // Left for the separated gas to fill.
+            blankValue = i;
             continue;
         }
-        const std::optional<InputError> rejected = column.role == Role::Density
-            ? readDensityField(text, field, sample)
-            : column.role >= Role::Concordance3He
-            ? readConcordanceField(column.role, text, field, sample)
-            : column.role >= Role::Radionuclide
-            ? readRadionuclideField(column.role, text, field, sample)
-            : column.role >= Role::SecondQuantity
-            ? readSecondField(column.role, text, field, sample)
-            : column.role >= Role::Sigma ? readExposureField(column.role, text, field, sample)
-                                         : readPlainField(column, text, field, sample);
+        const std::optional<InputError> rejected = column.role == Role::Measurement
+            ? readMeasurementField(column, text, field, sample, sigmas)
+            : column.role <= Role::Element ? readPlainField(column, text, field, sample)
+                                           : readOtherField(column.role, text, field, sample);
         if (rejected)
             return rejected;
     }
-    if (sample.ratiometric() && sample.power != 0)
-        return error(fieldOf(record, Role::Power), "a ratio takes no power of ten");
-    if (!sample.profile.empty() && !sample.composition.empty())
+    sample.inputs.ratiometric = sample.ratiometric();
+    if (sample.ratiometric() && sample.power() != 0)
+        return error(fieldOf(record, Slot::Measured, Part::Power), "a ratio takes no power of ten");
+    if (!sample.profile().empty() && !sample.composition.empty())
         return error(firstElement, "both a profile and abundances given");
-    if (sample.profile.empty() && sample.composition.empty()) {
+    if (sample.profile().empty() && sample.composition.empty()) {
         const auto composition = std::find_if(m_columns.begin(), m_columns.end(),
             [](const Column &c) { return c.role == Role::Profile || c.role == Role::Element; });
         return error(
             fieldOf(record, composition->role), "neither a profile nor any abundance given");
     }
     if (m_rawGasColumns)
-        if (std::optional<InputError> rejected = feedRawGas(record, rawGas, valueBlank, sample))
+        if (std::optional<InputError> rejected = feedRawGas(record, blankValue, sample, sigmas))
             return rejected;
-    if (std::optional<InputError> rejected = checkExposureFields(record, sample))
-        return rejected;
-    if (std::optional<InputError> rejected = checkRadionuclideFields(record, sample))
-        return rejected;
-    return checkFormedNumbers(record, sample);
+    for (const Slot slot : pairingOrder())
+        if (std::optional<InputError> rejected
+            = checkPairing(record, sample, slot, sigmas[static_cast<std::size_t>(slot)]))
+            return rejected;
+    for (const Slot slot : numbersOrder())
+        if (std::optional<InputError> rejected = checkFormedNumbers(record, sample, slot))
+            return rejected;
+    return std::nullopt;
 }
 
 std::optional<InputError> SampleChecker::feedRawGas(const SampleFields &record,
-    const deconvolution::RawGasInputs &rawGas, bool valueBlank, Sample &sample) const
+    std::optional<std::size_t> blankValue, Sample &sample, GivenSigmas &sigmas) const
 {
-    const std::optional<raw_gas_fields::Rejection> rejected = raw_gas_fields::separateAndFeed(
-        sample, rawGas, *m_vocabulary.endMembers, valueBlank, m_vocabulary.exposureAges);
-    if (!rejected && valueBlank && !sample.rawGas) {
+    if (blankValue && !sample.inputs.rawGas.given()) {
         // A line without raw gas needs its value, as in a file without these columns.
-        double unused = 0.0;
-        return error({ sample.valueField.line, sample.valueField.column },
-            readNonNegative("", "value", unused).value_or(std::string()));
+        const Column &column = m_columns[*blankValue];
+        return readMeasurementField(
+            column, std::string(), fieldAt(record, *blankValue), sample, sigmas);
     }
+    if (blankValue)
+        sample.valueFields[static_cast<std::size_t>(Slot::Measured)]
+            = FieldPosition { record.lines[*blankValue], *blankValue + 1 };
+    const std::optional<raw_gas_fields::Rejection> rejected = raw_gas_fields::separateAndFeed(
+        sample, *m_vocabulary.endMembers, m_vocabulary.exposureAges);
     if (!rejected)
         return std::nullopt;
-    const auto column = std::find_if(m_columns.begin(), m_columns.end(),
-        [&](const Column &c) { return lowerAscii(c.name) == rejected->column; });
+    const auto named = [&rejected](const Column &c) {
+        return (c.role == Role::RawGas && c.name == rejected->column)
+            || (rejected->column == "value" && c.role == Role::Measurement
+                && c.slot == Slot::Measured && c.part == Part::Value);
+    };
+    auto at = std::find_if(m_columns.begin(), m_columns.end(), named);
     // A column the header does not name is pointed at by the first raw-gas column.
-    const auto at = column != m_columns.end()
-        ? column
-        : std::find_if(m_columns.begin(), m_columns.end(),
+    if (at == m_columns.end())
+        at = std::find_if(m_columns.begin(), m_columns.end(),
             [](const Column &c) { return c.role == Role::RawGas; });
-    const std::size_t index = static_cast<std::size_t>(at - m_columns.begin());
     return error(
-        { record.lines[std::min(index, record.lines.size() - 1)], index + 1 }, rejected->message);
+        fieldAt(record, static_cast<std::size_t>(at - m_columns.begin())), rejected->message);
 }
 
 std::optional<InputError> SampleChecker::readQuantity(
@@ -368,25 +420,6 @@ std::optional<InputError> SampleChecker::readPlainField(
             return error(field, "empty sample name");
         sample.name = text;
         break;
-    case Role::Quantity:
-        return readQuantity(text, field, sample.isotopeA, sample.isotopeB);
-    case Role::Value:
-        if (std::optional<std::string> wrong = readNonNegative(text, "value", sample.value))
-            return error(field, std::move(*wrong));
-        sample.valueField = { field.line, field.at };
-        break;
-    case Role::Power: {
-        if (text.empty())
-            break;
-        if (std::optional<InputError> wrong = readPowerField(text, field, sample.power))
-            return wrong;
-        break;
-    }
-    case Role::Units:
-        if (!text.empty() && !contains(m_vocabulary.units, text))
-            return error(field, "unknown units '" + printable(text) + "' for this database");
-        sample.units = text;
-        break;
     case Role::Profile:
         if (text.empty())
             break;
@@ -395,7 +428,7 @@ std::optional<InputError> SampleChecker::readPlainField(
                 m_vocabulary.hasRepository
                     ? "unknown profile '" + printable(text) + "'"
                     : "profile '" + printable(text) + "' but no repository given");
-        sample.profile = text;
+        sample.inputs.profile = text;
         break;
     case Role::Element: {
         if (text.empty())
@@ -435,319 +468,198 @@ std::optional<InputError> SampleChecker::readPowerField(
     return std::nullopt;
 }
 
-std::optional<InputError> SampleChecker::readExposureField(
-    Role role, const std::string &text, Field field, Sample &sample) const
+std::optional<InputError> SampleChecker::readMeasurementField(const Column &column,
+    const std::string &text, Field field, Sample &sample, GivenSigmas &sigmas) const
 {
-    if (text.empty())
+    const MeasurementSlot &slot = measurementSlot(column.slot);
+    // The measured quantity and its value are read even when blank: every line gives them.
+    const bool required = column.slot == Slot::Measured
+        && (column.part == Part::Isotope || column.part == Part::Value);
+    if (text.empty() && !required)
         return std::nullopt;
-    const bool ageField = role >= Role::AgeIsotope && role <= Role::ConcentrationSigmaPercent;
-    if (ageField && !m_vocabulary.exposureAges) {
+    // Radionuclide rates give no exposure age: its inputs are left out with a warning.
+    if (slot.exposureAge && !m_vocabulary.exposureAges) {
         if (!sample.radionuclideAgeField)
             sample.radionuclideAgeField = FieldPosition { field.line, field.at };
         return std::nullopt;
     }
-    const auto nonNegative = [&](const char *what, std::optional<double> &into) {
-        return readNonNegativeField(text, field, what, into);
-    };
-    switch (role) {
-    case Role::Sigma:
-        return nonNegative("sigma", sample.sigma);
-    case Role::SigmaPercent:
-        return nonNegative("sigma in percent", sample.sigmaPercent);
-    case Role::ModelUncertainty:
-        return nonNegative("model uncertainty", sample.modelUncertaintyPercent);
-    case Role::ModelUncertaintyRatio:
-        return nonNegative("model uncertainty of ratios", sample.modelUncertaintyRatioPercent);
-    case Role::AgeIsotope:
-        if (!contains(m_vocabulary.isotopes, text))
-            return error(field, "unknown isotope '" + printable(text) + "'");
-        sample.ageIsotope = text;
+    TypedMeasurement &measurement = slot.measurement(sample.inputs);
+    switch (column.part) {
+    case Part::Isotope:
+        return readIsotopeField(slot, text, field, sample);
+    case Part::Value:
+        sample.valueFields[static_cast<std::size_t>(column.slot)] = { field.line, field.at };
+        return readNonNegativeField(text, field, slot.words.value, measurement.value);
+    case Part::Power: {
+        std::int64_t power = 0;
+        if (std::optional<InputError> wrong = readPowerField(text, field, power))
+            return wrong;
+        measurement.scaling = static_cast<double>(power);
         return std::nullopt;
-    case Role::Concentration:
-        sample.concentrationField = { field.line, field.at };
-        return nonNegative("concentration", sample.concentration);
-    case Role::ConcentrationPower: {
-        return readPowerField(text, field, sample.concentrationPower);
     }
-    case Role::ConcentrationUnits:
+    case Part::Units:
+        return readUnitsField(slot, text, field, sample);
+    case Part::Sigma:
+    case Part::SigmaPercent: {
+        const bool percent = column.part == Part::SigmaPercent;
+        sigmas[static_cast<std::size_t>(column.slot)] |= percent ? kPercentSigma : kAbsoluteSigma;
+        measurement.sigmaIsPercent = percent;
+        return readNonNegativeField(
+            text, field, percent ? slot.words.sigmaPercent : slot.words.sigma, measurement.sigma);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<InputError> SampleChecker::readIsotopeField(
+    const MeasurementSlot &slot, const std::string &text, Field field, Sample &sample) const
+{
+    std::string &isotope = slot.isotope(sample.inputs);
+    if (slot.isotopeKind == IsotopeKind::Quantity)
+        return readQuantity(text, field, isotope, slot.denominator(sample.inputs));
+    const bool nuclide = slot.isotopeKind == IsotopeKind::Radionuclide
+        || slot.isotopeKind == IsotopeKind::StableNuclide;
+    if (!contains(nuclide ? m_vocabulary.nuclides : m_vocabulary.isotopes, text))
+        return error(field, "unknown isotope '" + printable(text) + "'");
+    // A nuclide of the wrong kind would give no ages at all, and say nothing.
+    if (slot.isotopeKind == IsotopeKind::Radionuclide
+        && !contains(m_vocabulary.radionuclides, text))
+        return error(field,
+            "'" + printable(text)
+                + "' is not a radionuclide: an activity needs an isotope of a radionuclide "
+                  "database with a known half-life");
+    if (slot.isotopeKind == IsotopeKind::StableNuclide
+        && !contains(m_vocabulary.stableNuclides, text))
+        return error(field,
+            "'" + printable(text)
+                + "' is not a stable nuclide: a pair needs a noble gas of a noble-gas "
+                  "database");
+    isotope = text;
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleChecker::readUnitsField(
+    const MeasurementSlot &slot, const std::string &text, Field field, Sample &sample) const
+{
+    switch (slot.unitsKind) {
+    case UnitsKind::Table:
+        if (!contains(m_vocabulary.units, text))
+            return error(field, "unknown units '" + printable(text) + "' for this database");
+        break;
+    case UnitsKind::Concentration:
         if (text != kConcentrationCcStp && text != kConcentrationAtoms)
             return error(field,
                 "unknown concentration units '" + printable(text) + "' (ccSTP/g or atoms/g)");
-        sample.concentrationUnits = text;
-        return std::nullopt;
-    case Role::ConcentrationSigma:
-        return nonNegative("concentration sigma", sample.concentrationSigma);
-    case Role::ConcentrationSigmaPercent:
-        return nonNegative("concentration sigma in percent", sample.concentrationSigmaPercent);
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<InputError> SampleChecker::readSecondField(
-    Role role, const std::string &text, Field field, Sample &sample) const
-{
-    if (text.empty())
-        return std::nullopt;
-    const auto nonNegative = [&](const char *what, std::optional<double> &into) {
-        return readNonNegativeField(text, field, what, into);
-    };
-    switch (role) {
-    case Role::SecondQuantity:
-        return readQuantity(text, field, sample.secondIsotopeA, sample.secondIsotopeB);
-    case Role::SecondValue:
-        return nonNegative("second value", sample.secondValue);
-    case Role::SecondPower: {
-        return readPowerField(text, field, sample.secondPower);
-    }
-    case Role::SecondUnits:
-        if (!contains(m_vocabulary.units, text))
-            return error(field, "unknown units '" + printable(text) + "' for this database");
-        sample.secondUnits = text;
-        return std::nullopt;
-    case Role::SecondSigma:
-        return nonNegative("second sigma", sample.secondSigma);
-    case Role::SecondSigmaPercent:
-        return nonNegative("second sigma in percent", sample.secondSigmaPercent);
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<InputError> SampleChecker::readRadionuclideField(
-    Role role, const std::string &text, Field field, Sample &sample) const
-{
-    if (text.empty())
-        return std::nullopt;
-    const auto nonNegative = [&](const char *what, std::optional<double> &into) {
-        return readNonNegativeField(text, field, what, into);
-    };
-    const auto nuclide = [&](std::string &into) -> std::optional<InputError> {
-        if (!contains(m_vocabulary.nuclides, text))
-            return error(field, "unknown isotope '" + printable(text) + "'");
-        // A nuclide of the wrong kind would give no ages at all, and say nothing.
-        if (role == Role::Radionuclide && !contains(m_vocabulary.radionuclides, text))
-            return error(field,
-                "'" + printable(text)
-                    + "' is not a radionuclide: an activity needs an isotope of a radionuclide "
-                      "database with a known half-life");
-        if (role == Role::PairStable && !contains(m_vocabulary.stableNuclides, text))
-            return error(field,
-                "'" + printable(text)
-                    + "' is not a stable nuclide: a pair needs a noble gas of a noble-gas "
-                      "database");
-        into = text;
-        return std::nullopt;
-    };
-    switch (role) {
-    case Role::Radionuclide:
-        return nuclide(sample.radionuclide);
-    case Role::Activity:
-        return nonNegative("activity", sample.activity);
-    case Role::ActivityUnits: {
+        break;
+    case UnitsKind::Activity: {
         const std::optional<std::string> element = activityElement(text);
         if (!element || (!element->empty() && !contains(m_vocabulary.elements, *element)))
             return error(field,
                 "unknown activity units '" + printable(text)
                     + "' (dpm/kg, or dpm/kg of an element such as dpm/kg Fe)");
-        sample.activityUnits = text;
-        return std::nullopt;
+        break;
     }
-    case Role::ActivitySigma:
-        return nonNegative("activity sigma", sample.activitySigma);
-    case Role::ActivitySigmaPercent:
-        return nonNegative("activity sigma in percent", sample.activitySigmaPercent);
-    case Role::PairStable:
-        return nuclide(sample.pairStable);
-    case Role::PairConcentration:
-        return nonNegative("pair concentration", sample.pairConcentration);
-    case Role::PairConcentrationPower:
-        return readPowerField(text, field, sample.pairConcentrationPower);
-    case Role::PairConcentrationUnits:
-        if (text != kConcentrationCcStp && text != kConcentrationAtoms)
-            return error(field,
-                "unknown concentration units '" + printable(text) + "' (ccSTP/g or atoms/g)");
-        sample.pairConcentrationUnits = text;
+    }
+    for (const MeasurementSlot &other : measurementSlots())
+        if (other.csv.units && std::string(other.csv.units) == slot.csv.units)
+            other.measurement(sample.inputs).units = text;
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleChecker::readOtherField(
+    Role role, const std::string &text, Field field, Sample &sample) const
+{
+    if (text.empty())
         return std::nullopt;
-    case Role::PairConcentrationSigma:
-        return nonNegative("pair concentration sigma", sample.pairConcentrationSigma);
-    case Role::PairConcentrationSigmaPercent:
-        return nonNegative(
-            "pair concentration sigma in percent", sample.pairConcentrationSigmaPercent);
+    SampleInputs &inputs = sample.inputs;
+    switch (role) {
+    case Role::ModelUncertainty:
+        return readNonNegativeField(
+            text, field, "model uncertainty", inputs.modelUncertaintyPercent);
+    case Role::ModelUncertaintyRatio:
+        return readNonNegativeField(
+            text, field, "model uncertainty of ratios", inputs.modelUncertaintyRatioPercent);
     case Role::PairTerrestrialAge:
-        return nonNegative("pair terrestrial age", sample.pairTerrestrialAge);
+        return readNonNegativeField(text, field, "pair terrestrial age", inputs.pairTerrestrialAge);
     case Role::PairTerrestrialAgeSigma:
-        return nonNegative("pair terrestrial age sigma", sample.pairTerrestrialAgeSigma);
+        return readNonNegativeField(
+            text, field, "pair terrestrial age sigma", inputs.pairTerrestrialAgeSigma);
+    case Role::Density:
+        return readDensityField(text, field, sample);
     default:
         return std::nullopt;
     }
 }
 
-std::optional<InputError> SampleChecker::checkRadionuclideFields(
-    const SampleFields &record, const Sample &sample) const
-{
-    const auto at = [&](Role role) { return fieldOf(record, role); };
-    if (sample.activitySigma && sample.activitySigmaPercent)
-        return error(
-            at(Role::ActivitySigmaPercent), "both activity_sigma and activity_sigma_percent given");
-    if (sample.activity && sample.radionuclide.empty())
-        return error(at(Role::Activity), "an activity needs its radionuclide");
-    if (!sample.radionuclide.empty() && !sample.activity)
-        return error(
-            at(Role::Radionuclide), "radionuclide '" + sample.radionuclide + "' needs an activity");
-    if ((sample.activitySigma || sample.activitySigmaPercent) && !sample.activity)
-        return error(at(sample.activitySigma ? Role::ActivitySigma : Role::ActivitySigmaPercent),
-            "an activity sigma without an activity");
-    if (sample.pairConcentrationSigma && sample.pairConcentrationSigmaPercent)
-        return error(at(Role::PairConcentrationSigmaPercent),
-            "both pair_concentration_sigma and pair_concentration_sigma_percent given");
-    if (sample.pairConcentration && sample.pairStable.empty())
-        return error(at(Role::PairConcentration), "a pair concentration needs its pair_stable");
-    if (!sample.pairStable.empty() && !sample.pairConcentration)
-        return error(at(Role::PairStable),
-            "pair_stable '" + sample.pairStable + "' needs a pair_concentration");
-    if (sample.pairConcentration && !sample.activity)
-        return error(at(Role::PairConcentration),
-            "a pair concentration needs a radionuclide and its activity");
-    if (sample.pairTerrestrialAge && !sample.pairConcentration)
-        return error(
-            at(Role::PairTerrestrialAge), "a pair terrestrial age needs a pair_concentration");
-    if (sample.pairTerrestrialAgeSigma && !sample.pairTerrestrialAge)
-        return error(at(Role::PairTerrestrialAgeSigma),
-            "a pair terrestrial age sigma without a pair terrestrial age");
-    if ((sample.pairConcentrationSigma || sample.pairConcentrationSigmaPercent)
-        && !sample.pairConcentration)
-        return error(at(sample.pairConcentrationSigma ? Role::PairConcentrationSigma
-                                                      : Role::PairConcentrationSigmaPercent),
-            "a pair concentration sigma without a pair concentration");
-    // A σ in percent must stay a number once taken of its value: 1e308 % of 20 dpm/kg is not.
-    if (sample.activity && sample.activitySigmaPercent)
-        if (std::optional<InputError> wrong = percentError(record, Role::ActivitySigmaPercent,
-                "activity sigma in percent", *sample.activity, *sample.activitySigmaPercent))
-            return wrong;
-    if (sample.pairConcentration) {
-        const double power = powerOfTen(static_cast<double>(sample.pairConcentrationPower));
-        // The pair age takes the concentration in atoms/g: it and its σ must stay numbers there.
-        const bool atoms = sample.pairConcentrationUnits == kConcentrationAtoms;
-        const double toAtoms = atoms ? 1.0 : kLoschmidtPerCcStp;
-        for (const auto &[role, what, mantissa] :
-            { std::tuple {
-                  Role::PairConcentration, "pair concentration", *sample.pairConcentration },
-                std::tuple { Role::PairConcentrationSigma, "pair concentration sigma",
-                    sample.pairConcentrationSigma.value_or(0.0) } }) {
-            Range range = rangeOf(power * mantissa, mantissa != 0.0);
-            std::string where;
-            if (range == Range::Usable
-                && (range = rangeOf(power * mantissa * toAtoms, mantissa != 0.0)) != Range::Usable)
-                where = "in atoms/g";
-            if (range != Range::Usable) {
-                const Field field = at(role);
-                return error(field,
-                    outOfRangeMessage(what, trimmed(record.texts[field.at - 1]),
-                        sample.pairConcentrationPower, range, where));
-            }
-        }
-        if (sample.pairConcentrationSigmaPercent)
-            if (std::optional<InputError> wrong = percentError(record,
-                    Role::PairConcentrationSigmaPercent, "pair concentration sigma in percent",
-                    power * *sample.pairConcentration * toAtoms,
-                    *sample.pairConcentrationSigmaPercent))
-                return wrong;
-    }
-    return std::nullopt;
-}
-
-std::optional<InputError> SampleChecker::readConcordanceField(
-    Role role, const std::string &text, Field field, Sample &sample) const
-{
-    if (text.empty())
-        return std::nullopt;
-    // Radionuclide rates give no exposure age: left out with a warning, as the age inputs are.
-    if (!m_vocabulary.exposureAges) {
-        if (!sample.radionuclideAgeField)
-            sample.radionuclideAgeField = FieldPosition { field.line, field.at };
-        return std::nullopt;
-    }
-    if (role == Role::ConcordanceUnits) {
-        if (text != kConcentrationCcStp && text != kConcentrationAtoms)
-            return error(field,
-                "unknown concentration units '" + printable(text) + "' (ccSTP/g or atoms/g)");
-        sample.concordanceUnits = text;
-        return std::nullopt;
-    }
-    // The roles come in pairs per nuclide: the concentration, then its σ.
-    const auto offset
-        = static_cast<std::size_t>(role) - static_cast<std::size_t>(Role::Concordance3He);
-    const std::size_t nuclide = offset / 2;
-    const bool sigma = offset % 2 == 1;
-    static const std::array<const char *, 3> names { "3He", "21Ne", "38Ar" };
-    const std::string what
-        = std::string("concentration of ") + names[nuclide] + (sigma ? " sigma" : "");
-    std::optional<double> &into
-        = sigma ? sample.concordanceSigma[nuclide] : sample.concordance[nuclide];
-    if (!sigma)
-        sample.concordanceField[nuclide] = FieldPosition { field.line, field.at };
-    return readNonNegativeField(text, field, what.c_str(), into);
-}
-
 std::optional<InputError> SampleChecker::readDensityField(
     const std::string &text, Field field, Sample &sample) const
 {
-    if (text.empty())
-        return std::nullopt;
     const std::optional<double> density = readNumber(text);
     // The window's field takes the same numbers.
     if (!usableDensity(density))
         return error(field,
             "bad density '" + printable(text) + "' (g/cm\u00b3, more than 0 and at most "
                 + numberText(static_cast<std::int64_t>(kMaximumMeteoroidDensity)) + ")");
-    sample.density = *density + 0.0;
+    sample.inputs.meteoroidDensity = *density + 0.0;
     return std::nullopt;
 }
 
-std::optional<InputError> SampleChecker::checkExposureFields(
-    const SampleFields &record, const Sample &sample) const
+std::optional<InputError> SampleChecker::checkPairing(
+    const SampleFields &record, const Sample &sample, Slot slot, unsigned char sigmaParts) const
 {
-    const auto at = [&](Role role) { return fieldOf(record, role); };
-    static const std::array<std::pair<Role, const char *>, 3> concordanceSigmas { {
-        { Role::Concordance3HeSigma, "conc_3He_sigma without conc_3He" },
-        { Role::Concordance21NeSigma, "conc_21Ne_sigma without conc_21Ne" },
-        { Role::Concordance38ArSigma, "conc_38Ar_sigma without conc_38Ar" },
-    } };
-    for (std::size_t i = 0; i < concordanceSigmas.size(); ++i)
-        if (sample.concordanceSigma[i] && !sample.concordance[i])
-            return error(at(concordanceSigmas[i].first), concordanceSigmas[i].second);
-    if (sample.sigma && sample.sigmaPercent)
-        return error(at(Role::SigmaPercent), "both sigma and sigma_percent given");
-    if (sample.concentrationSigma && sample.concentrationSigmaPercent)
-        return error(at(Role::ConcentrationSigmaPercent),
-            "both concentration_sigma and concentration_sigma_percent given");
-    if (sample.concentration && sample.ageIsotope.empty())
-        return error(at(Role::Concentration), "a concentration needs its age_isotope");
-    if (!sample.ageIsotope.empty() && !sample.concentration)
-        return error(
-            at(Role::AgeIsotope), "age_isotope '" + sample.ageIsotope + "' needs a concentration");
-    if ((sample.concentrationSigma || sample.concentrationSigmaPercent) && !sample.concentration)
-        return error(at(sample.concentrationSigma ? Role::ConcentrationSigma
-                                                  : Role::ConcentrationSigmaPercent),
-            "a concentration sigma without a concentration");
-    if (sample.secondSigma && sample.secondSigmaPercent)
-        return error(
-            at(Role::SecondSigmaPercent), "both second_sigma and second_sigma_percent given");
-    if (sample.secondValue && sample.secondIsotopeA.empty())
-        return error(at(Role::SecondValue), "a second value needs its second_quantity");
-    if (!sample.secondIsotopeA.empty() && !sample.secondValue)
-        return error(at(Role::SecondQuantity),
-            "second_quantity '" + sample.secondQuantity() + "' needs a second_value");
-    if (!sample.secondIsotopeB.empty() && sample.secondPower != 0)
-        return error(at(Role::SecondPower), "a ratio takes no power of ten");
-    if ((sample.secondSigma || sample.secondSigmaPercent) && !sample.secondValue)
-        return error(at(sample.secondSigma ? Role::SecondSigma : Role::SecondSigmaPercent),
-            "a second sigma without a second value");
+    const MeasurementSlot &names = measurementSlot(slot);
+    const MeasurementNames &csv = names.csv;
+    const bool value = sample.given(slot);
+    const auto at = [&](Part part) { return fieldOf(record, slot, part); };
+    if (sigmaParts == (kAbsoluteSigma | kPercentSigma))
+        return error(at(Part::SigmaPercent),
+            std::string("both ") + csv.sigma + " and " + csv.sigmaPercent + " given");
+    if (names.isotope) {
+        const std::string isotope = quantityOf(names, sample.inputs);
+        if (value && isotope.empty())
+            return error(
+                at(Part::Value), withArticle(names.words.value) + " needs its " + csv.isotope);
+        if (!isotope.empty() && !value)
+            return error(at(Part::Isotope),
+                std::string(csv.isotope) + " '" + isotope + "' needs " + withArticle(csv.value));
+    }
+    if (std::optional<InputError> wrong = checkSlotRules(record, sample, slot))
+        return wrong;
+    if (sigmaParts != 0 && !value) {
+        const Field sigma = at(sigmaParts & kAbsoluteSigma ? Part::Sigma : Part::SigmaPercent);
+        // A slot of a fixed isotope is named by its columns.
+        return error(sigma,
+            names.isotope
+                ? withArticle(names.words.sigma) + " without " + withArticle(names.words.value)
+                : std::string(csv.sigma) + " without " + csv.value);
+    }
     return std::nullopt;
 }
 
-std::optional<InputError> SampleChecker::formedNumberError(const SampleFields &record, Role role,
+std::optional<InputError> SampleChecker::checkSlotRules(
+    const SampleFields &record, const Sample &sample, Slot slot) const
+{
+    const MeasurementSlot &names = measurementSlot(slot);
+    const TypedMeasurement &measurement = sample.measurement(slot);
+    if (ratioOf(names, sample.inputs) && measurement.scaling.value_or(0.0) != 0.0)
+        return error(fieldOf(record, slot, Part::Power), "a ratio takes no power of ten");
+    if (slot != Slot::PairConcentration)
+        return std::nullopt;
+    const SampleInputs &inputs = sample.inputs;
+    if (measurement.value && !sample.given(Slot::Activity))
+        return error(fieldOf(record, slot, Part::Value),
+            "a pair concentration needs a radionuclide and its activity");
+    if (inputs.pairTerrestrialAge && !measurement.value)
+        return error(fieldOf(record, Role::PairTerrestrialAge),
+            "a pair terrestrial age needs a pair_concentration");
+    if (inputs.pairTerrestrialAgeSigma && !inputs.pairTerrestrialAge)
+        return error(fieldOf(record, Role::PairTerrestrialAgeSigma),
+            "a pair terrestrial age sigma without a pair terrestrial age");
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleChecker::formedNumberError(const SampleFields &record, Field field,
     const char *what, double mantissa, std::int64_t power, const std::string &units,
     bool shown) const
 {
@@ -766,7 +678,6 @@ std::optional<InputError> SampleChecker::formedNumberError(const SampleFields &r
         where = "in 10^" + std::to_string(tablePower) + "*" + tableUnits;
     if (range == Range::Usable)
         return std::nullopt;
-    const Field field = fieldOf(record, role);
     return error(
         field, outOfRangeMessage(what, trimmed(record.texts[field.at - 1]), power, range, where));
 }
@@ -777,63 +688,76 @@ double SampleChecker::tableFactor(const std::string &units) const
 }
 
 std::optional<InputError> SampleChecker::percentError(
-    const SampleFields &record, Role role, const char *what, double of, double percent) const
+    const SampleFields &record, Field field, const char *what, double of, double percent) const
 {
     const Range range = rangeOf(std::fabs(of) * percent / 100.0, of != 0.0 && percent != 0.0);
     if (range == Range::Usable)
         return std::nullopt;
-    const Field field = fieldOf(record, role);
     return error(field,
         outOfRangeMessage(what, trimmed(record.texts[field.at - 1]), 0, range, "of its value"));
 }
 
 std::optional<InputError> SampleChecker::checkFormedNumbers(
-    const SampleFields &record, const Sample &sample) const
+    const SampleFields &record, const Sample &sample, Slot slot) const
 {
-    // A ratio has no units and no power of ten; the table's power of ten is how it is shown.
-    const bool ratio = sample.ratiometric();
-    const std::string &units = ratio ? std::string() : sample.units;
-    std::optional<InputError> wrong = formedNumberError(
-        record, Role::Value, "value", sample.value, sample.power, units, !ratio);
-    if (!wrong && sample.sigma)
+    const MeasurementSlot &names = measurementSlot(slot);
+    const TypedMeasurement &measurement = sample.measurement(slot);
+    if (!measurement.value)
+        return std::nullopt;
+    if (slot == Slot::PairConcentration)
+        return checkPairNumbers(record, sample);
+    // A ratio has no units and no power of ten; the table's power of ten is how the measured
+    // quantity is shown.
+    const bool ratio = ratioOf(names, sample.inputs);
+    const std::string units = names.unitsKind == UnitsKind::Table && !ratio
+        ? measurement.units.value_or(std::string())
+        : std::string();
+    const auto power = static_cast<std::int64_t>(measurement.scaling.value_or(0.0));
+    const auto at = [&](Part part) { return fieldOf(record, slot, part); };
+    std::optional<InputError> wrong = formedNumberError(record, at(Part::Value), names.words.value,
+        *measurement.value, power, units, slot == Slot::Measured && !ratio);
+    if (!measurement.sigma)
+        return wrong;
+    if (!wrong && !measurement.sigmaIsPercent)
         wrong = formedNumberError(
-            record, Role::Sigma, "sigma", *sample.sigma, sample.power, units, false);
-    const double measured
-        = powerOfTen(static_cast<double>(sample.power)) * sample.value * tableFactor(units);
-    if (!wrong && sample.sigmaPercent)
-        wrong = percentError(
-            record, Role::SigmaPercent, "sigma in percent", measured, *sample.sigmaPercent);
-    if (!wrong && sample.concentration)
-        wrong = formedNumberError(record, Role::Concentration, "concentration",
-            *sample.concentration, sample.concentrationPower, std::string(), false);
-    if (!wrong && sample.concentrationSigma)
-        wrong = formedNumberError(record, Role::ConcentrationSigma, "concentration sigma",
-            *sample.concentrationSigma, sample.concentrationPower, std::string(), false);
-    if (!wrong && sample.concentrationSigmaPercent && sample.concentration)
-        wrong = percentError(record, Role::ConcentrationSigmaPercent,
-            "concentration sigma in percent",
-            powerOfTen(static_cast<double>(sample.concentrationPower)) * *sample.concentration,
-            *sample.concentrationSigmaPercent);
-    if (!wrong && sample.secondValue)
-        wrong = checkSecondNumbers(record, sample);
+            record, at(Part::Sigma), names.words.sigma, *measurement.sigma, power, units, false);
+    if (!wrong && measurement.sigmaIsPercent)
+        wrong = percentError(record, at(Part::SigmaPercent), names.words.sigmaPercent,
+            powerOfTen(static_cast<double>(power)) * *measurement.value * tableFactor(units),
+            *measurement.sigma);
     return wrong;
 }
 
-std::optional<InputError> SampleChecker::checkSecondNumbers(
+std::optional<InputError> SampleChecker::checkPairNumbers(
     const SampleFields &record, const Sample &sample) const
 {
-    const std::string &units = sample.secondIsotopeB.empty() ? sample.secondUnits : std::string();
-    std::optional<InputError> wrong = formedNumberError(record, Role::SecondValue, "second value",
-        *sample.secondValue, sample.secondPower, units, false);
-    if (!wrong && sample.secondSigma)
-        wrong = formedNumberError(record, Role::SecondSigma, "second sigma", *sample.secondSigma,
-            sample.secondPower, units, false);
-    if (!wrong && sample.secondSigmaPercent)
-        wrong = percentError(record, Role::SecondSigmaPercent, "second sigma in percent",
-            powerOfTen(static_cast<double>(sample.secondPower)) * *sample.secondValue
-                * tableFactor(units),
-            *sample.secondSigmaPercent);
-    return wrong;
+    const Slot slot = Slot::PairConcentration;
+    const TypedMeasurement &pair = sample.measurement(slot);
+    const auto pairPower = static_cast<std::int64_t>(pair.scaling.value_or(0.0));
+    const double power = powerOfTen(static_cast<double>(pairPower));
+    // The pair age takes the concentration in atoms/g: it and its σ must stay numbers there.
+    const bool atoms = pair.units.value_or(std::string()) == kConcentrationAtoms;
+    const double toAtoms = atoms ? 1.0 : kLoschmidtPerCcStp;
+    const double absoluteSigma = pair.sigmaIsPercent ? 0.0 : pair.sigma.value_or(0.0);
+    for (const auto &[part, what, mantissa] :
+        { std::tuple { Part::Value, "pair concentration", *pair.value },
+            std::tuple { Part::Sigma, "pair concentration sigma", absoluteSigma } }) {
+        Range range = rangeOf(power * mantissa, mantissa != 0.0);
+        std::string where;
+        if (range == Range::Usable
+            && (range = rangeOf(power * mantissa * toAtoms, mantissa != 0.0)) != Range::Usable)
+            where = "in atoms/g";
+        if (range != Range::Usable) {
+            const Field field = fieldOf(record, slot, part);
+            return error(field,
+                outOfRangeMessage(
+                    what, trimmed(record.texts[field.at - 1]), pairPower, range, where));
+        }
+    }
+    if (pair.sigma && pair.sigmaIsPercent)
+        return percentError(record, fieldOf(record, slot, Part::SigmaPercent),
+            "pair concentration sigma in percent", power * *pair.value * toAtoms, *pair.sigma);
+    return std::nullopt;
 }
 
 } // namespace talveron::batch

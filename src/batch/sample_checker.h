@@ -4,6 +4,7 @@
 #include "batch/sample.h"
 #include "data/deconvolution/end_member_library.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,55 +80,29 @@ public:
 private:
     enum class Role {
         Sample,
-        Quantity,
-        Value,
-        Power,
-        Units,
         Profile,
         Element,
-        Sigma,
-        SigmaPercent,
+        Measurement, // a part of a slot's measurement
         ModelUncertainty,
         ModelUncertaintyRatio,
-        AgeIsotope,
-        Concentration,
-        ConcentrationPower,
-        ConcentrationUnits,
-        ConcentrationSigma,
-        ConcentrationSigmaPercent,
-        SecondQuantity,
-        SecondValue,
-        SecondPower,
-        SecondUnits,
-        SecondSigma,
-        SecondSigmaPercent,
-        Density,
-        Radionuclide,
-        Activity,
-        ActivityUnits,
-        ActivitySigma,
-        ActivitySigmaPercent,
-        PairStable,
-        PairConcentration,
-        PairConcentrationPower,
-        PairConcentrationUnits,
-        PairConcentrationSigma,
-        PairConcentrationSigmaPercent,
         PairTerrestrialAge,
         PairTerrestrialAgeSigma,
-        Concordance3He,
-        Concordance3HeSigma,
-        Concordance21Ne,
-        Concordance21NeSigma,
-        Concordance38Ar,
-        Concordance38ArSigma,
-        ConcordanceUnits,
+        Density,
         RawGas, // a measured noble gas before separation; the column's name says which
     };
+    // The parts of a measurement that a samples file's columns give.
+    enum class Part { None, Isotope, Value, Power, Units, Sigma, SigmaPercent };
     struct Column
     {
         Role role;
+        Slot slot;
+        Part part;
         std::string name; // as written in the header
+        bool sameKind(const Column &other) const
+        {
+            return role == other.role && slot == other.slot && part == other.part
+                && ((role != Role::Element && role != Role::RawGas) || name == other.name);
+        }
     };
     // Where a field is: its line and its 1-based place in the record.
     struct Field
@@ -135,9 +110,13 @@ private:
         std::size_t line;
         std::size_t at;
     };
+    // Which σ parts each slot's fields gave on a line (both are refused once the line is read).
+    enum SigmaParts : unsigned char { kAbsoluteSigma = 1, kPercentSigma = 2 };
+    using GivenSigmas = std::array<unsigned char, kSlotCount>;
 
-    // The known column names (lower case) and their roles.
-    static const std::vector<std::pair<const char *, Role>> &knownColumns();
+    // The known columns (names in lower case): the sample's own and every slot's parts.
+    static const std::vector<Column> &knownColumns();
+    static bool exposureColumn(const Column &column);
     // An isotope or a ratio of two ("22Ne/21Ne"), each of the database.
     std::optional<InputError> readQuantity(
         const std::string &text, Field field, std::string &isotopeA, std::string &isotopeB) const;
@@ -149,49 +128,55 @@ private:
     // Separates the line's raw gas and fills the inputs it leaves blank; the error that rejects
     // the line.
     std::optional<InputError> feedRawGas(const SampleFields &record,
-        const deconvolution::RawGasInputs &rawGas, bool valueBlank, Sample &sample) const;
-    // The fields of the plain measurement and composition; the error that rejects the line.
+        std::optional<std::size_t> blankValue, Sample &sample, GivenSigmas &sigmas) const;
+    // The sample's name and composition; the error that rejects the line.
     std::optional<InputError> readPlainField(
         const Column &column, const std::string &text, Field field, Sample &sample) const;
-    // The uncertainty and exposure-age fields; the error that rejects the line, if any.
-    std::optional<InputError> readExposureField(
-        Role role, const std::string &text, Field field, Sample &sample) const;
-    // The second measurement's fields; the error that rejects the line, if any.
-    std::optional<InputError> readSecondField(
-        Role role, const std::string &text, Field field, Sample &sample) const;
-    // The radionuclide and pair fields; the error that rejects the line, if any.
-    std::optional<InputError> readRadionuclideField(
-        Role role, const std::string &text, Field field, Sample &sample) const;
-    std::optional<InputError> checkRadionuclideFields(
-        const SampleFields &record, const Sample &sample) const;
-    // The age-concordance fields; the error that rejects the line, if any.
-    std::optional<InputError> readConcordanceField(
+    // A part of a slot's measurement; the error that rejects the line, if any.
+    std::optional<InputError> readMeasurementField(const Column &column, const std::string &text,
+        Field field, Sample &sample, GivenSigmas &sigmas) const;
+    // What the slot's isotope part names, as its kind allows.
+    std::optional<InputError> readIsotopeField(
+        const MeasurementSlot &slot, const std::string &text, Field field, Sample &sample) const;
+    // Units the slot's kind of units takes, for it and the slots that share its column.
+    std::optional<InputError> readUnitsField(
+        const MeasurementSlot &slot, const std::string &text, Field field, Sample &sample) const;
+    // The model uncertainties, the pair's terrestrial age and the density.
+    std::optional<InputError> readOtherField(
         Role role, const std::string &text, Field field, Sample &sample) const;
     // The meteoroid's density; the error that rejects the line, if any.
     std::optional<InputError> readDensityField(
         const std::string &text, Field field, Sample &sample) const;
-    // The rules between those fields, once the whole line is read.
-    std::optional<InputError> checkExposureFields(
-        const SampleFields &record, const Sample &sample) const;
-    // The numbers that the fields form together (a value times its power of ten, in the table's
-    // units) must be usable.
+    // The rules between a slot's fields, once the whole line is read: a σ given once, a value
+    // and its isotope given together, a σ only with its value.
+    std::optional<InputError> checkPairing(const SampleFields &record, const Sample &sample,
+        Slot slot, unsigned char sigmaParts) const;
+    // The rules of a slot beyond those (a ratio's power of ten, the pair's activity and age).
+    std::optional<InputError> checkSlotRules(
+        const SampleFields &record, const Sample &sample, Slot slot) const;
+    // The numbers that a slot's fields form together (a value times its power of ten, in the
+    // table's units where the slot's are) must be usable.
     std::optional<InputError> checkFormedNumbers(
+        const SampleFields &record, const Sample &sample, Slot slot) const;
+    // The pair's concentration, which its age takes in atoms/g.
+    std::optional<InputError> checkPairNumbers(
         const SampleFields &record, const Sample &sample) const;
-    std::optional<InputError> checkSecondNumbers(
-        const SampleFields &record, const Sample &sample) const;
-    // The error of the field of `role` when `mantissa` times 10^`power`, converted from `units`
+    // The error of the field at `field` when `mantissa` times 10^`power`, converted from `units`
     // (empty: the table units) to the table units and, when `shown`, into the table's power of
     // ten, is not a usable number.
-    std::optional<InputError> formedNumberError(const SampleFields &record, Role role,
+    std::optional<InputError> formedNumberError(const SampleFields &record, Field field,
         const char *what, double mantissa, std::int64_t power, const std::string &units,
         bool shown) const;
     // The factor from `units` to the table units (1 for none or no known factor).
     double tableFactor(const std::string &units) const;
     // The same for `percent` % of the formed number `of`.
     std::optional<InputError> percentError(
-        const SampleFields &record, Role role, const char *what, double of, double percent) const;
-    // The field of the first column of `role` (the header guarantees one where it is used).
+        const SampleFields &record, Field field, const char *what, double of, double percent) const;
+    // The field of the first column of `role` or of the slot's part (the header guarantees one
+    // where it is used).
     Field fieldOf(const SampleFields &record, Role role) const;
+    Field fieldOf(const SampleFields &record, Slot slot, Part part) const;
+    Field fieldAt(const SampleFields &record, std::size_t index) const;
     // A finite number of at least 0 (named `what` in its error) into `into`.
     std::optional<InputError> readNonNegativeField(
         const std::string &text, Field field, const char *what, std::optional<double> &into) const;

@@ -17,99 +17,46 @@ SampleEvaluator::SampleEvaluator(
       m_compositionCheck(pipeline.database(), m_runInputs.tableUnits)
 { }
 
-namespace {
-
-// A 1σ given absolute or in percent.
-void setSigma(
-    TypedMeasurement &measurement, std::optional<double> absolute, std::optional<double> percent)
-{
-    if (!absolute && !percent)
-        return;
-    measurement.sigma = absolute ? *absolute : *percent;
-    measurement.sigmaIsPercent = !absolute;
-}
-
-} // namespace
-
 CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
 {
     CalculationInputs inputs = m_runInputs;
+    const SampleInputs &given = sample.inputs;
     // A composition of the sample's own is calculated under the sample's name.
-    inputs.profile = sample.profile.empty() ? sample.name : sample.profile;
-    inputs.isotopeA = sample.isotopeA;
-    if (sample.ratiometric())
-        inputs.isotopeB = sample.isotopeB;
+    inputs.profile = given.profile.empty() ? sample.name : given.profile;
     inputs.ratiometric = sample.ratiometric();
-    TypedMeasurement &measured = inputs.measured;
-    measured.value = sample.value;
+    // Each measurement the line gives, with its isotope, in its slot's units where the line
+    // names none; only what the line gives is set, so that a sample without an input is
+    // calculated exactly as before.
+    for (const MeasurementSlot &slot : measurementSlots()) {
+        const TypedMeasurement &measurement = measurementOf(slot, given);
+        if (!measurement.value)
+            continue;
+        TypedMeasurement &into = slot.measurement(inputs);
+        into = measurement;
+        if (!into.units)
+            into.units = slot.defaultUnits ? std::string(slot.defaultUnits) : inputs.tableUnits;
+        if (!into.scaling && slot.settings.power)
+            into.scaling = 0.0;
+        if (slot.isotope)
+            slot.isotope(inputs) = isotopeOf(slot, given);
+        if (slot.denominator)
+            slot.denominator(inputs) = denominatorOf(slot, given);
+    }
     if (sample.ratiometric()) {
         inputs.tableScaling = 0.0;
         inputs.tableScalingText = "0";
-        measured.scaling = 0.0;
-    } else {
-        measured.scaling = sample.power;
+        inputs.measured.scaling = 0.0;
     }
-    measured.units = sample.units.empty() ? inputs.tableUnits : sample.units;
-
-    // Only what the line gives is set, so that a sample without these inputs is calculated
-    // exactly as before.
-    setSigma(measured, sample.sigma, sample.sigmaPercent);
-    if (sample.modelUncertaintyPercent)
-        inputs.modelUncertaintyPercent = *sample.modelUncertaintyPercent;
-    if (sample.modelUncertaintyRatioPercent)
-        inputs.modelUncertaintyRatioPercent = *sample.modelUncertaintyRatioPercent;
-    if (sample.density)
-        inputs.meteoroidDensity = *sample.density;
-    if (sample.concentration) {
-        inputs.ageIsotope = sample.ageIsotope;
-        TypedMeasurement &concentration = inputs.concentration;
-        concentration.value = *sample.concentration;
-        concentration.scaling = sample.concentrationPower;
-        concentration.units = sample.concentrationUnits.empty() ? std::string(kConcentrationCcStp)
-                                                                : sample.concentrationUnits;
-        setSigma(concentration, sample.concentrationSigma, sample.concentrationSigmaPercent);
-    }
-    if (sample.hasSecond()) {
-        inputs.secondIsotopeA = sample.secondIsotopeA;
-        if (!sample.secondIsotopeB.empty())
-            inputs.secondIsotopeB = sample.secondIsotopeB;
-        TypedMeasurement &second = inputs.second;
-        second.value = *sample.secondValue;
-        second.scaling = sample.secondPower;
-        second.units = sample.secondUnits.empty() ? inputs.tableUnits : sample.secondUnits;
-        setSigma(second, sample.secondSigma, sample.secondSigmaPercent);
-    }
-    if (sample.activity) {
-        inputs.radionuclide = sample.radionuclide;
-        TypedMeasurement &activity = inputs.activity;
-        activity.value = *sample.activity;
-        activity.units
-            = sample.activityUnits.empty() ? std::string(kActivityDpmPerKg) : sample.activityUnits;
-        setSigma(activity, sample.activitySigma, sample.activitySigmaPercent);
-    }
-    if (sample.pairConcentration) {
-        inputs.pairStable = sample.pairStable;
-        TypedMeasurement &concentration = inputs.pairConcentration;
-        concentration.value = *sample.pairConcentration;
-        concentration.scaling = sample.pairConcentrationPower;
-        concentration.units = sample.pairConcentrationUnits.empty()
-            ? std::string(kConcentrationCcStp)
-            : sample.pairConcentrationUnits;
-        setSigma(
-            concentration, sample.pairConcentrationSigma, sample.pairConcentrationSigmaPercent);
-        inputs.pairTerrestrialAge = sample.pairTerrestrialAge;
-        inputs.pairTerrestrialAgeSigma = sample.pairTerrestrialAgeSigma;
-    }
-    for (std::size_t i = 0; i < sample.concordance.size(); ++i) {
-        if (!sample.concordance[i])
-            continue;
-        TypedMeasurement &concordance = inputs.concordance[i];
-        concordance.value = *sample.concordance[i];
-        concordance.scaling = 0.0;
-        concordance.sigma = sample.concordanceSigma[i];
-        concordance.units = sample.concordanceUnits.empty() ? std::string(kConcentrationCcStp)
-                                                            : sample.concordanceUnits;
-    }
+    // The line's own, else the run's (its options).
+    const auto own = [](std::optional<double> &into, const std::optional<double> &line) {
+        if (line)
+            into = line;
+    };
+    own(inputs.modelUncertaintyPercent, given.modelUncertaintyPercent);
+    own(inputs.modelUncertaintyRatioPercent, given.modelUncertaintyRatioPercent);
+    own(inputs.meteoroidDensity, given.meteoroidDensity);
+    own(inputs.pairTerrestrialAge, given.pairTerrestrialAge);
+    own(inputs.pairTerrestrialAgeSigma, given.pairTerrestrialAgeSigma);
     return inputs;
 }
 
@@ -117,35 +64,27 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
 {
     if (m_allIsotopes)
         return m_calculations[std::string()];
-    // The age's isotope is calculated too; it may be neither of the measured ones.
-    std::vector<std::string> concordance;
-    if (sample.concordanceCount() >= 2)
-        for (std::size_t i = 0; i < sample.concordance.size(); ++i)
-            if (sample.concordance[i])
-                concordance.push_back(concordanceNuclides()[i].isotope);
-    std::string key = sample.quantity() + (sample.concentration ? " " + sample.ageIsotope : "")
-        + (sample.hasSecond() ? " second " + sample.secondQuantity() : "")
-        + (sample.activity ? " activity " + sample.radionuclide : "")
-        + (sample.pairConcentration ? " pair " + sample.pairStable : "");
-    for (const std::string &isotope : concordance)
-        key += " concordance " + isotope;
+    // The isotopes of every slot the line gives are calculated (an age's may be neither of the
+    // measured ones); the concordance's only when it gives ages, from two or more.
+    std::vector<std::string> isotopes;
+    std::string key;
+    const bool concordance = sample.concordanceCount() >= 2;
+    for (const MeasurementSlot &slot : measurementSlots()) {
+        if (!measurementOf(slot, sample.inputs).value || (slot.fixedIsotope && !concordance))
+            continue;
+        key += std::string(" ") + slot.name + " ";
+        if (slot.fixedIsotope) {
+            isotopes.push_back(slot.fixedIsotope);
+            key += slot.fixedIsotope;
+            continue;
+        }
+        isotopes.push_back(isotopeOf(slot, sample.inputs));
+        if (ratioOf(slot, sample.inputs))
+            isotopes.push_back(denominatorOf(slot, sample.inputs));
+        key += quantityOf(slot, sample.inputs);
+    }
     auto found = m_calculations.find(key);
     if (found == m_calculations.end()) {
-        std::vector<std::string> isotopes { sample.isotopeA };
-        if (sample.ratiometric())
-            isotopes.push_back(sample.isotopeB);
-        if (sample.concentration)
-            isotopes.push_back(sample.ageIsotope);
-        if (sample.hasSecond()) {
-            isotopes.push_back(sample.secondIsotopeA);
-            if (!sample.secondIsotopeB.empty())
-                isotopes.push_back(sample.secondIsotopeB);
-        }
-        if (sample.activity)
-            isotopes.push_back(sample.radionuclide);
-        if (sample.pairConcentration)
-            isotopes.push_back(sample.pairStable);
-        isotopes.insert(isotopes.end(), concordance.begin(), concordance.end());
         found = m_calculations.emplace(key, Calculation()).first;
         found->second.restricted.emplace(m_pipeline.restrictedTo(isotopes));
     }
@@ -184,14 +123,14 @@ std::vector<std::string> SampleEvaluator::warnings(
 std::vector<std::string> SampleEvaluator::compositionWarnings(
     const Sample &sample, const CalculationInputs &inputs)
 {
-    if (sample.profile.empty())
+    if (sample.profile().empty())
         return m_compositionCheck.warnings(JsonValue(sample.composition), inputs);
     // A profile's warnings depend on nothing else of the sample than its quantity.
-    const std::string key = sample.profile + '\n' + sample.quantity();
+    const std::string key = sample.profile() + '\n' + sample.quantity();
     auto found = m_profileWarnings.find(key);
     if (found == m_profileWarnings.end()) {
         const std::optional<JsonObject> &profiles = m_pipeline.profiles();
-        const JsonValue *profile = profiles ? profiles->find(sample.profile) : nullptr;
+        const JsonValue *profile = profiles ? profiles->find(sample.profile()) : nullptr;
         found = m_profileWarnings
                     .emplace(
                         key, m_compositionCheck.warnings(profile ? *profile : JsonValue(), inputs))
@@ -204,7 +143,8 @@ bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResult
 {
     const ResultTableData &table = results.table;
     const std::optional<std::size_t> ageColumn = table.column(ColumnRole::Age);
-    if (!sample.concentration || *sample.concentration == 0.0 || !ageColumn)
+    const std::optional<double> &concentration = sample.measurement(Slot::Concentration).value;
+    if (!concentration || *concentration == 0.0 || !ageColumn)
         return false;
     for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
         const double age = std::fabs(table.value(row, *ageColumn));
@@ -214,20 +154,24 @@ bool SampleEvaluator::agesOutOfRange(const Sample &sample, const AssembledResult
     return false;
 }
 
-std::optional<std::size_t> SampleEvaluator::concordanceOutOfRange(
+std::optional<Slot> SampleEvaluator::concordanceOutOfRange(
     const Sample &sample, const AssembledResults &results)
 {
     const ResultTableData &table = results.table;
-    const std::array<ColumnRole, 3> roles { ColumnRole::Concordance3He, ColumnRole::Concordance21Ne,
-        ColumnRole::Concordance38Ar };
-    for (std::size_t i = 0; i < roles.size(); ++i) {
-        const std::optional<std::size_t> column = table.column(roles[i]);
-        if (!sample.concordance[i] || *sample.concordance[i] == 0.0 || !column)
+    const std::pair<Slot, ColumnRole> kAges[] = {
+        { Slot::Concordance3He, ColumnRole::Concordance3He },
+        { Slot::Concordance21Ne, ColumnRole::Concordance21Ne },
+        { Slot::Concordance38Ar, ColumnRole::Concordance38Ar },
+    };
+    for (const auto &[slot, role] : kAges) {
+        const std::optional<double> &concentration = sample.measurement(slot).value;
+        const std::optional<std::size_t> column = table.column(role);
+        if (!concentration || *concentration == 0.0 || !column)
             continue;
         for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
             const double age = std::fabs(table.value(row, *column));
             if (std::isinf(age) || (age != 0.0 && age < DBL_MIN))
-                return i;
+                return slot;
         }
     }
     return std::nullopt;
@@ -244,7 +188,7 @@ std::optional<AssembledResults> SampleEvaluator::evaluate(
     constexpr AssemblyParts kParts = AssemblyParts::TableAndMeasuredLine;
     Calculation &calculation = calculationFor(sample);
     const CalculationPipeline &pipeline = pipelineOf(calculation);
-    if (sample.profile.empty()) {
+    if (sample.profile().empty()) {
         // A composition of the sample's own is calculated under the sample's name.
         JsonObject single;
         single.set(sample.name, JsonValue(sample.composition));
@@ -257,7 +201,7 @@ std::optional<AssembledResults> SampleEvaluator::evaluate(
         return assembleResults(inputs, profiles, pipeline.database(), results, kParts, companion);
     }
     // The rates depend on the profile alone (the table units are the run's): kept per profile.
-    auto [found, added] = calculation.ratesByProfile.try_emplace(sample.profile);
+    auto [found, added] = calculation.ratesByProfile.try_emplace(sample.profile());
     if (added) {
         std::optional<IsotopeRates> rates
             = calculateElementalRates(inputs, pipeline.profiles(), pipeline.database());

@@ -41,9 +41,9 @@ public:
     // Whether a concentration within the range of numbers still gave an exposure age beyond it
     // (C / P overflows for a huge C), which must not be written as a result.
     static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
-    // The concordance nuclide (0: 3He, 1: 21Ne, 2: 38Ar) whose concentration gives exposure ages
-    // beyond the range of numbers at some row, if any.
-    static std::optional<std::size_t> concordanceOutOfRange(
+    // The concordance slot whose concentration gives exposure ages beyond the range of numbers
+    // at some row, if any.
+    static std::optional<Slot> concordanceOutOfRange(
         const Sample &sample, const AssembledResults &results);
 
 private:

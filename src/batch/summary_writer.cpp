@@ -107,7 +107,7 @@ void SummaryWriter::appendExposureFields(const Sample &sample, const ResultTable
             ages.include(table.value(row, *ageColumn));
     }
     fields.push_back(sigmaColumn ? std::to_string(withinSigma) : std::string());
-    fields.push_back(ageColumn ? sample.ageIsotope : std::string());
+    fields.push_back(ageColumn ? sample.inputs.ageIsotope : std::string());
     for (double age : { ages.low, ages.high })
         fields.push_back(std::isnan(age) ? std::string() : table.formats[*ageColumn].text(age));
     fields.push_back(ageColumn ? std::string("Ma") : std::string());
@@ -172,7 +172,7 @@ void SummaryWriter::appendRadionuclideFields(const Sample &sample, const ResultT
 {
     if (m_optional.activities) {
         const bool shown = table.column(ColumnRole::SaturatedRate).has_value();
-        fields.push_back(shown ? sample.radionuclide : std::string());
+        fields.push_back(shown ? sample.inputs.radionuclide : std::string());
         fields.push_back(bestText(table, best, ColumnRole::ActivityRatio));
         fields.push_back(bestText(table, best, ColumnRole::SaturationState));
         appendBest(
@@ -183,7 +183,8 @@ void SummaryWriter::appendRadionuclideFields(const Sample &sample, const ResultT
     }
     if (m_optional.pairs) {
         const bool shown = table.column(ColumnRole::PairAge).has_value();
-        fields.push_back(shown ? sample.pairStable + "/" + sample.radionuclide : std::string());
+        fields.push_back(
+            shown ? sample.inputs.pairStable + "/" + sample.inputs.radionuclide : std::string());
         fields.push_back(bestText(table, best, ColumnRole::PairProductionRatio));
         appendBest(table, best, ColumnRole::PairAge, ColumnRole::PairAgeSigma, fields);
         appendRange(table, fits, ColumnRole::PairAge, fields);
@@ -227,7 +228,7 @@ const FitJudgement *SummaryWriter::fit(const ResultTableData &table) const
 void SummaryWriter::appendFitFields(const Sample &sample, const ResultTableData &table,
     std::optional<std::size_t> best, std::vector<std::string> &fields) const
 {
-    fields.push_back(sample.profile.empty() ? std::string("own composition") : sample.profile);
+    fields.push_back(sample.profile().empty() ? std::string("own composition") : sample.profile());
     fields.push_back(table.fit.rule);
     fields.push_back(std::to_string(table.fit.count));
     fields.push_back(std::to_string(table.ruleGroups().size()));
@@ -341,12 +342,12 @@ std::string SummaryWriter::groupLines(const Sample &sample, const CalculationInp
     const FitJudgement &fit = table.fit;
     const std::vector<SolutionGroup> &groups = table.ruleGroups();
     const std::string profile
-        = sample.profile.empty() ? std::string("own composition") : sample.profile;
+        = sample.profile().empty() ? std::string("own composition") : sample.profile();
     const std::optional<std::size_t> age = table.column(ColumnRole::Age);
     if (groups.empty()) {
         std::vector<std::string> fields { sample.name, profile, fit.rule, "", "0", "", "", "", "",
-            gridUnits.radius, gridUnits.depth, "", "", "", "", age ? sample.ageIsotope : "", "", "",
-            "", "" };
+            gridUnits.radius, gridUnits.depth, "", "", "", "", age ? sample.inputs.ageIsotope : "",
+            "", "", "", "" };
         if (m_optional.masses)
             fields.insert(fields.end(), 2, std::string());
         return csvLine(fields);
@@ -366,7 +367,7 @@ std::string SummaryWriter::groupLines(const Sample &sample, const CalculationInp
         const double distance = misfit(table, group.bestRow);
         fields.push_back(
             std::isnan(distance) ? std::string() : NumberFormat::fixed(2).text(distance));
-        fields.push_back(age ? sample.ageIsotope : std::string());
+        fields.push_back(age ? sample.inputs.ageIsotope : std::string());
         appendValueAndSigma(table, group.bestRow, age, table.column(ColumnRole::AgeSigma), fields);
         const NumberFormat ageFormat = NumberFormat::general(4);
         for (double value : { group.age.low, group.age.high })

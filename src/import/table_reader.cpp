@@ -462,6 +462,286 @@ bool knownRateUnits(const std::string &units)
     return has(CONFIGURED_UNITS_NOBLEGASES) || has(CONFIGURED_UNITS_RADIONUCLIDES);
 }
 
+namespace {
+
+// One table read in its steps: the header's columns, their check against the options, then
+// each data line into the builder.
+class TableParser
+{
+public:
+    TableParser(TableBuilder &builder, TableLayout layout, const TableDefaults &defaults,
+        std::size_t &dataLines)
+        : m_builder(builder), m_layout(layout), m_defaults(defaults), m_dataLines(dataLines)
+    {
+        m_columnOf.fill(kAbsent);
+    }
+
+    // False when the table cannot be read past its header.
+    bool readHeader(const batch::CsvRecord &record)
+    {
+        m_header = { record.firstLine, 1 };
+        m_fieldCount = record.fields.size();
+        if (m_layout == TableLayout::Detect)
+            m_layout = hasLongColumns(record) ? TableLayout::Long : TableLayout::Wide;
+        for (std::size_t i = 0; i < m_fieldCount; ++i)
+            assignColumn(record, i);
+        checkColumns();
+        checkOptions();
+        return !m_builder.failed();
+    }
+
+    void readLine(const batch::CsvRecord &record)
+    {
+        ++m_dataLines;
+        if (record.error) {
+            m_builder.problem({ record.errorLine, record.errorField }, *record.error);
+            return;
+        }
+        if (record.fields.size() != m_fieldCount) {
+            const std::size_t at = std::min(record.fields.size(), m_fieldCount);
+            m_builder.problem({ record.fieldLines[std::min(at, record.fields.size() - 1)], at + 1 },
+                std::to_string(record.fields.size()) + " fields where the header has "
+                    + std::to_string(m_fieldCount));
+            return;
+        }
+        m_record = &record;
+        m_complete = true;
+        const LineValues line = lineValues();
+        if (m_complete)
+            addLine(line);
+        m_record = nullptr;
+    }
+
+    Place header() const { return m_header; }
+    // The column that names the elements: a long table's element column, a wide table's first
+    // element column.
+    std::size_t elementColumn() const
+    {
+        const std::size_t column = columnOf(Role::Element);
+        return column != kAbsent ? column : m_elementColumns.front().second;
+    }
+
+private:
+    struct LineValues
+    {
+        std::string isotope, units, radiusUnits, depthUnits, element;
+        std::optional<JsonValue> radius, start, stop;
+        // One rate in a long table, one per element column in a wide one, with its column.
+        std::vector<std::pair<std::size_t, std::optional<JsonValue>>> rates;
+    };
+
+    static bool hasLongColumns(const batch::CsvRecord &record)
+    {
+        return std::any_of(record.fields.begin(), record.fields.end(), [](const std::string &f) {
+            const std::optional<Role> role = roleOf(f);
+            return role == Role::Element || role == Role::Rate;
+        });
+    }
+
+    std::size_t columnOf(Role role) const { return m_columnOf[static_cast<std::size_t>(role)]; }
+
+    void assignColumn(const batch::CsvRecord &record, std::size_t i)
+    {
+        const Place place { record.fieldLines[i], i + 1 };
+        const std::string name = trimmed(record.fields[i]);
+        std::optional<Role> role = roleOf(name);
+        if (m_layout == TableLayout::Wide && (role == Role::Element || role == Role::Rate))
+            role.reset();
+        if (role) {
+            std::size_t &column = m_columnOf[static_cast<std::size_t>(*role)];
+            if (column != kAbsent)
+                m_builder.problem(place,
+                    "a second column for " + std::string(roleName(*role)) + " (the first is column "
+                        + std::to_string(column + 1) + ")");
+            else
+                column = i;
+        } else if (m_layout == TableLayout::Long) {
+            m_builder.problem(place, "unknown column '" + name + "' in a long table");
+        } else if (name.empty()) {
+            m_builder.problem(place, "a column without a name");
+        } else {
+            for (const auto &other : m_elementColumns)
+                if (other.first == name)
+                    m_builder.problem(place,
+                        "a second column for element " + name + " (the first is column "
+                            + std::to_string(other.second + 1) + ")");
+            m_elementColumns.emplace_back(name, i);
+        }
+    }
+
+    void needColumn(Role role)
+    {
+        if (columnOf(role) == kAbsent)
+            m_builder.problem(m_header, "no column '" + std::string(roleName(role)) + "'");
+    }
+
+    void needColumnOrOption(Role role, const std::optional<std::string> &given, const char *option)
+    {
+        if (columnOf(role) != kAbsent && given)
+            m_builder.problem({ m_header.line, columnOf(role) + 1 },
+                "both a column '" + std::string(roleName(role)) + "' and " + option + " are given");
+        else if (columnOf(role) == kAbsent && !given)
+            m_builder.problem(m_header,
+                "no column '" + std::string(roleName(role)) + "' and no " + option + " option");
+    }
+
+    void checkColumns()
+    {
+        needColumn(Role::Radius);
+        needColumn(Role::DepthStart);
+        needColumn(Role::DepthStop);
+        if (m_layout == TableLayout::Long) {
+            needColumn(Role::Element);
+            needColumn(Role::Rate);
+        } else if (m_elementColumns.empty()) {
+            m_builder.problem(
+                m_header, "no element columns: a wide table has one column of rates per element");
+        }
+        needColumnOrOption(Role::Isotope, m_defaults.isotope, "--isotope");
+        needColumnOrOption(Role::Units, m_defaults.units, "--units");
+        needColumnOrOption(Role::RadiusUnits, m_defaults.radiusUnits, "--radius-units");
+        needColumnOrOption(Role::DepthUnits, m_defaults.depthUnits, "--depth-units");
+    }
+
+    void checkOptions()
+    {
+        const auto checkOption = [&](const std::optional<std::string> &given, const char *option,
+                                     bool (*known)(const std::string &), const char *which) {
+            if (given && !known(*given))
+                m_builder.problem(
+                    m_header, std::string(option) + " '" + *given + "': unknown " + which);
+        };
+        checkOption(m_defaults.units, "--units", knownRateUnits, "rate units");
+        checkOption(m_defaults.radiusUnits, "--radius-units", knownLengthUnits, "radius units");
+        checkOption(m_defaults.depthUnits, "--depth-units", knownLengthUnits, "depth units");
+        if (m_defaults.isotope && m_defaults.isotope->empty())
+            m_builder.problem(m_header, "--isotope is empty");
+    }
+
+    Place placeOf(std::size_t i) const { return { m_record->fieldLines[i], i + 1 }; }
+    Place placeOrHeader(Role role) const
+    {
+        const std::size_t i = columnOf(role);
+        return i == kAbsent ? m_header : placeOf(i);
+    }
+
+    // A text of the line, or the option's value when the table has no such column.
+    std::string textOf(Role role, const std::optional<std::string> &given)
+    {
+        const std::size_t i = columnOf(role);
+        if (i == kAbsent)
+            return given.value_or(std::string());
+        std::string value = trimmed(m_record->fields[i]);
+        if (value.empty()) {
+            m_builder.problem(placeOf(i), "no " + std::string(roleName(role)));
+            m_complete = false;
+        }
+        return value;
+    }
+
+    std::optional<JsonValue> numberAt(std::size_t i, const char *what)
+    {
+        const std::string value = trimmed(m_record->fields[i]);
+        if (value.empty()) {
+            m_builder.problem(placeOf(i), std::string("no ") + what);
+            m_complete = false;
+            return std::nullopt;
+        }
+        std::string problem;
+        std::optional<JsonValue> number = tableNumber(value, problem);
+        if (!number) {
+            m_builder.problem(placeOf(i), std::string(what) + ": " + problem);
+            m_complete = false;
+        }
+        return number;
+    }
+
+    LineValues lineValues()
+    {
+        LineValues line;
+        line.isotope = textOf(Role::Isotope, m_defaults.isotope);
+        line.units = textOf(Role::Units, m_defaults.units);
+        line.radiusUnits = textOf(Role::RadiusUnits, m_defaults.radiusUnits);
+        line.depthUnits = textOf(Role::DepthUnits, m_defaults.depthUnits);
+        line.radius = numberAt(columnOf(Role::Radius), "radius");
+        line.start = numberAt(columnOf(Role::DepthStart), "depth start");
+        line.stop = numberAt(columnOf(Role::DepthStop), "depth stop");
+        checkLineUnits(line);
+        if (line.start && line.stop && numberOf(*line.stop) < numberOf(*line.start)) {
+            m_builder.problem(placeOf(columnOf(Role::DepthStop)),
+                "depth stop " + numberText(*line.stop) + " is less than depth start "
+                    + numberText(*line.start));
+            m_complete = false;
+        }
+        if (m_layout == TableLayout::Long) {
+            line.element = textOf(Role::Element, std::nullopt);
+            line.rates.emplace_back(columnOf(Role::Rate), numberAt(columnOf(Role::Rate), "rate"));
+        } else {
+            for (const auto &element : m_elementColumns)
+                line.rates.emplace_back(element.second, numberAt(element.second, "rate"));
+        }
+        return line;
+    }
+
+    void checkLineUnits(const LineValues &line)
+    {
+        if (columnOf(Role::Units) != kAbsent && !line.units.empty()
+            && !knownRateUnits(line.units)) {
+            m_builder.problem(placeOf(columnOf(Role::Units)),
+                "unknown rate units '" + line.units + "' (ccSTP/g/Ma, atoms/g/yr or dpm/kg)");
+            m_complete = false;
+        }
+        for (const auto &[role, value] :
+            { std::pair<Role, const std::string *> { Role::RadiusUnits, &line.radiusUnits },
+                std::pair<Role, const std::string *> { Role::DepthUnits, &line.depthUnits } }) {
+            if (columnOf(role) != kAbsent && !value->empty() && !knownLengthUnits(*value)) {
+                m_builder.problem(placeOf(columnOf(role)),
+                    "unknown " + std::string(role == Role::RadiusUnits ? "radius" : "depth")
+                        + " units '" + *value + "' (cm, mm, m or g/cm2)");
+                m_complete = false;
+            }
+        }
+    }
+
+    void addLine(const LineValues &line)
+    {
+        PendingIsotope &isotope = m_builder.isotope(line.isotope, placeOrHeader(Role::Isotope));
+        m_builder.units(isotope, line.radiusUnits, placeOrHeader(Role::RadiusUnits),
+            line.depthUnits, placeOrHeader(Role::DepthUnits));
+        const Place gridPlace = placeOf(columnOf(Role::Radius));
+        const std::array<JsonValue, 3> row { *line.radius, *line.start, *line.stop };
+        if (m_layout == TableLayout::Long) {
+            m_builder.longRate(isotope, line.element, placeOf(columnOf(Role::Element)), row,
+                gridPlace, *line.rates.front().second, line.units, placeOrHeader(Role::Units),
+                placeOf(line.rates.front().first));
+            return;
+        }
+        const std::size_t index = m_builder.appendRow(isotope, row, gridPlace);
+        for (std::size_t e = 0; e < m_elementColumns.size(); ++e) {
+            PendingElement &entry = m_builder.element(isotope, m_elementColumns[e].first,
+                { m_header.line, m_elementColumns[e].second + 1 }, line.units,
+                placeOrHeader(Role::Units));
+            TableBuilder::setRate(
+                entry, index, *line.rates[e].second, placeOf(line.rates[e].first));
+        }
+    }
+
+    TableBuilder &m_builder;
+    TableLayout m_layout;
+    const TableDefaults &m_defaults;
+    std::size_t &m_dataLines;
+    Place m_header { 1, 1 };
+    std::size_t m_fieldCount = 0;
+    // Which column holds each role, and which are elements (a wide table's rates).
+    std::array<std::size_t, kRoles> m_columnOf;
+    std::vector<std::pair<std::string, std::size_t>> m_elementColumns;
+    // The line being read, and whether all its values were found.
+    const batch::CsvRecord *m_record = nullptr;
+    bool m_complete = true;
+};
+
+} // namespace
+
 TableReadResult readModelTable(std::string_view text, const std::string &fileName,
     TableLayout layout, const TableDefaults &defaults)
 {
@@ -481,202 +761,14 @@ TableReadResult readModelTable(std::string_view text, const std::string &fileNam
         builder.problem({ record.errorLine, record.errorField }, *record.error);
         return result;
     }
-    const Place header { record.firstLine, 1 };
-    const std::size_t fieldCount = record.fields.size();
-
-    // Which column holds each role, and which are elements (a wide table's rates).
-    std::array<std::size_t, kRoles> columnOf;
-    columnOf.fill(kAbsent);
-    std::vector<std::pair<std::string, std::size_t>> elementColumns;
-    bool hasElement = false, hasRate = false;
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        const std::optional<Role> role = roleOf(record.fields[i]);
-        hasElement = hasElement || role == Role::Element;
-        hasRate = hasRate || role == Role::Rate;
-    }
-    if (layout == TableLayout::Detect)
-        layout = hasElement || hasRate ? TableLayout::Long : TableLayout::Wide;
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        const Place place { record.fieldLines[i], i + 1 };
-        const std::string name = trimmed(record.fields[i]);
-        std::optional<Role> role = roleOf(name);
-        if (layout == TableLayout::Wide && (role == Role::Element || role == Role::Rate))
-            role.reset();
-        if (role) {
-            std::size_t &column = columnOf[static_cast<std::size_t>(*role)];
-            if (column != kAbsent)
-                builder.problem(place,
-                    "a second column for " + std::string(roleName(*role)) + " (the first is column "
-                        + std::to_string(column + 1) + ")");
-            else
-                column = i;
-        } else if (layout == TableLayout::Long) {
-            builder.problem(place, "unknown column '" + name + "' in a long table");
-        } else if (name.empty()) {
-            builder.problem(place, "a column without a name");
-        } else {
-            for (const auto &other : elementColumns)
-                if (other.first == name)
-                    builder.problem(place,
-                        "a second column for element " + name + " (the first is column "
-                            + std::to_string(other.second + 1) + ")");
-            elementColumns.emplace_back(name, i);
-        }
-    }
-    const auto column = [&](Role role) { return columnOf[static_cast<std::size_t>(role)]; };
-    const auto needColumn = [&](Role role) {
-        if (column(role) == kAbsent)
-            builder.problem(header, "no column '" + std::string(roleName(role)) + "'");
-    };
-    const auto needColumnOrOption = [&](Role role, const std::optional<std::string> &given,
-                                        const char *option) {
-        if (column(role) != kAbsent && given)
-            builder.problem({ header.line, column(role) + 1 },
-                "both a column '" + std::string(roleName(role)) + "' and " + option + " are given");
-        else if (column(role) == kAbsent && !given)
-            builder.problem(header,
-                "no column '" + std::string(roleName(role)) + "' and no " + option + " option");
-    };
-    needColumn(Role::Radius);
-    needColumn(Role::DepthStart);
-    needColumn(Role::DepthStop);
-    if (layout == TableLayout::Long) {
-        needColumn(Role::Element);
-        needColumn(Role::Rate);
-    } else if (elementColumns.empty()) {
-        builder.problem(
-            header, "no element columns: a wide table has one column of rates per element");
-    }
-    needColumnOrOption(Role::Isotope, defaults.isotope, "--isotope");
-    needColumnOrOption(Role::Units, defaults.units, "--units");
-    needColumnOrOption(Role::RadiusUnits, defaults.radiusUnits, "--radius-units");
-    needColumnOrOption(Role::DepthUnits, defaults.depthUnits, "--depth-units");
-    const auto checkOption = [&](const std::optional<std::string> &given, const char *option,
-                                 bool (*known)(const std::string &), const char *which) {
-        if (given && !known(*given))
-            builder.problem(header, std::string(option) + " '" + *given + "': unknown " + which);
-    };
-    checkOption(defaults.units, "--units", knownRateUnits, "rate units");
-    checkOption(defaults.radiusUnits, "--radius-units", knownLengthUnits, "radius units");
-    checkOption(defaults.depthUnits, "--depth-units", knownLengthUnits, "depth units");
-    if (defaults.isotope && defaults.isotope->empty())
-        builder.problem(header, "--isotope is empty");
+    TableParser parser(builder, layout, defaults, result.dataLines);
+    if (!parser.readHeader(record))
+        return result;
+    while (records.next(record))
+        parser.readLine(record);
     if (builder.failed())
         return result;
-
-    std::size_t elementColumn = column(Role::Element);
-    if (elementColumn == kAbsent)
-        elementColumn = elementColumns.front().second;
-    while (records.next(record)) {
-        ++result.dataLines;
-        if (record.error) {
-            builder.problem({ record.errorLine, record.errorField }, *record.error);
-            continue;
-        }
-        if (record.fields.size() != fieldCount) {
-            const std::size_t at = std::min(record.fields.size(), fieldCount);
-            builder.problem({ record.fieldLines[std::min(at, record.fields.size() - 1)], at + 1 },
-                std::to_string(record.fields.size()) + " fields where the header has "
-                    + std::to_string(fieldCount));
-            continue;
-        }
-        const auto placeOf = [&](std::size_t i) { return Place { record.fieldLines[i], i + 1 }; };
-        bool complete = true;
-        // A text of the line, or the option's value when the table has no such column.
-        const auto textOf = [&](Role role, const std::optional<std::string> &given) {
-            const std::size_t i = column(role);
-            if (i == kAbsent)
-                return given.value_or(std::string());
-            std::string value = trimmed(record.fields[i]);
-            if (value.empty()) {
-                builder.problem(placeOf(i), "no " + std::string(roleName(role)));
-                complete = false;
-            }
-            return value;
-        };
-        const auto placeOrHeader = [&](Role role) {
-            const std::size_t i = column(role);
-            return i == kAbsent ? header : placeOf(i);
-        };
-        const auto numberAt = [&](std::size_t i, const char *what) -> std::optional<JsonValue> {
-            const std::string value = trimmed(record.fields[i]);
-            if (value.empty()) {
-                builder.problem(placeOf(i), std::string("no ") + what);
-                complete = false;
-                return std::nullopt;
-            }
-            std::string problem;
-            std::optional<JsonValue> number = tableNumber(value, problem);
-            if (!number) {
-                builder.problem(placeOf(i), std::string(what) + ": " + problem);
-                complete = false;
-            }
-            return number;
-        };
-        const std::string isotopeName = textOf(Role::Isotope, defaults.isotope);
-        const std::string units = textOf(Role::Units, defaults.units);
-        const std::string radiusUnits = textOf(Role::RadiusUnits, defaults.radiusUnits);
-        const std::string depthUnits = textOf(Role::DepthUnits, defaults.depthUnits);
-        const std::optional<JsonValue> radius = numberAt(column(Role::Radius), "radius");
-        const std::optional<JsonValue> start = numberAt(column(Role::DepthStart), "depth start");
-        const std::optional<JsonValue> stop = numberAt(column(Role::DepthStop), "depth stop");
-        if (column(Role::Units) != kAbsent && !units.empty() && !knownRateUnits(units)) {
-            builder.problem(placeOf(column(Role::Units)),
-                "unknown rate units '" + units + "' (ccSTP/g/Ma, atoms/g/yr or dpm/kg)");
-            complete = false;
-        }
-        for (const auto &[role, value] :
-            { std::pair<Role, const std::string *> { Role::RadiusUnits, &radiusUnits },
-                std::pair<Role, const std::string *> { Role::DepthUnits, &depthUnits } }) {
-            if (column(role) != kAbsent && !value->empty() && !knownLengthUnits(*value)) {
-                builder.problem(placeOf(column(role)),
-                    "unknown " + std::string(role == Role::RadiusUnits ? "radius" : "depth")
-                        + " units '" + *value + "' (cm, mm, m or g/cm2)");
-                complete = false;
-            }
-        }
-        if (start && stop && numberOf(*stop) < numberOf(*start)) {
-            builder.problem(placeOf(column(Role::DepthStop)),
-                "depth stop " + numberText(*stop) + " is less than depth start "
-                    + numberText(*start));
-            complete = false;
-        }
-        // The rates of the line: one in a long table, one per element column in a wide one.
-        std::vector<std::pair<std::size_t, std::optional<JsonValue>>> rates;
-        std::string elementName;
-        if (layout == TableLayout::Long) {
-            elementName = textOf(Role::Element, std::nullopt);
-            rates.emplace_back(column(Role::Rate), numberAt(column(Role::Rate), "rate"));
-        } else {
-            for (const auto &element : elementColumns)
-                rates.emplace_back(element.second, numberAt(element.second, "rate"));
-        }
-        if (!complete)
-            continue;
-
-        const Place isotopePlace = placeOrHeader(Role::Isotope);
-        PendingIsotope &isotope = builder.isotope(isotopeName, isotopePlace);
-        builder.units(isotope, radiusUnits, placeOrHeader(Role::RadiusUnits), depthUnits,
-            placeOrHeader(Role::DepthUnits));
-        const Place gridPlace = placeOf(column(Role::Radius));
-        if (layout == TableLayout::Long) {
-            builder.longRate(isotope, elementName, placeOf(column(Role::Element)),
-                { *radius, *start, *stop }, gridPlace, *rates.front().second, units,
-                placeOrHeader(Role::Units), placeOf(rates.front().first));
-        } else {
-            const std::size_t row
-                = builder.appendRow(isotope, { *radius, *start, *stop }, gridPlace);
-            for (std::size_t e = 0; e < elementColumns.size(); ++e) {
-                PendingElement &entry = builder.element(isotope, elementColumns[e].first,
-                    { header.line, elementColumns[e].second + 1 }, units,
-                    placeOrHeader(Role::Units));
-                TableBuilder::setRate(entry, row, *rates[e].second, placeOf(rates[e].first));
-            }
-        }
-    }
-    if (builder.failed())
-        return result;
-    std::optional<ModelTable> table = builder.finish(header, elementColumn + 1);
+    std::optional<ModelTable> table = builder.finish(parser.header(), parser.elementColumn() + 1);
     if (table)
         table->metadata = metadata;
     result.table = std::move(table);

@@ -160,7 +160,7 @@ batch::RunEndMembers loadEndMembers(const EndMembersChoice &choice)
     return batch::loadRunEndMembers(choice.path, std::string());
 }
 
-void addGasFields(KeywordFields &fields, const py::kwargs &gas, py::object &endMembers)
+void addGasFields(KeywordFields &fields, const py::dict &gas, py::object &endMembers)
 {
     for (const auto &[key, value] : gas) {
         const std::string name = py::str(key).cast<std::string>();

@@ -33,7 +33,7 @@ batch::RunEndMembers loadEndMembers(const EndMembersChoice &choice);
 // calculate's raw-gas keywords (ne22, ne20_22, ..., trapped_he) as the samples file's columns;
 // `end_members` is taken out into `endMembers`. Any other keyword is refused as Python refuses an
 // unexpected one.
-void addGasFields(KeywordFields &fields, const pybind11::kwargs &gas, pybind11::object &endMembers);
+void addGasFields(KeywordFields &fields, const pybind11::dict &gas, pybind11::object &endMembers);
 
 // A sample's separation as a dict (None without raw gas).
 pybind11::object separationOf(const batch::Sample &sample);

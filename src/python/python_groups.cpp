@@ -124,7 +124,7 @@ py::list groupsOf(const Result &result)
         group.bestRow = solution.bestRow;
         group.bestDistance = misfit(table, solution.bestRow);
         if (ages)
-            group.ageIsotope = result.sample.ageIsotope;
+            group.ageIsotope = result.sample.inputs.ageIsotope;
         group.bestAge = solution.bestAge;
         group.bestAgeSigma = solution.bestAgeSigma;
         group.age = solution.age;

@@ -9,6 +9,53 @@ namespace py = pybind11;
 
 namespace talveron::python {
 
+SlotKeywords::SlotKeywords(const py::kwargs &given)
+{
+    for (const auto &[name, value] : given)
+        m_given.emplace_back(name.cast<std::string>(), py::reinterpret_borrow<py::object>(value));
+    m_taken.assign(m_given.size(), false);
+}
+
+const py::object &SlotKeywords::take(const char *name)
+{
+    if (!name)
+        return m_none;
+    for (std::size_t i = 0; i < m_given.size(); ++i)
+        if (m_given[i].first == name) {
+            m_taken[i] = true;
+            return m_given[i].second;
+        }
+    return m_none;
+}
+
+MeasurementKeywords SlotKeywords::of(Slot slot, const py::object *value, const py::object *isotope)
+{
+    const MeasurementNames &names = measurementSlot(slot).python;
+    // A fixed isotope's value is a key of the concordance's mapping, not a keyword.
+    const bool keyed = names.value && std::string(names.value).find('[') != std::string::npos;
+    return { value ? value : &take(keyed ? nullptr : names.value), &take(names.power),
+        &take(names.units), &take(names.sigma), &take(names.sigmaPercent),
+        isotope ? isotope : &take(names.isotope) };
+}
+
+bool SlotKeywords::given(Slot slot)
+{
+    const MeasurementKeywords keywords = of(slot);
+    for (const py::object *part : { keywords.value, keywords.power, keywords.units, keywords.sigma,
+             keywords.sigmaPercent, keywords.isotope })
+        if (!part->is_none())
+            return true;
+    return false;
+}
+
+void SlotKeywords::refuseOthers() const
+{
+    for (std::size_t i = 0; i < m_given.size(); ++i)
+        if (!m_taken[i])
+            raise(PyExc_TypeError,
+                "calculate() got an unexpected keyword argument '" + m_given[i].first + "'");
+}
+
 // A keyword's value as a samples file's field would hold it; absent for None. Numbers that are not
 // usable are left to the samples reader to refuse, with its own message.
 std::optional<std::string> fieldText(const py::handle &value, const char *argument)

@@ -65,6 +65,31 @@ struct MeasurementKeywords
     const pybind11::object *isotope;
 };
 
+// The measurement slots' keywords that calculate() takes beside its own (py::kwargs), each
+// found by the name its slot gives it; a keyword that no slot names is refused as Python refuses
+// an unknown keyword.
+class SlotKeywords
+{
+public:
+    explicit SlotKeywords(const pybind11::kwargs &given);
+
+    // The slot's keywords, None for those not given; `value` and `isotope` stand for the
+    // slot's own where they are given as calculate()'s.
+    MeasurementKeywords of(Slot slot, const pybind11::object *value = nullptr,
+        const pybind11::object *isotope = nullptr);
+    // Whether one of the slot's parts is given.
+    bool given(Slot slot);
+    // A TypeError for the first keyword that no slot took.
+    void refuseOthers() const;
+
+private:
+    const pybind11::object &take(const char *name);
+
+    std::vector<std::pair<std::string, pybind11::object>> m_given;
+    std::vector<bool> m_taken;
+    pybind11::object m_none = pybind11::none();
+};
+
 // A keyword's value as a samples file's field would hold it; absent for None. Numbers that are not
 // usable are left to the samples reader to refuse, with its own message.
 std::optional<std::string> fieldText(const pybind11::handle &value, const char *argument);

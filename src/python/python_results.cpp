@@ -47,8 +47,8 @@ py::dict summaryOf(const Result &result)
 {
     batch::SummaryWriter::OptionalFields optional;
     optional.concordance = result.concordance;
-    optional.activities = result.sample.activity.has_value();
-    optional.pairs = result.sample.pairConcentration.has_value();
+    optional.activities = result.sample.given(Slot::Activity);
+    optional.pairs = result.sample.given(Slot::PairConcentration);
     optional.masses = result.masses;
     optional.rawGas = result.sample.rawGas.has_value();
     const batch::SummaryWriter writer(

@@ -2,6 +2,7 @@
 // evaluator and summary) behind a few Python calls, so that a script gets the same numbers as
 // talveron-batch and the window.
 #include "batch/batch_options.h"
+#include "batch/raw_gas_fields.h"
 #include "batch/run_setup.h"
 #include "batch/sample_checker.h"
 #include "batch/sample_evaluator.h"
@@ -496,10 +497,9 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
         return Failure { g_exceptions.inputError,
             "concentration: the concentration gives exposure ages beyond the range of numbers",
             "concentration" };
-    if (const std::optional<std::size_t> nuclide
+    if (const std::optional<Slot> concordance
         = batch::SampleEvaluator::concordanceOutOfRange(result.sample, *results)) {
-        const char *const names[] = { "3He", "21Ne", "38Ar" };
-        const std::string argument = std::string("concordance['") + names[*nuclide] + "']";
+        const std::string argument = measurementSlot(*concordance).python.value;
         return Failure { g_exceptions.inputError,
             argument + ": the concentration gives exposure ages beyond the range of numbers",
             argument };
@@ -511,7 +511,7 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     if (exposure || options.maxSigma)
         result.summarySigma = options.maxSigma.value_or(batch::kDefaultMaxSigma);
     result.jointFit = options.jointFit;
-    result.masses = result.sample.density.has_value();
+    result.masses = result.sample.inputs.meteoroidDensity.has_value();
     result.concordance = options.concordance;
     if (result.sample.rawGas) {
         // What the separation fed asks for the summary's fields, as in a file.
@@ -522,29 +522,31 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     return result;
 }
 
+// The slots whose keywords calculate() names apart from the others: the measured quantity, the
+// exposure age's concentration (among the summary's age inputs) and the concordance's mapping.
+constexpr std::initializer_list<Slot> kOwnKeywords = { Slot::Measured, Slot::Concentration,
+    Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar };
+
 Result calculate(DatabaseHandle &database, const py::object &composition,
-    const std::string &quantity, const py::object &measured, const py::object &power,
-    const py::object &units, const py::object &sigma, const py::object &sigmaPercent,
-    const py::object &modelUncertainty, const py::object &modelUncertaintyRatio,
-    const py::object &ageIsotope, const py::object &concentration,
-    const py::object &concentrationPower, const py::object &concentrationUnits,
-    const py::object &concentrationSigma, const py::object &concentrationSigmaPercent,
-    const py::object &secondQuantity, const py::object &second, const py::object &secondPower,
-    const py::object &secondUnits, const py::object &secondSigma,
-    const py::object &secondSigmaPercent, const py::object &radionuclide,
-    const py::object &activity, const py::object &activityUnits, const py::object &activitySigma,
-    const py::object &activitySigmaPercent, const py::object &pairStable,
-    const py::object &pairConcentration, const py::object &pairConcentrationPower,
-    const py::object &pairConcentrationUnits, const py::object &pairConcentrationSigma,
-    const py::object &pairConcentrationSigmaPercent, const py::object &pairTerrestrialAge,
+    const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
+    const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
     const py::object &pairTerrestrialAgeSigma, const py::object &density,
-    const py::object &concordance, const py::object &concordanceUnits,
-    const py::object &companionDatabase, const std::optional<ProfilesHandle *> &profiles,
-    const std::optional<std::string> &name, const std::optional<std::string> &tableUnits,
-    const std::optional<int> &tableScaling, const std::optional<double> &correctionFactor,
-    const std::optional<double> &maxPercent, const std::optional<double> &maxSigma,
-    bool allIsotopes, const py::kwargs &gas)
+    const py::object &concordance, const py::object &companionDatabase,
+    const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
+    const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
+    const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
+    const std::optional<double> &maxSigma, bool allIsotopes, const py::kwargs &measurements)
 {
+    // The raw-gas keywords and end_members are the noble gases'; the others the slots'.
+    py::kwargs slotKeywords;
+    py::dict gas;
+    for (const auto &[key, value] : measurements) {
+        const std::string keyword = py::str(key).cast<std::string>();
+        (keyword == "end_members" || batch::raw_gas_fields::isColumn(keyword) ? gas
+                                                                              : slotKeywords)[key]
+            = value;
+    }
+    SlotKeywords slots(slotKeywords);
     KeywordFields fields;
     const bool isProfile = py::isinstance<py::str>(composition);
     const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
@@ -553,8 +555,8 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
     const py::object none = py::none();
     std::array<py::object, 5> measuredParts;
-    const MeasurementKeywords given = takeApart(
-        Slot::Measured, { &measured, &power, &units, &sigma, &sigmaPercent, &none }, measuredParts);
+    const MeasurementKeywords given
+        = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
     const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
     // Without a value, the separated raw gas may give it.
     const bool gasGiven = std::any_of(gas.begin(), gas.end(),
@@ -581,23 +583,21 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
         fields, Slot::Measured, { &none, &none, &none, given.sigma, given.sigmaPercent, &none });
     add("model_uncertainty_percent", modelUncertainty, "model_uncertainty");
     add("model_uncertainty_ratio_percent", modelUncertaintyRatio, "model_uncertainty_ratio");
-    addMeasurement(fields, Slot::Concentration,
-        { &concentration, &concentrationPower, &concentrationUnits, &concentrationSigma,
-            &concentrationSigmaPercent, &ageIsotope });
+    addMeasurement(fields, Slot::Concentration, slots.of(Slot::Concentration));
     const bool exposure = fields.names.size() > beforeExposure;
-    addMeasurement(fields, Slot::Second,
-        { &second, &secondPower, &secondUnits, &secondSigma, &secondSigmaPercent,
-            &secondQuantity });
-    addMeasurement(fields, Slot::Activity,
-        { &activity, &none, &activityUnits, &activitySigma, &activitySigmaPercent, &radionuclide });
-    addMeasurement(fields, Slot::PairConcentration,
-        { &pairConcentration, &pairConcentrationPower, &pairConcentrationUnits,
-            &pairConcentrationSigma, &pairConcentrationSigmaPercent, &pairStable });
+    const MeasurementKeywords second = slots.of(Slot::Second);
+    // The other slots in the samples file's order of their columns; a slot added later follows.
+    for (const Slot slot :
+        slotsInOrder({ Slot::Second, Slot::Activity, Slot::PairConcentration }, kOwnKeywords))
+        addMeasurement(fields, slot, slot == Slot::Second ? second : slots.of(slot));
     add("pair_terrestrial_age", pairTerrestrialAge, "pair_terrestrial_age");
     add("pair_terrestrial_age_sigma", pairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
     add("density", density, "density");
     addConcordanceFields(fields, concordance);
-    add("conc_units", concordanceUnits, "concordance_units");
+    const MeasurementSlot &concordanceSlot = measurementSlot(Slot::Concordance3He);
+    const MeasurementKeywords concordanceUnits = slots.of(Slot::Concordance3He);
+    add(concordanceSlot.csv.units, *concordanceUnits.units, concordanceSlot.python.units);
+    slots.refuseOthers();
     py::object endMembers = py::none();
     addGasFields(fields, gas, endMembers);
 
@@ -609,9 +609,9 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.correctionFactor = correctionFactor;
     options.maxPercent = nonNegativeOption(maxPercent, "max_percent");
     options.maxSigma = nonNegativeOption(maxSigma, "max_sigma");
-    options.jointFit = !second.is_none() || !secondQuantity.is_none();
+    options.jointFit = !second.value->is_none() || !second.isotope->is_none();
     options.allIsotopes = allIsotopes;
-    options.concordance = !concordance.is_none() || !concordanceUnits.is_none();
+    options.concordance = !concordance.is_none() || !concordanceUnits.units->is_none();
     options.companionPath = companionPathOf(companionDatabase);
     const EndMembersChoice endMembersChosen = endMembersChoice(endMembers);
     options.rawGas = gasGiven;
@@ -641,82 +641,80 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     return std::move(std::get<Result>(outcome));
 }
 
-// A sample line as the keywords of calculate().
+// A measurement of a sample line as calculate()'s keywords named by its slot: its isotope, value,
+// a power of ten other than 0, its units and σ where the line gives them.
+void addMeasurementArguments(py::dict &arguments, const batch::Sample &sample, Slot slot)
+{
+    const MeasurementSlot &names = measurementSlot(slot);
+    const TypedMeasurement &measurement = sample.measurement(slot);
+    if (!measurement.value)
+        return;
+    const MeasurementNames &keywords = names.python;
+    if (keywords.isotope)
+        arguments[keywords.isotope] = quantityOf(names, sample.inputs);
+    arguments[keywords.value] = *measurement.value;
+    if (keywords.power && measurement.scaling.value_or(0.0) != 0.0)
+        arguments[keywords.power] = static_cast<std::int64_t>(*measurement.scaling);
+    if (measurement.units)
+        arguments[keywords.units] = *measurement.units;
+    if (measurement.sigma)
+        arguments[measurement.sigmaIsPercent ? keywords.sigmaPercent : keywords.sigma]
+            = *measurement.sigma;
+}
+
+// The concordance's slots as its one keyword: {"3He": C or (C, σ), ...}, and their shared units.
+void addConcordanceArguments(py::dict &arguments, const batch::Sample &sample)
+{
+    py::dict concordance;
+    const MeasurementSlot *withUnits = nullptr;
+    for (const MeasurementSlot &slot : measurementSlots()) {
+        const TypedMeasurement &measurement = measurementOf(slot, sample.inputs);
+        if (!slot.fixedIsotope || !measurement.value)
+            continue;
+        concordance[slot.fixedIsotope] = measurement.sigma
+            ? py::object(py::make_tuple(*measurement.value, *measurement.sigma))
+            : py::object(py::float_(*measurement.value));
+        if (measurement.units)
+            withUnits = &slot;
+    }
+    if (concordance.size() == 0)
+        return;
+    arguments["concordance"] = concordance;
+    if (withUnits)
+        arguments[withUnits->python.units] = *measurementOf(*withUnits, sample.inputs).units;
+}
+
+// A sample line as the keywords of calculate(), in the order of its keywords.
 py::dict sampleArguments(const batch::Sample &sample)
 {
     py::dict arguments;
     arguments["name"] = sample.name;
-    if (sample.profile.empty()) {
+    if (sample.profile().empty()) {
         py::dict composition;
         for (const auto &[element, abundance] : sample.composition)
             composition[py::str(element)] = toPython(abundance);
         arguments["composition"] = composition;
     } else {
-        arguments["composition"] = sample.profile;
+        arguments["composition"] = sample.profile();
     }
-    arguments["quantity"] = sample.quantity();
-    arguments["measured"] = sample.value;
-    const auto set = [&arguments](const char *key, const auto &value) {
+    const SampleInputs &inputs = sample.inputs;
+    const auto set = [&arguments](const char *key, const std::optional<double> &value) {
         if (value)
             arguments[key] = *value;
     };
-    const auto setText = [&arguments](const char *key, const std::string &value) {
-        if (!value.empty())
-            arguments[key] = value;
-    };
-    if (sample.power != 0)
-        arguments["power"] = sample.power;
-    setText("units", sample.units);
-    set("sigma", sample.sigma);
-    set("sigma_percent", sample.sigmaPercent);
-    set("model_uncertainty", sample.modelUncertaintyPercent);
-    set("model_uncertainty_ratio", sample.modelUncertaintyRatioPercent);
-    setText("age_isotope", sample.ageIsotope);
-    set("concentration", sample.concentration);
-    if (sample.concentration && sample.concentrationPower != 0)
-        arguments["concentration_power"] = sample.concentrationPower;
-    setText("concentration_units", sample.concentrationUnits);
-    set("concentration_sigma", sample.concentrationSigma);
-    set("concentration_sigma_percent", sample.concentrationSigmaPercent);
-    if (sample.concordanceCount() > 0) {
-        py::dict concordance;
-        const char *const names[] = { "3He", "21Ne", "38Ar" };
-        for (std::size_t i = 0; i < sample.concordance.size(); ++i) {
-            if (!sample.concordance[i])
-                continue;
-            if (sample.concordanceSigma[i])
-                concordance[names[i]]
-                    = py::make_tuple(*sample.concordance[i], *sample.concordanceSigma[i]);
-            else
-                concordance[names[i]] = *sample.concordance[i];
-        }
-        arguments["concordance"] = concordance;
-        setText("concordance_units", sample.concordanceUnits);
-    }
-    if (sample.hasSecond()) {
-        arguments["second_quantity"] = sample.secondQuantity();
-        arguments["second"] = *sample.secondValue;
-        if (sample.secondPower != 0)
-            arguments["second_power"] = sample.secondPower;
-        setText("second_units", sample.secondUnits);
-        set("second_sigma", sample.secondSigma);
-        set("second_sigma_percent", sample.secondSigmaPercent);
-    }
-    setText("radionuclide", sample.radionuclide);
-    set("activity", sample.activity);
-    setText("activity_units", sample.activityUnits);
-    set("activity_sigma", sample.activitySigma);
-    set("activity_sigma_percent", sample.activitySigmaPercent);
-    setText("pair_stable", sample.pairStable);
-    set("pair_concentration", sample.pairConcentration);
-    if (sample.pairConcentration && sample.pairConcentrationPower != 0)
-        arguments["pair_concentration_power"] = sample.pairConcentrationPower;
-    setText("pair_concentration_units", sample.pairConcentrationUnits);
-    set("pair_concentration_sigma", sample.pairConcentrationSigma);
-    set("pair_concentration_sigma_percent", sample.pairConcentrationSigmaPercent);
-    set("pair_terrestrial_age", sample.pairTerrestrialAge);
-    set("pair_terrestrial_age_sigma", sample.pairTerrestrialAgeSigma);
-    set("density", sample.density);
+    addMeasurementArguments(arguments, sample, Slot::Measured);
+    set("model_uncertainty", inputs.modelUncertaintyPercent);
+    set("model_uncertainty_ratio", inputs.modelUncertaintyRatioPercent);
+    addMeasurementArguments(arguments, sample, Slot::Concentration);
+    addConcordanceArguments(arguments, sample);
+    // The other slots in the order of calculate()'s keywords; a slot added later follows them.
+    const std::vector<Slot> rest
+        = slotsInOrder({ Slot::Second, Slot::Activity, Slot::PairConcentration }, kOwnKeywords);
+    for (const Slot slot : rest)
+        addMeasurementArguments(arguments, sample, slot);
+    set("pair_terrestrial_age", inputs.pairTerrestrialAge);
+    set("pair_terrestrial_age_sigma", inputs.pairTerrestrialAgeSigma);
+    set("density", inputs.meteoroidDensity);
     return arguments;
 }
 
@@ -765,6 +763,107 @@ py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
     for (const batch::Sample &sample : read.samples)
         samples.append(sampleArguments(sample));
     return samples;
+}
+
+const char *const kCalculateDoc
+    = "Calculates one sample as talveron-batch does and returns its Result.\n\n"
+      "composition: a profile name of `profiles`, or a dict of element -> weight % (0 to "
+      "100).\n"
+      "quantity: the measured isotope ('21Ne') or ratio ('22Ne/21Ne').\n"
+      "measured: the measured value (mantissa), power: its power of ten (0 for a ratio), "
+      "units: of an absolute value (default: the table units, e.g. ccSTP/g/Ma).\n"
+      "sigma / sigma_percent: its 1σ (same units and power of ten, or % of the value).\n"
+      "model_uncertainty: uncertainty of the calculated rates (and ages), %.\n"
+      "model_uncertainty_ratio: uncertainty of a calculated ratio, %; without it a ratio "
+      "carries no model term.\n"
+      "age_isotope, concentration, concentration_power, concentration_units (ccSTP/g or "
+      "atoms/g), concentration_sigma / concentration_sigma_percent: a measured concentration "
+      "for exposure ages (Ma; noble gases only).\n"
+      "second_quantity, second, second_power, second_units, second_sigma / "
+      "second_sigma_percent: a second measurement the rows must fit too (the joint fit).\n"
+      "radionuclide, activity: a measured activity of a radionuclide of either database, in "
+      "activity_units: dpm/kg (default) or 'dpm/kg Fe' (per kg of that element, normalised by "
+      "its abundance); activity_sigma (same units) / activity_sigma_percent: its 1σ. Gives "
+      "saturated_rate, activity_ratio (A/P), saturation, terrestrial_age and "
+      "short_exposure_age (Ma) columns.\n"
+      "pair_stable, pair_concentration, pair_concentration_power, pair_concentration_units "
+      "(ccSTP/g, default, or atoms/g), pair_concentration_sigma / "
+      "pair_concentration_sigma_percent: the stable nuclide paired with the radionuclide and "
+      "its measured concentration, for the pair age (pair_production_ratio, pair_age, Ma); "
+      "needs the activity. pair_terrestrial_age / pair_terrestrial_age_sigma: a find's "
+      "terrestrial age and its 1σ (Ma), by which the pair age takes the activity at the fall "
+      "A·e^(λt); without it the pair age assumes a fall.\n"
+      "density: the meteoroid's bulk density, g/cm³ (ordinary chondrites 3.4-3.5); the "
+      "summary then gives the masses m = 4/3·π·R³·ρ (kg) of the radii that fit.\n"
+      "concordance: {'3He': C or (C, sigma), '21Ne': ..., '38Ar': ...}, two or three measured "
+      "concentrations whose exposure ages are compared (t3, t21, t38, t3_over_t21, "
+      "t38_over_t21 columns); concordance_units: ccSTP/g (default) or atoms/g.\n"
+      "companion_database: a second database (a Database or its path) paired row by row "
+      "with this one's grid, as talveron-batch --companion-database: its isotopes can then "
+      "be measured and paired (companion_rate_<isotope> columns). A companion that cannot be "
+      "read raises FileError, one that cannot be used or whose grid differs InputError, with "
+      "the tool's lines.\n"
+      "table_units: units of the rate columns (default the database's first); table_scaling: "
+      "their power of ten (-12 to 12 in steps of 3; default 9, 0 for a ratio); "
+      "correction_factor: multiplies the calculated rates (0 to 1).\n"
+      "max_percent (default 10) and max_sigma (default 2): the limits of the summary and "
+      "of the joint fit.\n"
+      "all_isotopes: with False only the measured isotopes are calculated (faster; no "
+      "rate_<isotope> columns for the others).\n"
+      "Measured noble gases before separation, as the samples file's columns (amounts in "
+      "concordance_units, ratios as atom ratios, each _sigma its 1σ): ne22, ne20_22, ne21_22 "
+      "(+ _sigma), ne_correlation, trapped_ne (an end-member id), cosmogenic_ne20_22; ar38, "
+      "ar36_38 (+ _sigma), trapped_ar, cosmogenic_ar36_38; he3, he4 (+ _sigma), trapped_he; "
+      "end_members: an EndMembers or a library path (default: the shipped one). The "
+      "separated values fill measured (and second) for 22Ne/21Ne, the concentration of "
+      "age_isotope 3He, 21Ne or 38Ar, and the concordance's concentrations while two or more "
+      "are had; a value given is used as given. Result.separation has the separated values.\n\n"
+      "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
+      "The interpreter lock is released while the calculation runs; calls on one Database "
+      "take turns.";
+
+// calculate()'s signature as help() shows it: its own keywords with the slots' among them, each
+// slot's in the samples file's order of its parts.
+std::string calculateSignature()
+{
+    std::string signature = "calculate(database: talveron.Database, composition: object, *, "
+                            "quantity: str = '22Ne/21Ne', measured: object = None";
+    const auto add = [&signature](const char *name, const char *rest = ": object = None") {
+        if (name)
+            signature += std::string(", ") + name + rest;
+    };
+    const auto addSlot = [&add](Slot slot) {
+        const MeasurementNames &names = measurementSlot(slot).python;
+        for (const char *name : { names.isotope, names.value, names.power, names.units, names.sigma,
+                 names.sigmaPercent })
+            if (slot != Slot::Measured || (name != names.isotope && name != names.value))
+                add(name);
+    };
+    addSlot(Slot::Measured);
+    add("model_uncertainty");
+    add("model_uncertainty_ratio");
+    for (const Slot slot :
+        slotsInOrder({ Slot::Concentration, Slot::Second, Slot::Activity, Slot::PairConcentration },
+            { Slot::Measured, Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar }))
+        addSlot(slot);
+    add("pair_terrestrial_age");
+    add("pair_terrestrial_age_sigma");
+    add("density");
+    add("concordance");
+    add(measurementSlot(Slot::Concordance3He).python.units);
+    for (const std::string &name : batch::raw_gas_fields::columnNames())
+        add(name.c_str());
+    add("end_members");
+    add("companion_database");
+    add("profiles", ": Optional[talveron.Profiles] = None");
+    add("name", ": Optional[str] = None");
+    add("table_units", ": Optional[str] = None");
+    add("table_scaling", ": Optional[int] = None");
+    add("correction_factor", ": Optional[float] = None");
+    add("max_percent", ": Optional[float] = None");
+    add("max_sigma", ": Optional[float] = None");
+    add("all_isotopes", ": bool = True");
+    return signature + ") -> talveron.Result";
 }
 
 PyObject *newException(const char *name, const char *doc, PyObject *bases)
@@ -1009,89 +1108,23 @@ PYBIND11_MODULE(talveron, module)
     bindGas(module);
     bindMeasurement(module);
 
-    module.def("calculate", &calculate, py::arg("database"), py::arg("composition"), py::kw_only(),
-        py::arg("quantity") = "22Ne/21Ne", py::arg("measured") = py::none(),
-        py::arg("power") = py::none(), py::arg("units") = py::none(), py::arg("sigma") = py::none(),
-        py::arg("sigma_percent") = py::none(), py::arg("model_uncertainty") = py::none(),
-        py::arg("model_uncertainty_ratio") = py::none(), py::arg("age_isotope") = py::none(),
-        py::arg("concentration") = py::none(), py::arg("concentration_power") = py::none(),
-        py::arg("concentration_units") = py::none(), py::arg("concentration_sigma") = py::none(),
-        py::arg("concentration_sigma_percent") = py::none(),
-        py::arg("second_quantity") = py::none(), py::arg("second") = py::none(),
-        py::arg("second_power") = py::none(), py::arg("second_units") = py::none(),
-        py::arg("second_sigma") = py::none(), py::arg("second_sigma_percent") = py::none(),
-        py::arg("radionuclide") = py::none(), py::arg("activity") = py::none(),
-        py::arg("activity_units") = py::none(), py::arg("activity_sigma") = py::none(),
-        py::arg("activity_sigma_percent") = py::none(), py::arg("pair_stable") = py::none(),
-        py::arg("pair_concentration") = py::none(),
-        py::arg("pair_concentration_power") = py::none(),
-        py::arg("pair_concentration_units") = py::none(),
-        py::arg("pair_concentration_sigma") = py::none(),
-        py::arg("pair_concentration_sigma_percent") = py::none(),
-        py::arg("pair_terrestrial_age") = py::none(),
-        py::arg("pair_terrestrial_age_sigma") = py::none(), py::arg("density") = py::none(),
-        py::arg("concordance") = py::none(), py::arg("concordance_units") = py::none(),
-        py::arg("companion_database") = py::none(), py::arg("profiles") = py::none(),
-        py::arg("name") = py::none(), py::arg("table_units") = py::none(),
-        py::arg("table_scaling") = py::none(), py::arg("correction_factor") = py::none(),
-        py::arg("max_percent") = py::none(), py::arg("max_sigma") = py::none(),
-        py::arg("all_isotopes") = true,
-        "Calculates one sample as talveron-batch does and returns its Result.\n\n"
-        "composition: a profile name of `profiles`, or a dict of element -> weight % (0 to "
-        "100).\n"
-        "quantity: the measured isotope ('21Ne') or ratio ('22Ne/21Ne').\n"
-        "measured: the measured value (mantissa), power: its power of ten (0 for a ratio), "
-        "units: of an absolute value (default: the table units, e.g. ccSTP/g/Ma).\n"
-        "sigma / sigma_percent: its 1σ (same units and power of ten, or % of the value).\n"
-        "model_uncertainty: uncertainty of the calculated rates (and ages), %.\n"
-        "model_uncertainty_ratio: uncertainty of a calculated ratio, %; without it a ratio "
-        "carries no model term.\n"
-        "age_isotope, concentration, concentration_power, concentration_units (ccSTP/g or "
-        "atoms/g), concentration_sigma / concentration_sigma_percent: a measured concentration "
-        "for exposure ages (Ma; noble gases only).\n"
-        "second_quantity, second, second_power, second_units, second_sigma / "
-        "second_sigma_percent: a second measurement the rows must fit too (the joint fit).\n"
-        "radionuclide, activity: a measured activity of a radionuclide of either database, in "
-        "activity_units: dpm/kg (default) or 'dpm/kg Fe' (per kg of that element, normalised by "
-        "its abundance); activity_sigma (same units) / activity_sigma_percent: its 1σ. Gives "
-        "saturated_rate, activity_ratio (A/P), saturation, terrestrial_age and "
-        "short_exposure_age (Ma) columns.\n"
-        "pair_stable, pair_concentration, pair_concentration_power, pair_concentration_units "
-        "(ccSTP/g, default, or atoms/g), pair_concentration_sigma / "
-        "pair_concentration_sigma_percent: the stable nuclide paired with the radionuclide and "
-        "its measured concentration, for the pair age (pair_production_ratio, pair_age, Ma); "
-        "needs the activity. pair_terrestrial_age / pair_terrestrial_age_sigma: a find's "
-        "terrestrial age and its 1σ (Ma), by which the pair age takes the activity at the fall "
-        "A·e^(λt); without it the pair age assumes a fall.\n"
-        "density: the meteoroid's bulk density, g/cm³ (ordinary chondrites 3.4-3.5); the "
-        "summary then gives the masses m = 4/3·π·R³·ρ (kg) of the radii that fit.\n"
-        "concordance: {'3He': C or (C, sigma), '21Ne': ..., '38Ar': ...}, two or three measured "
-        "concentrations whose exposure ages are compared (t3, t21, t38, t3_over_t21, "
-        "t38_over_t21 columns); concordance_units: ccSTP/g (default) or atoms/g.\n"
-        "companion_database: a second database (a Database or its path) paired row by row "
-        "with this one's grid, as talveron-batch --companion-database: its isotopes can then "
-        "be measured and paired (companion_rate_<isotope> columns). A companion that cannot be "
-        "read raises FileError, one that cannot be used or whose grid differs InputError, with "
-        "the tool's lines.\n"
-        "table_units: units of the rate columns (default the database's first); table_scaling: "
-        "their power of ten (-12 to 12 in steps of 3; default 9, 0 for a ratio); "
-        "correction_factor: multiplies the calculated rates (0 to 1).\n"
-        "max_percent (default 10) and max_sigma (default 2): the limits of the summary and "
-        "of the joint fit.\n"
-        "all_isotopes: with False only the measured isotopes are calculated (faster; no "
-        "rate_<isotope> columns for the others).\n"
-        "Measured noble gases before separation, as the samples file's columns (amounts in "
-        "concordance_units, ratios as atom ratios, each _sigma its 1σ): ne22, ne20_22, ne21_22 "
-        "(+ _sigma), ne_correlation, trapped_ne (an end-member id), cosmogenic_ne20_22; ar38, "
-        "ar36_38 (+ _sigma), trapped_ar, cosmogenic_ar36_38; he3, he4 (+ _sigma), trapped_he; "
-        "end_members: an EndMembers or a library path (default: the shipped one). The "
-        "separated values fill measured (and second) for 22Ne/21Ne, the concentration of "
-        "age_isotope 3He, 21Ne or 38Ar, and the concordance's concentrations while two or more "
-        "are had; a value given here is used as given. Result.separation has the separated "
-        "values.\n\n"
-        "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
-        "The interpreter lock is released while the calculation runs; calls on one Database "
-        "take turns.");
+    {
+        // Its keywords as one signature, the slots' among its own, as help() has always shown.
+        py::options options;
+        options.disable_function_signatures();
+        static const std::string kDoc = calculateSignature() + "\n\n" + kCalculateDoc + "\n";
+        module.def("calculate", &calculate, py::arg("database"), py::arg("composition"),
+            py::kw_only(), py::arg("quantity") = "22Ne/21Ne", py::arg("measured") = py::none(),
+            py::arg("model_uncertainty") = py::none(),
+            py::arg("model_uncertainty_ratio") = py::none(),
+            py::arg("pair_terrestrial_age") = py::none(),
+            py::arg("pair_terrestrial_age_sigma") = py::none(), py::arg("density") = py::none(),
+            py::arg("concordance") = py::none(), py::arg("companion_database") = py::none(),
+            py::arg("profiles") = py::none(), py::arg("name") = py::none(),
+            py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
+            py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
+            py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true, kDoc.c_str());
+    }
 
     module.def("read_samples", &readSamples, py::arg("path"), py::arg("database"),
         py::arg("profiles") = py::none(), py::arg("table_units") = py::none(),

@@ -47,8 +47,9 @@ protected:
         window = std::make_unique<MainWindow>(&dialogs);
         window->resize(1200, 800);
         // The radius-10 row is hidden, so the entire and the visible table differ.
-        talveron::tirel_settings().set("filter_maximumRadius", 5.0);
-        ResultsPanelControls(window->right_panel).table->apply_filters();
+        talveron::ResultFilter filter;
+        filter.maximumRadius = 5.0;
+        window->right_panel->set_filter(filter);
     }
 
     std::string copied(TableExport::Rows rows) const

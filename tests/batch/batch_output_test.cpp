@@ -9,6 +9,7 @@
 #include "provenance/file_digest.h"
 #include "provenance/provenance.h"
 
+#include "batch/sample_parts.h"
 #include "data/data_test_support.h"
 #include "data/worked_example_database.h"
 
@@ -22,6 +23,7 @@ namespace talveron::batch {
 namespace {
 
 using namespace testing_support;
+using sample_parts::setPercentSigma;
 
 class WorkedExample : public testing::Test
 {
@@ -38,11 +40,11 @@ protected:
         Sample sample;
         sample.name = "S";
         const std::string text = quantity;
-        sample.isotopeA = text.substr(0, text.find('/'));
+        sample.inputs.isotopeA = text.substr(0, text.find('/'));
         if (text.find('/') != std::string::npos)
-            sample.isotopeB = text.substr(text.find('/') + 1);
-        sample.value = value;
-        sample.power = power;
+            sample.inputs.isotopeB = text.substr(text.find('/') + 1);
+        sample.inputs.measured.value = value;
+        sample.inputs.measured.scaling = static_cast<double>(power);
         sample.composition.set("Fe", JsonValue(1.0));
         return sample;
     }
@@ -149,10 +151,10 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
     // give the ages 11.11, 16.67 and 8 Ma for a concentration of 2e-8 ccSTP/g.
     const auto sigmaAndAge = [](double sigma) {
         return [sigma](Sample &s) {
-            s.sigma = sigma;
-            s.ageIsotope = "21Ne";
-            s.concentration = 2.0;
-            s.concentrationPower = -8;
+            s.inputs.measured.sigma = sigma;
+            s.inputs.ageIsotope = "21Ne";
+            s.inputs.concentration.value = 2.0;
+            s.inputs.concentration.scaling = -8;
         };
     };
     // From rows_within on: with a σ every range, the best row and the ages come from the rows
@@ -168,20 +170,22 @@ TEST_F(WorkedExample, SummaryGivesRowsWithinSigmaAndTheAgesOfTheRowsThatFit)
         { "no row within: no ranges, the closest row still named",
             [&sigmaAndAge](Sample &s) {
                 sigmaAndAge(0.01)(s);
-                s.value = 2.2;
+                s.inputs.measured.value = 2.2;
             },
             100, 2, "0,,,,,cm,cm,0,21Ne,,,Ma,own composition,sigma,0,0,11.11," },
         { "no σ: the rows within the percent limit",
             [](Sample &s) {
-                s.ageIsotope = "21Ne";
-                s.concentration = 2.0;
-                s.concentrationPower = -8;
+                s.inputs.ageIsotope = "21Ne";
+                s.inputs.concentration.value = 2.0;
+                s.inputs.concentration.scaling = -8;
             },
             30, 2,
             "2,5.0,5.0,0.0,5.0,cm,cm,,21Ne,11.11,16.67,Ma,own composition,percent,2,1,11.11," },
-        { "model uncertainty alone: no age", [](Sample &s) { s.modelUncertaintyPercent = 50; }, 10,
-            2, "3,5.0,10.0,0.0,5.0,cm,cm,3,,,,,own composition,sigma,3,1,," },
-        { "σ in percent of the measured value", [](Sample &s) { s.sigmaPercent = 10; }, 10, 3,
+        { "model uncertainty alone: no age",
+            [](Sample &s) { s.inputs.modelUncertaintyPercent = 50; }, 10, 2,
+            "3,5.0,10.0,0.0,5.0,cm,cm,3,,,,,own composition,sigma,3,1,," },
+        { "σ in percent of the measured value",
+            [](Sample &s) { setPercentSigma(s.inputs.measured, 10); }, 10, 3,
             "2,5.0,5.0,0.0,5.0,cm,cm,2,,,,,own composition,sigma,2,1,," },
         { "no inputs: the percent rule", [](Sample &) {}, 10, 2,
             "1,5.0,5.0,0.0,2.0,cm,cm,,,,,,own composition,percent,1,1,," },
@@ -230,11 +234,11 @@ TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
     // 2-5, 0-4).
     const auto second21 = [](double value, double sigma) {
         return [value, sigma](Sample &s) {
-            s.sigma = 0.5;
-            s.secondIsotopeA = "21Ne";
-            s.secondValue = value;
-            s.secondPower = -9;
-            s.secondSigma = sigma;
+            s.inputs.measured.sigma = 0.5;
+            s.inputs.secondIsotopeA = "21Ne";
+            s.inputs.second.value = value;
+            s.inputs.second.scaling = -9;
+            s.inputs.second.sigma = sigma;
         };
     };
     const Case cases[] = {
@@ -243,32 +247,32 @@ TEST_F(WorkedExample, SummaryGivesTheRowsThatFitBoth)
         { "first without σ: the rows within the percent limit",
             [&second21](Sample &s) {
                 second21(1.2, 0.3)(s);
-                s.sigma.reset();
+                s.inputs.measured.sigma.reset();
             },
             30, "2,5.0,5.0,0.0,5.0" },
         { "first without σ, a tighter percent limit",
             [&second21](Sample &s) {
                 second21(1.2, 0.3)(s);
-                s.sigma.reset();
+                s.inputs.measured.sigma.reset();
             },
             10, "1,5.0,5.0,0.0,2.0" },
         { "second as a ratio",
             [](Sample &s) {
-                s.sigma = 0.5;
-                s.secondIsotopeA = "22Ne";
-                s.secondIsotopeB = "21Ne";
-                s.secondValue = 1.25;
-                s.secondSigma = 0.01;
+                s.inputs.measured.sigma = 0.5;
+                s.inputs.secondIsotopeA = "22Ne";
+                s.inputs.secondIsotopeB = "21Ne";
+                s.inputs.second.value = 1.25;
+                s.inputs.second.sigma = 0.01;
             },
             10, "1,5.0,5.0,2.0,5.0" },
         { "second in other units, σ in percent",
             [](Sample &s) {
-                s.sigma = 0.5;
-                s.secondIsotopeA = "21Ne";
-                s.secondValue = 3.2232;
-                s.secondPower = 4;
-                s.secondUnits = "atoms/g/yr";
-                s.secondSigmaPercent = 25;
+                s.inputs.measured.sigma = 0.5;
+                s.inputs.secondIsotopeA = "21Ne";
+                s.inputs.second.value = 3.2232;
+                s.inputs.second.scaling = 4;
+                s.inputs.second.units = "atoms/g/yr";
+                setPercentSigma(s.inputs.second, 25);
             },
             10, "2,5.0,5.0,0.0,5.0" },
         { "a sample without a second measurement", [](Sample &) {}, 10, ",,,," },
@@ -314,11 +318,11 @@ TEST_F(WorkedExample, AllRowsCarryTheUncertaintyAndAgeColumns)
 {
     SampleEvaluator evaluator(pipeline, CalculationInputs::fromSettings(settings), true);
     Sample measured = sample("22Ne", 2, -9);
-    measured.sigma = 0.2;
-    measured.ageIsotope = "21Ne";
-    measured.concentration = 2.0;
-    measured.concentrationPower = -8;
-    measured.concentrationSigmaPercent = 10;
+    measured.inputs.measured.sigma = 0.2;
+    measured.inputs.ageIsotope = "21Ne";
+    measured.inputs.concentration.value = 2.0;
+    measured.inputs.concentration.scaling = -8;
+    setPercentSigma(measured.inputs.concentration, 10);
     const std::optional<AssembledResults> results = evaluator.evaluate(measured);
     ASSERT_TRUE(results);
     AllRowsWriter writer;

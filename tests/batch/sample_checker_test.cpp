@@ -86,14 +86,16 @@ TEST(SampleCheckerTest, NamedFieldsAreCheckedAsTheLineOfAFile)
         const Sample &fromFile = read.samples.front();
         EXPECT_EQ(sample.name, fromFile.name);
         EXPECT_EQ(sample.line, fromFile.line);
-        EXPECT_EQ(sample.profile, fromFile.profile);
+        EXPECT_EQ(sample.profile(), fromFile.profile());
         EXPECT_EQ(sample.composition, fromFile.composition);
         EXPECT_EQ(sample.quantity(), fromFile.quantity());
-        EXPECT_EQ(sample.value, fromFile.value);
-        EXPECT_EQ(sample.power, fromFile.power);
-        EXPECT_EQ(sample.sigma, fromFile.sigma);
-        EXPECT_EQ(sample.valueField.line, fromFile.valueField.line);
-        EXPECT_EQ(sample.valueField.column, fromFile.valueField.column);
+        EXPECT_EQ(sample.value(), fromFile.value());
+        EXPECT_EQ(sample.power(), fromFile.power());
+        EXPECT_EQ(sample.inputs.measured.sigma, fromFile.inputs.measured.sigma);
+        EXPECT_EQ(sample.inputs.measured.sigmaIsPercent, fromFile.inputs.measured.sigmaIsPercent);
+        EXPECT_EQ(sample.valueField(Slot::Measured).line, fromFile.valueField(Slot::Measured).line);
+        EXPECT_EQ(
+            sample.valueField(Slot::Measured).column, fromFile.valueField(Slot::Measured).column);
     }
 }
 
@@ -107,7 +109,7 @@ TEST(SampleCheckerTest, NamesAreCheckedAgainWhenTheyChange)
     const Texts unknown { "sample", "quantity", "value", "Zn" };
     Sample sample;
     EXPECT_FALSE(checker.checkNamed(profile, { "a", "21Ne", "1", "L-Chondrite" }, sample));
-    EXPECT_EQ(sample.profile, "L-Chondrite");
+    EXPECT_EQ(sample.profile(), "L-Chondrite");
     for (int twice = 0; twice < 2; ++twice) {
         const std::optional<InputError> rejected
             = checker.checkNamed(unknown, { "b", "21Ne", "1", "2" }, sample);
@@ -116,7 +118,7 @@ TEST(SampleCheckerTest, NamesAreCheckedAgainWhenTheyChange)
     }
     sample = Sample();
     EXPECT_FALSE(checker.checkNamed(abundances, { "c", "21Ne", "1", "15" }, sample));
-    EXPECT_TRUE(sample.profile.empty());
+    EXPECT_TRUE(sample.profile().empty());
     EXPECT_EQ(sample.composition.size(), 1u);
     const std::optional<InputError> rejected
         = checker.checkNamed(abundances, { "d", "21Ne", "1", "L-Chondrite" }, sample);

@@ -1,5 +1,6 @@
 #include "batch/csv_fields.h"
 #include "batch/csv_record_reader.h"
+#include "batch/sample_parts.h"
 #include "batch/sample_reader.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace talveron::batch {
 namespace {
+
+using namespace sample_parts;
 
 const char *const kHeader = "sample,quantity,value,power,units,profile,Mg,Si,Fe\n";
 
@@ -184,22 +187,22 @@ TEST(SampleReaderTest, ReadsProfilesCompositionsAndRatios)
     const Sample &first = result.samples[0];
     EXPECT_EQ(first.name, "Bjurb\xC3\xB6le, piece 2");
     EXPECT_EQ(first.line, 3u);
-    EXPECT_EQ(first.profile, "L-Chondrite");
+    EXPECT_EQ(first.profile(), "L-Chondrite");
     EXPECT_TRUE(first.composition.empty());
     EXPECT_EQ(first.quantity(), "21Ne");
     EXPECT_FALSE(first.ratiometric());
-    EXPECT_EQ(first.value, 2.5);
-    EXPECT_EQ(first.power, -9);
-    EXPECT_EQ(first.units, "atoms/g/yr");
+    EXPECT_EQ(first.value(), 2.5);
+    EXPECT_EQ(first.power(), -9);
+    EXPECT_EQ(unitsOf(first, Slot::Measured), "atoms/g/yr");
 
     const Sample &second = result.samples[1];
     EXPECT_EQ(second.line, 6u);
     EXPECT_EQ(second.quantity(), "22Ne/21Ne");
     EXPECT_TRUE(second.ratiometric());
-    EXPECT_EQ(second.value, 1.12);
-    EXPECT_EQ(second.power, 0);
-    EXPECT_EQ(second.units, "");
-    EXPECT_TRUE(second.profile.empty());
+    EXPECT_EQ(second.value(), 1.12);
+    EXPECT_EQ(second.power(), 0);
+    EXPECT_EQ(unitsOf(second, Slot::Measured), "");
+    EXPECT_TRUE(second.profile().empty());
     // An abundance written without a fraction still counts: it is held as a floating number.
     ASSERT_EQ(second.composition.size(), 2u);
     EXPECT_EQ(*second.composition.find("Mg"), JsonValue(14.0));
@@ -324,9 +327,10 @@ TEST(SampleReaderTest, ReadsUncertaintyAndAgeColumns)
     ASSERT_EQ(plain.samples.size(), 1u);
     EXPECT_FALSE(plain.exposureColumns);
     const Sample &none = plain.samples[0];
-    EXPECT_FALSE(none.sigma || none.sigmaPercent || none.modelUncertaintyPercent
-        || none.concentration || none.concentrationSigma || none.concentrationSigmaPercent);
-    EXPECT_EQ(none.ageIsotope, "");
+    EXPECT_FALSE(absoluteSigma(none, Slot::Measured) || percentSigma(none, Slot::Measured)
+        || none.inputs.modelUncertaintyPercent || none.measurement(Slot::Concentration).value
+        || absoluteSigma(none, Slot::Concentration) || percentSigma(none, Slot::Concentration));
+    EXPECT_EQ(none.inputs.ageIsotope, "");
 
     const std::string exposure = std::string(kExposureHeader)
         + "A,21Ne,2,L-Chondrite, 0.1 ,,15,21Ne,2.2,-8,atoms/g,0.1,\n"
@@ -338,28 +342,28 @@ TEST(SampleReaderTest, ReadsUncertaintyAndAgeColumns)
     ASSERT_EQ(result.samples.size(), 3u);
 
     const Sample &a = result.samples[0];
-    EXPECT_EQ(a.sigma, 0.1);
-    EXPECT_FALSE(a.sigmaPercent);
-    EXPECT_EQ(a.modelUncertaintyPercent, 15.0);
-    EXPECT_EQ(a.ageIsotope, "21Ne");
-    EXPECT_EQ(a.concentration, 2.2);
-    EXPECT_EQ(a.concentrationPower, -8);
-    EXPECT_EQ(a.concentrationUnits, "atoms/g");
-    EXPECT_EQ(a.concentrationSigma, 0.1);
-    EXPECT_FALSE(a.concentrationSigmaPercent);
+    EXPECT_EQ(absoluteSigma(a, Slot::Measured), 0.1);
+    EXPECT_FALSE(percentSigma(a, Slot::Measured));
+    EXPECT_EQ(a.inputs.modelUncertaintyPercent, 15.0);
+    EXPECT_EQ(a.inputs.ageIsotope, "21Ne");
+    EXPECT_EQ(a.measurement(Slot::Concentration).value, 2.2);
+    EXPECT_EQ(powerOf(a, Slot::Concentration), -8);
+    EXPECT_EQ(unitsOf(a, Slot::Concentration), "atoms/g");
+    EXPECT_EQ(absoluteSigma(a, Slot::Concentration), 0.1);
+    EXPECT_FALSE(percentSigma(a, Slot::Concentration));
 
     const Sample &b = result.samples[1];
-    EXPECT_FALSE(b.sigma);
-    EXPECT_EQ(b.sigmaPercent, 2.0);
-    EXPECT_FALSE(b.modelUncertaintyPercent);
-    EXPECT_FALSE(b.concentration);
+    EXPECT_FALSE(absoluteSigma(b, Slot::Measured));
+    EXPECT_EQ(percentSigma(b, Slot::Measured), 2.0);
+    EXPECT_FALSE(b.inputs.modelUncertaintyPercent);
+    EXPECT_FALSE(b.measurement(Slot::Concentration).value);
 
     const Sample &c = result.samples[2];
-    EXPECT_EQ(c.ageIsotope, "22Ne");
-    EXPECT_EQ(c.concentration, 3.0);
-    EXPECT_EQ(c.concentrationPower, 0);
-    EXPECT_EQ(c.concentrationUnits, "") << "blank: ccSTP/g";
-    EXPECT_EQ(c.concentrationSigmaPercent, 4.0);
+    EXPECT_EQ(c.inputs.ageIsotope, "22Ne");
+    EXPECT_EQ(c.measurement(Slot::Concentration).value, 3.0);
+    EXPECT_EQ(powerOf(c, Slot::Concentration), 0);
+    EXPECT_EQ(unitsOf(c, Slot::Concentration), "") << "blank: ccSTP/g";
+    EXPECT_EQ(percentSigma(c, Slot::Concentration), 4.0);
 
     // The column names, like the others, in any letter case.
     const SampleReader::Result upper
@@ -368,7 +372,7 @@ TEST(SampleReaderTest, ReadsUncertaintyAndAgeColumns)
             false);
     EXPECT_TRUE(upper.errors.empty());
     ASSERT_EQ(upper.samples.size(), 1u);
-    EXPECT_EQ(upper.samples[0].concentration, 2.2);
+    EXPECT_EQ(upper.samples[0].measurement(Slot::Concentration).value, 2.2);
 }
 
 TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedUncertaintyOrAge)
@@ -455,11 +459,11 @@ TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedUncertaintyOrAge)
     EXPECT_TRUE(errorTexts(result).empty());
     ASSERT_EQ(result.samples.size(), 3u);
     EXPECT_FALSE(result.samples[0].radionuclideAgeField);
-    EXPECT_EQ(result.samples[0].modelUncertaintyPercent, 15.0);
+    EXPECT_EQ(result.samples[0].inputs.modelUncertaintyPercent, 15.0);
     for (std::size_t i : { 1, 2 }) {
         ASSERT_TRUE(result.samples[i].radionuclideAgeField);
-        EXPECT_FALSE(result.samples[i].concentration);
-        EXPECT_TRUE(result.samples[i].ageIsotope.empty());
+        EXPECT_FALSE(result.samples[i].measurement(Slot::Concentration).value);
+        EXPECT_TRUE(result.samples[i].inputs.ageIsotope.empty());
     }
     EXPECT_EQ(result.samples[1].radionuclideAgeField->line, 3u);
     EXPECT_EQ(result.samples[1].radionuclideAgeField->column, 8u);
@@ -482,21 +486,21 @@ TEST(SampleReaderTest, ReadsSecondMeasurementColumns)
 
     const Sample &a = result.samples[0];
     EXPECT_TRUE(a.hasSecond());
-    EXPECT_EQ(a.secondIsotopeA, "22Ne");
-    EXPECT_EQ(a.secondIsotopeB, "21Ne");
+    EXPECT_EQ(a.inputs.secondIsotopeA, "22Ne");
+    EXPECT_EQ(a.inputs.secondIsotopeB, "21Ne");
     EXPECT_EQ(a.secondQuantity(), "22Ne/21Ne");
-    EXPECT_EQ(a.secondValue, 1.1);
-    EXPECT_EQ(a.secondPower, 0);
-    EXPECT_EQ(a.secondSigma, 0.02);
-    EXPECT_FALSE(a.secondSigmaPercent);
+    EXPECT_EQ(a.measurement(Slot::Second).value, 1.1);
+    EXPECT_EQ(powerOf(a, Slot::Second), 0);
+    EXPECT_EQ(absoluteSigma(a, Slot::Second), 0.02);
+    EXPECT_FALSE(percentSigma(a, Slot::Second));
 
     const Sample &b = result.samples[1];
     EXPECT_EQ(b.secondQuantity(), "21Ne");
-    EXPECT_EQ(b.secondValue, 3.2);
-    EXPECT_EQ(b.secondPower, -9);
-    EXPECT_EQ(b.secondUnits, "atoms/g/yr");
-    EXPECT_FALSE(b.secondSigma);
-    EXPECT_EQ(b.secondSigmaPercent, 5.0);
+    EXPECT_EQ(b.measurement(Slot::Second).value, 3.2);
+    EXPECT_EQ(powerOf(b, Slot::Second), -9);
+    EXPECT_EQ(unitsOf(b, Slot::Second), "atoms/g/yr");
+    EXPECT_FALSE(absoluteSigma(b, Slot::Second));
+    EXPECT_EQ(percentSigma(b, Slot::Second), 5.0);
 
     EXPECT_FALSE(result.samples[2].hasSecond());
     // A second measurement is no uncertainty or age input.
@@ -506,7 +510,7 @@ TEST(SampleReaderTest, ReadsSecondMeasurementColumns)
     EXPECT_TRUE(alone.errors.empty());
     EXPECT_FALSE(alone.exposureColumns);
     ASSERT_EQ(alone.samples.size(), 1u);
-    EXPECT_EQ(alone.samples[0].secondValue, 3.0);
+    EXPECT_EQ(alone.samples[0].measurement(Slot::Second).value, 3.0);
 }
 
 TEST(SampleReaderTest, NamesTheFieldOfEveryMalformedSecondMeasurement)
@@ -578,13 +582,13 @@ TEST(SampleReaderTest, ReadsConcordanceColumns)
     EXPECT_FALSE(read.exposureColumns) << "the concordance alone asks for no σ fields";
     ASSERT_EQ(read.samples.size(), 2u);
     const Sample &a = read.samples[0];
-    EXPECT_EQ(a.concordance[0], 1.6e-7);
-    EXPECT_EQ(a.concordanceSigma[0], 1e-8);
-    EXPECT_EQ(a.concordance[1], 2e-8);
-    EXPECT_FALSE(a.concordanceSigma[1]);
-    EXPECT_EQ(a.concordance[2], 4e-9);
-    EXPECT_EQ(a.concordanceSigma[2], 3e-10);
-    EXPECT_EQ(a.concordanceUnits, "atoms/g");
+    EXPECT_EQ(a.inputs.concordance[0].value, 1.6e-7);
+    EXPECT_EQ(a.inputs.concordance[0].sigma, 1e-8);
+    EXPECT_EQ(a.inputs.concordance[1].value, 2e-8);
+    EXPECT_FALSE(a.inputs.concordance[1].sigma);
+    EXPECT_EQ(a.inputs.concordance[2].value, 4e-9);
+    EXPECT_EQ(a.inputs.concordance[2].sigma, 3e-10);
+    EXPECT_EQ(unitsOf(a, Slot::Concordance3He), "atoms/g");
     EXPECT_EQ(a.concordanceCount(), 3u);
     EXPECT_EQ(read.samples[1].concordanceCount(), 0u);
 
@@ -633,7 +637,7 @@ TEST(SampleReaderTest, ReadsTheDensityAndNamesABadOne)
     const SampleReader::Result plain
         = reader().read(std::string(kHeader) + "Plain,21Ne,2,-9,,L-Chondrite,,,\n", false);
     EXPECT_FALSE(plain.densityColumn);
-    EXPECT_FALSE(plain.samples.at(0).density);
+    EXPECT_FALSE(plain.samples.at(0).inputs.meteoroidDensity);
 
     const SampleReader::Result read = reader().read(std::string(header)
             + "A,21Ne,2,L-Chondrite, 3.5 \nB,21Ne,2,L-Chondrite,\n" + "C,21Ne,2,L-Chondrite,30\n",
@@ -642,9 +646,9 @@ TEST(SampleReaderTest, ReadsTheDensityAndNamesABadOne)
     EXPECT_TRUE(read.densityColumn);
     EXPECT_FALSE(read.exposureColumns) << "a density alone asks for no σ fields";
     ASSERT_EQ(read.samples.size(), 3u);
-    EXPECT_EQ(read.samples[0].density, 3.5);
-    EXPECT_FALSE(read.samples[1].density) << "blank: none";
-    EXPECT_EQ(read.samples[2].density, 30.0);
+    EXPECT_EQ(read.samples[0].inputs.meteoroidDensity, 3.5);
+    EXPECT_FALSE(read.samples[1].inputs.meteoroidDensity) << "blank: none";
+    EXPECT_EQ(read.samples[2].inputs.meteoroidDensity, 30.0);
 
     const std::pair<const char *, const char *> bad[] = {
         { "0", "s.csv:2:5: bad density '0' (g/cm³, more than 0 and at most 30)" },
@@ -673,10 +677,10 @@ TEST(SampleReaderTest, ReadsZeroAndTheEdgesOfTheRangeAsNumbers)
     const SampleReader::Result result = reader().read(text, false);
     EXPECT_TRUE(result.errors.empty()) << errorTexts(result).front();
     ASSERT_EQ(result.samples.size(), 4u);
-    EXPECT_EQ(result.samples[0].value, 0.0);
-    EXPECT_FALSE(std::signbit(result.samples[0].value)) << "-0 is read as 0";
-    EXPECT_EQ(result.samples[1].value, 0.0) << "zero times any power is zero";
-    EXPECT_EQ(result.samples[2].value, 1e300) << "a ratio is shown in no power of ten";
+    EXPECT_EQ(result.samples[0].value(), 0.0);
+    EXPECT_FALSE(std::signbit(result.samples[0].value())) << "-0 is read as 0";
+    EXPECT_EQ(result.samples[1].value(), 0.0) << "zero times any power is zero";
+    EXPECT_EQ(result.samples[2].value(), 1e300) << "a ratio is shown in no power of ten";
     EXPECT_FALSE(std::signbit(result.samples[3].composition.find("Mg")->asFloating()));
 }
 

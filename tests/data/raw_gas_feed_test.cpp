@@ -52,8 +52,8 @@ TEST(RawGasFeedTest, FillsTheUnsetInputsWithTheSeparatedValues)
     const std::optional<RawGasFeed> feed = feedRawGas(inputs, library());
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->fed,
-        (std::vector<std::string> {
-            "measured", "concentration", "concordance 21Ne", "concordance 38Ar" }));
+        (std::vector<Slot> {
+            Slot::Measured, Slot::Concentration, Slot::Concordance21Ne, Slot::Concordance38Ar }));
     EXPECT_NEAR(*inputs.measured.value, 1.0 / 0.9, 1e-12);
     EXPECT_EQ(*inputs.measured.scaling, 0.0);
     ASSERT_TRUE(inputs.measured.sigma);
@@ -73,7 +73,7 @@ TEST(RawGasFeedTest, ValuesTheRecordGivesStayAndNothingWithoutRawGas)
     CalculationInputs inputs = CalculationInputs::fromSettings(settings);
     const std::optional<RawGasFeed> feed = feedRawGas(inputs, library());
     ASSERT_TRUE(feed);
-    EXPECT_EQ(feed->fed.front(), "concentration");
+    EXPECT_EQ(feed->fed.front(), Slot::Concentration);
     EXPECT_EQ(*inputs.measured.value, 1.2);
     EXPECT_EQ(*inputs.measured.sigma, 0.01);
 

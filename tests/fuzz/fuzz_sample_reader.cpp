@@ -51,21 +51,23 @@ void checkSample(const Sample &sample, std::size_t lines, const SampleVocabulary
         || sample.name.find('\0') != std::string::npos
         || sample.name.find('\r') != std::string::npos)
         fuzz::fail("a name that is no clean text");
-    if (!usable(sample.value) || (sample.ratiometric() && sample.power != 0))
+    if (!usable(sample.value()) || (sample.ratiometric() && sample.power() != 0))
         fuzz::fail("a value the calculation cannot use");
-    const double factor = sample.ratiometric() || sample.units.empty()
+    const std::optional<std::string> &units = sample.inputs.measured.units;
+    const double factor = sample.ratiometric() || !units
         ? 1.0
-        : convert_units(sample.units, words.tableUnits).value_or(1.0);
+        : convert_units(*units, words.tableUnits).value_or(1.0);
     const double shown
         = sample.ratiometric() ? 1.0 : powerOfTen(static_cast<double>(words.tablePower));
-    const double measured = powerOfTen(static_cast<double>(sample.power)) * sample.value * factor;
+    const double measured
+        = powerOfTen(static_cast<double>(sample.power())) * sample.value() * factor;
     if (!usable(measured) || !usable(measured * shown))
         fuzz::fail("a measured value out of the range of numbers");
-    if (sample.concentration
-        && !usable(
-            powerOfTen(static_cast<double>(sample.concentrationPower)) * *sample.concentration))
+    const TypedMeasurement &concentration = sample.measurement(Slot::Concentration);
+    if (concentration.value
+        && !usable(powerOfTen(concentration.scaling.value_or(0.0)) * *concentration.value))
         fuzz::fail("a concentration out of the range of numbers");
-    if (sample.profile.empty() == sample.composition.empty())
+    if (sample.profile().empty() == sample.composition.empty())
         fuzz::fail("neither or both of a profile and abundances");
     // The name as the tool writes it reads back as the name, and never as a comment.
     const std::string written = csvField(sample.name);

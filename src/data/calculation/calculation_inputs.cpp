@@ -7,11 +7,28 @@
 #include "data/exposure/meteoroid_mass.h"
 #include "settings/settings_keys.h"
 
+#include <atomic>
+
 namespace talveron {
+
+namespace {
+
+// Counted, not timed: the batch tool's threads read their records too.
+std::atomic<std::uint64_t> inputsRead { 0 };
+std::atomic<std::uint64_t> filtersRead { 0 };
+
+} // namespace
+
+RecordReads recordReads()
+{
+    return RecordReads { inputsRead.load(std::memory_order_relaxed),
+        filtersRead.load(std::memory_order_relaxed) };
+}
 
 ResultFilter ResultFilter::fromSettings(const Settings &settings)
 {
     using namespace keys;
+    filtersRead.fetch_add(1, std::memory_order_relaxed);
     ResultFilter filter;
     filter.minimumRadius = settings.number(kMinimumRadius);
     filter.maximumRadius = settings.number(kMaximumRadius);
@@ -24,6 +41,7 @@ ResultFilter ResultFilter::fromSettings(const Settings &settings)
 CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
 {
     using namespace keys;
+    inputsRead.fetch_add(1, std::memory_order_relaxed);
     CalculationInputs inputs;
     inputs.profile = settings.text(kProfile);
     inputs.databaseType = settings.text(kDatabaseType);

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -121,5 +122,15 @@ struct CalculationInputs : SharedInputs, SampleInputs
     // The units of the table's rate columns: "10^9*ccSTP/g/Ma" while scaled, the units otherwise.
     std::string scaledUnits() const;
 };
+
+// How often a record has been read into CalculationInputs and into a ResultFilter (the former's
+// own read of its filter included) since the program started: a window reads its record once
+// per handled change, and its tests check that by these counts.
+struct RecordReads
+{
+    std::uint64_t inputs = 0;
+    std::uint64_t filters = 0;
+};
+RecordReads recordReads();
 
 } // namespace talveron

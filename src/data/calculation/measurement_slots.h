@@ -3,7 +3,9 @@
 #include "data/calculation/calculation_inputs.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace talveron {
 
@@ -20,6 +22,22 @@ struct MeasurementNames
     const char *sigma;
     const char *sigmaPercent;
     const char *isotope;
+};
+
+// What a slot's isotope part may name in a samples file or a keyword.
+enum class IsotopeKind {
+    Quantity, // an isotope of the database or a ratio of two ("22Ne/21Ne")
+    Isotope, // an isotope of the database
+    Radionuclide, // a radionuclide with a known half-life, of either database
+    StableNuclide, // a noble gas of a noble-gas database, of either database
+    Fixed, // none: the slot's isotope is fixed
+};
+
+// Which units a slot's units part takes.
+enum class UnitsKind {
+    Table, // the database's table units ("ccSTP/g/Ma", ...), in which it is compared
+    Concentration, // ccSTP/g or atoms/g
+    Activity, // dpm/kg, or dpm/kg of an element ("dpm/kg Fe")
 };
 
 // One kind of measured input, described once: its names in the record, the samples file and
@@ -41,6 +59,16 @@ struct MeasurementSlot
     // The fixed isotope (the concordance's 3He, 21Ne, 38Ar), whose slots share one provenance
     // line; null otherwise.
     const char *fixedIsotope;
+    // Where a ratio's denominator is held; null where the isotope part names a single isotope.
+    std::string &(*denominator)(SampleInputs &);
+    IsotopeKind isotopeKind;
+    UnitsKind unitsKind;
+    // How a samples file's message calls the value, its σ and its σ in percent ("second value",
+    // "second sigma", "second sigma in percent"); the other parts are null.
+    MeasurementNames words;
+    // An input of exposure ages, which a radionuclide database does not give: a samples file's
+    // fields of it are left out there, with a warning.
+    bool exposureAge;
 };
 
 // The slots in the order of a provenance header: the measured quantity, the exposure age's
@@ -60,6 +88,23 @@ constexpr std::size_t kSlotCount = 8;
 
 const std::array<MeasurementSlot, kSlotCount> &measurementSlots();
 const MeasurementSlot &measurementSlot(Slot slot);
+
+// The `listed` slots, then every other slot in the table's order but the `excluded`: where an
+// order of slots was always kept (a message, a keyword), a slot added later comes after it.
+std::vector<Slot> slotsInOrder(
+    std::initializer_list<Slot> listed, std::initializer_list<Slot> excluded = {});
+
+// A slot's parts of inputs that are only read.
+const TypedMeasurement &measurementOf(const MeasurementSlot &slot, const SampleInputs &inputs);
+// The isotope the slot measures and a ratio's denominator; empty where the slot has no such
+// part or none is given.
+const std::string &isotopeOf(const MeasurementSlot &slot, const SampleInputs &inputs);
+const std::string &denominatorOf(const MeasurementSlot &slot, const SampleInputs &inputs);
+// The isotope the slot measures, with its ratio's denominator ("22Ne/21Ne"); empty for a slot
+// without an isotope part or none given.
+std::string quantityOf(const MeasurementSlot &slot, const SampleInputs &inputs);
+// Whether the slot's isotope part names a ratio.
+bool ratioOf(const MeasurementSlot &slot, const SampleInputs &inputs);
 
 // The slot's measurement as the record holds it; values that are not numbers are absent.
 TypedMeasurement measurementFromSettings(const Settings &settings, const MeasurementSlot &slot);

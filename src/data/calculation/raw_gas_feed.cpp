@@ -74,8 +74,22 @@ deconvolution::RawGasInputs rawGasFromSettings(const Settings &settings)
     return gas;
 }
 
+std::string rawGasUnits(const SampleInputs &inputs)
+{
+    for (const TypedMeasurement &given : inputs.concordance)
+        if (given.units && !given.units->empty())
+            return *given.units;
+    return kConcentrationCcStp;
+}
+
 std::optional<RawGasFeed> feedRawGas(
     CalculationInputs &inputs, const deconvolution::EndMemberLibrary &library)
+{
+    return feedRawGas(inputs.sample(), library, inputs.databaseType == "NobleGases");
+}
+
+std::optional<RawGasFeed> feedRawGas(
+    SampleInputs &inputs, const deconvolution::EndMemberLibrary &library, bool exposureAges)
 {
     if (!inputs.rawGas.given())
         return std::nullopt;
@@ -91,36 +105,36 @@ std::optional<RawGasFeed> feedRawGas(
             if (inputs.measured.value)
                 inputs.measured.sigma.reset();
             feed(inputs.measured, *ratio, std::string());
-            result.fed.emplace_back("measured");
+            result.fed.push_back(Slot::Measured);
         }
     if (!inputs.secondIsotopeB.empty() && !inputs.second.value)
         if (const std::optional<Uncertain> ratio
             = neonRatioFor(separation, inputs.secondIsotopeA, inputs.secondIsotopeB)) {
             feed(inputs.second, *ratio, std::string());
-            result.fed.emplace_back("second");
+            result.fed.push_back(Slot::Second);
         }
-    if (inputs.databaseType != "NobleGases")
+    if (!exposureAges)
         return result;
     const std::array<std::optional<Uncertain>, 3> amounts { separation.he3c(), separation.ne21c(),
         separation.ar38c() };
     static const std::array<const char *, 3> kNuclides { "3He", "21Ne", "38Ar" };
+    static const std::array<Slot, 3> kConcordance { Slot::Concordance3He, Slot::Concordance21Ne,
+        Slot::Concordance38Ar };
     // The amounts are in the concordance's units, which its three inputs share.
-    std::string units = kConcentrationCcStp;
-    for (const TypedMeasurement &given : inputs.concordance)
-        if (given.units)
-            units = *given.units;
+    const std::string units = rawGasUnits(inputs);
     for (std::size_t i = 0; i < amounts.size(); ++i)
         if (amounts[i] && inputs.ageIsotope == kNuclides[i] && !inputs.concentration.value) {
             feed(inputs.concentration, *amounts[i], units);
-            result.fed.emplace_back("concentration");
+            result.fed.push_back(Slot::Concentration);
         }
     std::size_t had = 0;
     for (std::size_t i = 0; i < amounts.size(); ++i)
         had += inputs.concordance[i].value || amounts[i] ? 1 : 0;
+    // One concentration alone gives no concordance: then none is fed.
     for (std::size_t i = 0; had >= 2 && i < amounts.size(); ++i)
         if (amounts[i] && !inputs.concordance[i].value) {
             feed(inputs.concordance[i], *amounts[i], units);
-            result.fed.push_back(std::string("concordance ") + kNuclides[i]);
+            result.fed.push_back(kConcordance[i]);
         }
     return result;
 }

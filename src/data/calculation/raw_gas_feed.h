@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/calculation/calculation_inputs.h"
+#include "data/calculation/measurement_slots.h"
 #include "data/deconvolution/end_member_library.h"
 #include "data/deconvolution/raw_gas.h"
 
@@ -18,9 +19,8 @@ deconvolution::RawGasInputs rawGasFromSettings(const Settings &settings);
 struct RawGasFeed
 {
     deconvolution::RawGasSeparation separation;
-    // The inputs that took a separated value, as the window names them: "measured", "second",
-    // "concentration", "concordance 3He", "concordance 21Ne", "concordance 38Ar".
-    std::vector<std::string> fed;
+    // The inputs that took a separated value, in the order they are fed.
+    std::vector<Slot> fed;
 };
 
 // Separates the inputs' raw gas with `library` and fills what the inputs leave unset, as the
@@ -29,7 +29,14 @@ struct RawGasFeed
 // two or more are had; each with its σ unless one is given. A value that is set stays (the
 // measured one unless rawGasFeedsMeasured asks for the separated ratio instead). Absent
 // without raw gas; a separation with a problem feeds nothing.
+// Without `exposureAges` (a radionuclide database) no concentration is fed.
+std::optional<RawGasFeed> feedRawGas(
+    SampleInputs &inputs, const deconvolution::EndMemberLibrary &library, bool exposureAges);
+// The same for the window's inputs, whose database type says whether ages are had.
 std::optional<RawGasFeed> feedRawGas(
     CalculationInputs &inputs, const deconvolution::EndMemberLibrary &library);
+
+// The units of the raw-gas amounts: the concordance's (ccSTP/g unless chosen).
+std::string rawGasUnits(const SampleInputs &inputs);
 
 } // namespace talveron

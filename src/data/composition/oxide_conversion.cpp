@@ -135,6 +135,61 @@ std::string joined(const std::vector<std::string> &parts, std::size_t from, std:
     return text;
 }
 
+// Adds a component's weight % to its elements, in the shares of their atomic weights.
+void addComponent(OxideConversion &result, const Formula &formula, double value)
+{
+    double molarMass = 0.0;
+    for (const auto &[symbol, count] : formula)
+        molarMass += count * *standardAtomicWeight(symbol);
+    for (const auto &[symbol, count] : formula) {
+        const double share = value * (count * *standardAtomicWeight(symbol)) / molarMass;
+        auto found = std::find_if(result.elements.begin(), result.elements.end(),
+            [&symbol = symbol](const auto &element) { return element.first == symbol; });
+        if (found == result.elements.end())
+            result.elements.emplace_back(symbol, share);
+        else
+            found->second += share;
+    }
+    result.totalIn += value;
+    ++result.components;
+}
+
+// One line's component added to the result; the line's problem otherwise.
+std::optional<std::string> convertLine(
+    const std::vector<std::string> &parts, OxideConversion &result)
+{
+    // The value is the first token after the name that reads as a number.
+    std::size_t valueAt = 1;
+    double value = 0.0;
+    ValueRead read = ValueRead::NotNumber;
+    for (; valueAt < parts.size(); ++valueAt) {
+        read = readValue(parts[valueAt], value);
+        if (read != ValueRead::NotNumber)
+            break;
+    }
+    const std::string name = joined(parts, 0, std::min(valueAt, parts.size()));
+    if (valueAt >= parts.size())
+        return "no number for '" + name + "'";
+    if (read == ValueRead::Ambiguous)
+        return "'" + parts[valueAt] + "' is ambiguous: write the number with a decimal point";
+    const std::string rest = joined(parts, valueAt + 1, parts.size());
+    if (!rest.empty() && rest != "%" && lowerCase(rest) != "wt%")
+        return "unexpected '" + rest + "' after the number";
+    if (!(value >= 0.0 && value <= 100.0))
+        return "'" + parts[valueAt] + "' is not between 0 and 100";
+    const std::string lowerName = lowerCase(name);
+    if (lowerName == "total" || lowerName == "sum") {
+        result.statedTotal = value;
+        return std::nullopt;
+    }
+    const std::optional<Formula> formula = componentFormula(name);
+    if (!formula)
+        return "'" + name + "' is not an oxide, metal or formula of element symbols";
+
+    addComponent(result, *formula, value);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string OxideConversion::LineError::text() const
@@ -159,62 +214,8 @@ OxideConversion OxideConversion::fromText(std::string_view text)
         const std::vector<std::string> parts = tokens(line);
         if (parts.empty())
             continue;
-        const auto fail = [&result, lineNumber](std::string message) {
-            result.errors.push_back({ lineNumber, std::move(message) });
-        };
-
-        // The value is the first token after the name that reads as a number.
-        std::size_t valueAt = 1;
-        double value = 0.0;
-        ValueRead read = ValueRead::NotNumber;
-        for (; valueAt < parts.size(); ++valueAt) {
-            read = readValue(parts[valueAt], value);
-            if (read != ValueRead::NotNumber)
-                break;
-        }
-        const std::string name = joined(parts, 0, std::min(valueAt, parts.size()));
-        if (valueAt >= parts.size()) {
-            fail("no number for '" + name + "'");
-            continue;
-        }
-        if (read == ValueRead::Ambiguous) {
-            fail("'" + parts[valueAt] + "' is ambiguous: write the number with a decimal point");
-            continue;
-        }
-        const std::string rest = joined(parts, valueAt + 1, parts.size());
-        if (!rest.empty() && rest != "%" && lowerCase(rest) != "wt%") {
-            fail("unexpected '" + rest + "' after the number");
-            continue;
-        }
-        if (!(value >= 0.0 && value <= 100.0)) {
-            fail("'" + parts[valueAt] + "' is not between 0 and 100");
-            continue;
-        }
-        const std::string lowerName = lowerCase(name);
-        if (lowerName == "total" || lowerName == "sum") {
-            result.statedTotal = value;
-            continue;
-        }
-        const std::optional<Formula> formula = componentFormula(name);
-        if (!formula) {
-            fail("'" + name + "' is not an oxide, metal or formula of element symbols");
-            continue;
-        }
-
-        double molarMass = 0.0;
-        for (const auto &[symbol, count] : *formula)
-            molarMass += count * *standardAtomicWeight(symbol);
-        for (const auto &[symbol, count] : *formula) {
-            const double share = value * (count * *standardAtomicWeight(symbol)) / molarMass;
-            auto found = std::find_if(result.elements.begin(), result.elements.end(),
-                [&symbol = symbol](const auto &element) { return element.first == symbol; });
-            if (found == result.elements.end())
-                result.elements.emplace_back(symbol, share);
-            else
-                found->second += share;
-        }
-        result.totalIn += value;
-        ++result.components;
+        if (std::optional<std::string> problem = convertLine(parts, result))
+            result.errors.push_back({ lineNumber, std::move(*problem) });
     }
     for (const auto &element : result.elements)
         result.totalOut += element.second;

@@ -121,6 +121,28 @@ bool anyNumber(const ResultTableData &table, std::size_t column)
     return false;
 }
 
+// The column the map colours by (|Δ|/σ where there is a σ, else the % difference), with its
+// marks; absent when there is nothing to colour by.
+std::optional<std::size_t> chooseMeasure(
+    const ResultTableData &table, const JointFitTolerance &tolerance, FitMapData &map)
+{
+    const std::optional<std::size_t> sigma = table.column(ColumnRole::SigmaDistance);
+    const std::optional<std::size_t> percent = table.column(ColumnRole::Percent);
+    if (sigma) {
+        map.measure = FitMapData::Measure::Sigma;
+        map.marks = { 1.0, 2.0 };
+        return sigma;
+    }
+    // Without a measured value the percent column holds no number at all.
+    if (percent && anyNumber(table, *percent)) {
+        map.measure = FitMapData::Measure::Percent;
+        if (tolerance.maxPercent)
+            map.marks = { *tolerance.maxPercent };
+        return percent;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::size_t> FitMapData::cellAt(double x, double y) const
@@ -141,25 +163,13 @@ FitMapData fitMap(const ResultTableData &table, const JointFitTolerance &toleran
     const std::optional<std::size_t> radius = table.column(ColumnRole::Radius);
     const std::optional<std::size_t> start = table.column(ColumnRole::DepthStart);
     const std::optional<std::size_t> stop = table.column(ColumnRole::DepthStop);
-    const std::optional<std::size_t> sigma = table.column(ColumnRole::SigmaDistance);
-    const std::optional<std::size_t> percent = table.column(ColumnRole::Percent);
     const std::optional<std::size_t> second = table.column(ColumnRole::SecondSigmaDistance);
     if (!radius || !start || !stop)
         return map;
-    // Without a measured value the percent column holds no number at all.
-    std::size_t valueColumn = 0;
-    if (sigma) {
-        map.measure = FitMapData::Measure::Sigma;
-        valueColumn = *sigma;
-        map.marks = { 1.0, 2.0 };
-    } else if (percent && anyNumber(table, *percent)) {
-        map.measure = FitMapData::Measure::Percent;
-        valueColumn = *percent;
-        if (tolerance.maxPercent)
-            map.marks = { *tolerance.maxPercent };
-    } else {
+    const std::optional<std::size_t> measured = chooseMeasure(table, tolerance, map);
+    if (!measured)
         return map;
-    }
+    const std::size_t valueColumn = *measured;
     map.hasSecond = second.has_value();
     map.radii = gridRadii(table, *radius);
     if (table.meteoroidMass)

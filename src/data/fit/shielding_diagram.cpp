@@ -242,28 +242,24 @@ std::optional<ShieldingAxes> defaultShieldingAxes(const AssembledResults &result
     return ShieldingAxes { { first, "" }, { second, "" } };
 }
 
-ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const ShieldingAxes &axes)
-{
-    const QuantityTerms &terms = results.quantities;
-    ShieldingDiagram diagram;
-    diagram.axes = axes;
-    diagram.xLabel = quantityLabel(axes.x, terms);
-    diagram.yLabel = quantityLabel(axes.y, terms);
-    diagram.radiusUnits = terms.radiusUnits;
-    diagram.depthUnits = terms.depthUnits;
+namespace {
 
-    const std::vector<double> xs = quantityValues(results, axes.x);
-    const std::vector<double> ys = quantityValues(results, axes.y);
+// The curve of each radius, in the order the radii first appear (as the rate plot has them), its
+// points by depth; rows with a value that is not finite are left out.
+std::vector<ShieldingCurve> curvesOf(
+    const AssembledResults &results, const std::vector<double> &xs, const std::vector<double> &ys)
+{
     const std::vector<double> *radius = gridColumn(results.table, ColumnRole::Radius);
     const std::vector<double> *start = gridColumn(results.table, ColumnRole::DepthStart);
     const std::vector<double> *stop = gridColumn(results.table, ColumnRole::DepthStop);
     const std::size_t rows = results.table.data.rowCount();
-    const bool usable = radius && start && stop && xs.size() == rows && ys.size() == rows;
+    std::vector<ShieldingCurve> curves;
+    if (!(radius && start && stop && xs.size() == rows && ys.size() == rows))
+        return curves;
 
-    // The rows of each radius, in the order the radii first appear, as the rate plot has them.
     std::vector<std::vector<std::size_t>> rowsOfCurve;
     std::unordered_map<double, std::size_t> curveOfRadius;
-    for (std::size_t row = 0; usable && row < rows; ++row) {
+    for (std::size_t row = 0; row < rows; ++row) {
         const double r = (*radius)[row];
         if (!std::isfinite(r) || !std::isfinite((*start)[row]) || !std::isfinite((*stop)[row])
             || !std::isfinite(xs[row]) || !std::isfinite(ys[row]))
@@ -274,17 +270,17 @@ ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const Sh
             rowsOfCurve.emplace_back();
             ShieldingCurve curve;
             curve.radius = r;
-            diagram.curves.push_back(curve);
+            curves.push_back(curve);
         }
         rowsOfCurve[found->second].push_back(row);
     }
-    for (std::size_t c = 0; c < diagram.curves.size(); ++c) {
+    for (std::size_t c = 0; c < curves.size(); ++c) {
         std::vector<std::size_t> &curveRows = rowsOfCurve[c];
         std::stable_sort(curveRows.begin(), curveRows.end(), [&](std::size_t a, std::size_t b) {
             return (*start)[a] < (*start)[b]
                 || ((*start)[a] == (*start)[b] && (*stop)[a] < (*stop)[b]);
         });
-        ShieldingCurve &curve = diagram.curves[c];
+        ShieldingCurve &curve = curves[c];
         for (std::size_t row : curveRows) {
             curve.x.push_back(xs[row]);
             curve.y.push_back(ys[row]);
@@ -292,9 +288,13 @@ ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const Sh
             curve.rows.push_back(row);
         }
     }
+    return curves;
+}
 
-    // The colours follow the rate plot's lines where it has them; a table assembled without
-    // them spreads the colours over the radii and the measured line, as that plot would.
+// The colours follow the rate plot's lines where it has them; a table assembled without them
+// spreads the colours over the radii and the measured line, as that plot would.
+void matchPlotColours(const AssembledResults &results, ShieldingDiagram &diagram)
+{
     std::vector<const PlotLine *> radiusLines;
     for (const PlotLine &line : results.plot.lines)
         if (line.kind == PlotLine::Kind::Radius)
@@ -309,7 +309,13 @@ ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const Sh
                 break;
             }
     }
+}
 
+// The measured point where both axes were measured, and the note when it lies off the curves.
+void placeMeasuredPoint(const AssembledResults &results, ShieldingDiagram &diagram)
+{
+    const QuantityTerms &terms = results.quantities;
+    const ShieldingAxes &axes = diagram.axes;
     diagram.measuredX = measurementOf(terms, axes.x);
     diagram.measuredY = measurementOf(terms, axes.y);
     if (diagram.measuredX && diagram.measuredY)
@@ -323,6 +329,23 @@ ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const Sh
             && (terms.activity->quantity == axes.x || terms.activity->quantity == axes.y);
         diagram.note = activityAxis ? decayedFindNote(results.table) : kOutsideCurvesNote;
     }
+}
+
+} // namespace
+
+ShieldingDiagram buildShieldingDiagram(const AssembledResults &results, const ShieldingAxes &axes)
+{
+    const QuantityTerms &terms = results.quantities;
+    ShieldingDiagram diagram;
+    diagram.axes = axes;
+    diagram.xLabel = quantityLabel(axes.x, terms);
+    diagram.yLabel = quantityLabel(axes.y, terms);
+    diagram.radiusUnits = terms.radiusUnits;
+    diagram.depthUnits = terms.depthUnits;
+    diagram.curves
+        = curvesOf(results, quantityValues(results, axes.x), quantityValues(results, axes.y));
+    matchPlotColours(results, diagram);
+    placeMeasuredPoint(results, diagram);
     return diagram;
 }
 

@@ -99,7 +99,8 @@ QLabel *swatch(const QString &text, const QColor &tint, const QColor &textColor,
 } // namespace
 
 ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings)
+    : QWidget(parent), m_settings(settings),
+      m_filter(talveron::ResultFilter::fromSettings(settings))
 {
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
@@ -137,8 +138,8 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     left->setMinimumWidth(kMinimumSideWidth);
 
     graph = new ProductionRatePlot(m_settings, this);
-    // The table and the plot filter by the values this panel keeps in the settings.
-    const auto filterSource = [this] { return talveron::ResultFilter::fromSettings(m_settings); };
+    // The table and the plot filter by the values this panel keeps.
+    const auto filterSource = [this] { return m_filter; };
     table->set_filter_source(filterSource);
     graph->set_filter_source(filterSource);
     connect(
@@ -263,6 +264,7 @@ void ProductionRatePanel::_make_joint_fit_box(QWidget *left)
     // Stored only on a click, so that a settings file without the box keeps its bytes.
     connect(only_joint_fit, &QCheckBox::clicked, this, [this](bool checked) {
         m_settings.set(kOnlyJointFit, talveron::JsonValue(checked));
+        m_filter.onlyJointFit = checked;
         table->apply_filters();
     });
 }
@@ -451,8 +453,7 @@ bool ProductionRatePanel::showResults(const talveron::AssembledResults &results)
     const ProductionRatePlot::RedrawGuard oneRedraw(*graph);
     graph->plot_lines(results.plot.lines, QString::fromStdString(results.plot.title),
         QString::fromStdString(results.plot.xlabel), QString::fromStdString(results.plot.ylabel));
-    fit_map->show_results(results.table,
-        talveron::JointFitTolerance::from(talveron::ResultFilter::fromSettings(m_settings)),
+    fit_map->show_results(results.table, talveron::JointFitTolerance::from(m_filter),
         QString::fromStdString(results.plot.xlabel));
     m_shieldingDrawing->request([this, results] { shielding->showResults(results); });
     apply_filters();
@@ -475,6 +476,7 @@ void ProductionRatePanel::set_filter(const ResultFilter &filter)
     if (only_joint_fit->isChecked() != filter.onlyJointFit) {
         only_joint_fit->setChecked(filter.onlyJointFit);
         m_settings.set(kOnlyJointFit, talveron::JsonValue(filter.onlyJointFit));
+        m_filter.onlyJointFit = filter.onlyJointFit;
     }
     apply_filters();
 }
@@ -499,34 +501,48 @@ void ProductionRatePanel::validate_and_filter()
 
 void ProductionRatePanel::apply_filters()
 {
-    const std::array<std::pair<QLineEdit *, const char *>, 3> fields
-        = { { { minRadius_input, kMinRadius }, { maxRadius_input, kMaxRadius },
-            { maxPercent_input, kMaxPercent } } };
+    struct Field
+    {
+        QLineEdit *field;
+        const char *key;
+        std::optional<double> ResultFilter::*bound;
+    };
+    const std::array<Field, 3> fields = { {
+        { minRadius_input, kMinRadius, &ResultFilter::minimumRadius },
+        { maxRadius_input, kMaxRadius, &ResultFilter::maximumRadius },
+        { maxPercent_input, kMaxPercent, &ResultFilter::maximumPercent },
+    } };
     talveron::Settings &settings = m_settings;
-    for (const auto &[field, key] : fields) {
-        const QString text = field->text();
+    for (const Field &field : fields) {
+        const QString text = field.field->text();
         if (text.isEmpty()) {
-            settings.set(key, talveron::JsonValue());
+            settings.set(field.key, talveron::JsonValue());
+            m_filter.*field.bound = std::nullopt;
             continue;
         }
-        // Only decimal text counts: the words nan and inf are no filter bounds.
+        // Only decimal text counts: the words nan and inf are no filter bounds. Any other text
+        // leaves the bound stored last.
         const std::optional<double> value = talveron::readNumber(text.toStdString());
-        if (value && std::isfinite(*value))
-            settings.set(key, talveron::JsonValue(*value));
+        if (value && std::isfinite(*value)) {
+            settings.set(field.key, talveron::JsonValue(*value));
+            m_filter.*field.bound = *value;
+        }
     }
     if (m_sigmaTyped || settings.fields().contains(kMaxSigma)) {
         const QString text = maxSigma_input->text();
         const std::optional<double> value = talveron::readNumber(text.toStdString());
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             settings.set(kMaxSigma, talveron::JsonValue());
-        else if (value && std::isfinite(*value))
+            m_filter.maximumSigma = std::nullopt;
+        } else if (value && std::isfinite(*value)) {
             settings.set(kMaxSigma, talveron::JsonValue(*value));
+            m_filter.maximumSigma = *value;
+        }
     }
     table->apply_filters();
     graph->apply_filters();
     // The fit map marks the percent limit and judges the second measurement by K.
-    fit_map->set_tolerance(
-        talveron::JointFitTolerance::from(talveron::ResultFilter::fromSettings(m_settings)));
+    fit_map->set_tolerance(talveron::JointFitTolerance::from(m_filter));
 }
 
 void ProductionRatePanel::clear_filters()
@@ -538,11 +554,15 @@ void ProductionRatePanel::clear_filters()
     maxPercent_input->clear();
     m_settings.set(kMaxPercent, talveron::JsonValue());
     maxSigma_input->clear();
-    if (m_sigmaTyped || m_settings.fields().contains(kMaxSigma))
+    if (m_sigmaTyped || m_settings.fields().contains(kMaxSigma)) {
         m_settings.set(kMaxSigma, talveron::JsonValue());
+        m_filter.maximumSigma = std::nullopt;
+    }
+    m_filter.minimumRadius = m_filter.maximumRadius = m_filter.maximumPercent = std::nullopt;
     if (only_joint_fit->isChecked()) {
         only_joint_fit->setChecked(false);
         m_settings.set(kOnlyJointFit, talveron::JsonValue(false));
+        m_filter.onlyJointFit = false;
     }
     for (int row = 0; row < table->rowCount(); ++row)
         table->setRowHidden(row, false);

@@ -37,13 +37,14 @@ class QTabWidget;
 using ResultFilter = talveron::ResultFilter;
 
 // The right-hand panel: the results table with the filter bar beneath it and, behind a
-// splitter, the plot. Valid filter edits act on the table and the plot at once and live in the
-// settings.
+// splitter, the plot. Valid filter edits act on the table and the plot at once and are written
+// to the settings; the views take the filter from the panel as a value.
 class ProductionRatePanel : public QWidget
 {
     Q_OBJECT
 public:
-    // `settings` holds the filter values; it belongs to the owner and outlives the panel.
+    // `settings` holds the filter values, read once here and written on every edit; it belongs
+    // to the owner and outlives the panel.
     explicit ProductionRatePanel(talveron::Settings &settings, QWidget *parent = nullptr);
     ~ProductionRatePanel() override;
 
@@ -53,6 +54,8 @@ public:
     bool showResults(const talveron::AssembledResults &results);
     // Shows `filter` in the filter bar and applies it as if it had been typed there.
     void set_filter(const ResultFilter &filter);
+    // The filter in effect: the values the settings hold for the filter bar.
+    const ResultFilter &filter() const { return m_filter; }
     // The results table, for the window's export, copy key and element shares.
     ProductionRateTable &results_table() const { return *table; }
     // Adds a view of the results as a further tab beside the plot and the fit map; returns its
@@ -108,6 +111,8 @@ private:
     void _make_banner();
     void _name_controls();
     talveron::Settings &m_settings;
+    // What the filter bar has stored, kept beside the settings so that no view reads them back.
+    ResultFilter m_filter;
     ProductionRateTable *table;
     QLineEdit *minRadius_input;
     QLineEdit *maxRadius_input;

@@ -13,8 +13,7 @@
 #include <utility>
 
 MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
-    QVBoxLayout *layout,
-    std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> endMembers)
+    QVBoxLayout *layout, const talveron::deconvolution::EndMemberLibrary *endMembers)
     : QObject(panel)
 {
     exposure_group = new ExposureGroup(settings, panel);
@@ -22,7 +21,7 @@ MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &setti
     concordance_group = new ConcordanceGroup(settings, panel);
     radionuclides_group = new RadionuclidesGroup(dialogs, settings, panel);
     meteoroid_size_group = new MeteoroidSizeGroup(settings, panel);
-    raw_gas_group = new RawGasGroup(settings, std::move(endMembers), panel);
+    raw_gas_group = new RawGasGroup(settings, endMembers, panel);
     const std::initializer_list<std::pair<OptionalInputsGroup *, const char *>> groups = {
         { exposure_group, "exposure_group" },
         { second_measurement_group, "second_measurement_group" },

@@ -34,8 +34,7 @@ public:
     // `dialogs` and `settings` outlive the groups; `panel` parents them and `layout` holds them.
     // `endMembers` offers the measured noble gases' end-members (null: none could be read).
     MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
-        QVBoxLayout *layout,
-        std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> endMembers = nullptr);
+        QVBoxLayout *layout, const talveron::deconvolution::EndMemberLibrary *endMembers = nullptr);
 
     // Refills and enables the groups that follow the first database: an empty type means none
     // loaded (then the lists are empty too).

@@ -74,13 +74,13 @@ QComboBox *RawGasGroup::_end_member_selector(const char *key, const char *quanti
 }
 
 RawGasGroup::RawGasGroup(talveron::Settings &settings,
-    std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> library, QWidget *parent)
+    const talveron::deconvolution::EndMemberLibrary *library, QWidget *parent)
     : OptionalInputsGroup(tr("Measured noble gases"),
         tr("Show or hide the measured neon, argon and helium, separated into trapped and "
            "cosmogenic parts with an end-member library; the separated values feed the inputs "
            "left empty"),
         settings, parent),
-      m_library(std::move(library))
+      m_library(library)
 {
     const QString amountUnits = tr("in the units of the age concordance (ccSTP/g unless chosen "
                                    "there)");
@@ -208,35 +208,30 @@ void RawGasGroup::show_feed()
         lines.append(tr("Refused: %1").arg(QString::fromStdString(refusal)));
     for (const std::string &flag : separation.flags())
         lines.append(QString::fromStdString(flag));
-    const auto fedText = [&](const std::string &input) -> QString {
-        if (input == "measured")
-            return tr("measured ratio (%2)c %1")
-                .arg(withSigma({ *inputs.measured.value, inputs.measured.sigma.value_or(0.0) }),
-                    QString::fromStdString(inputs.isotopeA + "/" + inputs.isotopeB));
-        if (input == "second")
-            return tr("second ratio %1")
-                .arg(withSigma({ *inputs.second.value, inputs.second.sigma.value_or(0.0) }));
-        if (input == "concentration")
+    // Each fed input by what it is in the window, with the value it took.
+    const auto fedText = [&](talveron::Slot slot) -> QString {
+        const talveron::TypedMeasurement &fed
+            = talveron::measurementOf(talveron::measurementSlot(slot), inputs);
+        const QString value = withSigma({ fed.value.value_or(0.0), fed.sigma.value_or(0.0) });
+        const QString units = QString::fromStdString(fed.units.value_or(std::string()));
+        switch (slot) {
+        case talveron::Slot::Measured:
+            return tr("measured ratio (%1)c %2")
+                .arg(QString::fromStdString(inputs.isotopeA + "/" + inputs.isotopeB), value);
+        case talveron::Slot::Second:
+            return tr("second ratio %1").arg(value);
+        case talveron::Slot::Concentration:
             return tr("%1 concentration of the exposure age %2 %3")
-                .arg(QString::fromStdString(inputs.ageIsotope),
-                    withSigma(
-                        { *inputs.concentration.value, inputs.concentration.sigma.value_or(0.0) }),
-                    QString::fromStdString(inputs.concentration.units.value_or("")));
-        for (std::size_t i = 0; i < inputs.concordance.size(); ++i) {
-            static const char *const kNuclides[]
-                = { "concordance 3He", "concordance 21Ne", "concordance 38Ar" };
-            const talveron::TypedMeasurement &fed = inputs.concordance[i];
-            if (input == kNuclides[i] && fed.value)
-                return tr("%1 %2 %3")
-                    .arg(QString::fromLatin1(kNuclides[i]),
-                        withSigma({ *fed.value, fed.sigma.value_or(0.0) }),
-                        QString::fromStdString(fed.units.value_or("")));
+                .arg(QString::fromStdString(inputs.ageIsotope), value, units);
+        default:
+            return tr("concordance %1 %2 %3")
+                .arg(QString::fromLatin1(talveron::measurementSlot(slot).fixedIsotope), value,
+                    units);
         }
-        return QString::fromStdString(input);
     };
     QStringList fed;
-    for (const std::string &input : feed->fed)
-        fed.append(fedText(input));
+    for (const talveron::Slot slot : feed->fed)
+        fed.append(fedText(slot));
     if (!fed.isEmpty())
         lines.append(tr("Fed from the separation: %1.").arg(fed.join(QStringLiteral("; "))));
     else if (!separation.problem)

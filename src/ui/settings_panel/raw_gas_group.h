@@ -26,8 +26,7 @@ public:
 
     // `library` gives the end-members offered; null: none could be read (said in the line).
     RawGasGroup(talveron::Settings &settings,
-        std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> library,
-        QWidget *parent = nullptr);
+        const talveron::deconvolution::EndMemberLibrary *library, QWidget *parent = nullptr);
 
     // Says again what the separation feeds (the other inputs may have changed).
     void show_feed();
@@ -36,7 +35,7 @@ private:
     QComboBox *_end_member_selector(const char *key, const char *quantity, bool noneItem,
         const QString &accessible, const QString &tip);
 
-    std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> m_library;
+    const talveron::deconvolution::EndMemberLibrary *m_library; // owned by the session
     QCheckBox *checkbox_feeds_measured = nullptr;
     QLabel *label_feed = nullptr;
 };

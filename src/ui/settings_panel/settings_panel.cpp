@@ -12,13 +12,13 @@
 #include "settings/config.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
+#include "ui/session/results_session.h"
 #include "ui/settings_panel/composition_warning_label.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/elemental_profile_table.h"
 #include "ui/settings_panel/initializing_guard.h"
 #include "ui/settings_panel/measurement_groups.h"
 #include "ui/settings_panel/wheel_guard.h"
-#include "ui/settings_panel/window_end_members.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +39,6 @@
 #include <QSizePolicy>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <initializer_list>
@@ -128,19 +127,17 @@ bool SettingsPanel::reading_files() const
     return m_readParts != 0;
 }
 
-SettingsPanel::SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
-    const QString &programDirectory, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_settings(settings),
-      m_pipeline(std8(
-          programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory))
+SettingsPanel::SettingsPanel(
+    Dialogs &dialogs, talveron::Settings &settings, ResultsSession &session, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_session(session)
 {
     InitializingGuard muted(initializing);
     init_ui();
     if (fileReading == FileReading::Beside) {
-        m_reading = new QFutureWatcher<InputsRead>(this);
-        connect(m_reading, &QFutureWatcherBase::finished, this, &SettingsPanel::_take_read);
+        m_readsBeside = true;
+        connect(&m_session, &ResultsSession::read_finished, this, &SettingsPanel::_take_read);
         m_firstRead = true;
-        _read_beside(kReadProfiles | kReadDatabase);
+        _read_beside(ResultsSession::Profiles | ResultsSession::Database);
         return;
     }
     load_profiles();
@@ -149,18 +146,18 @@ SettingsPanel::SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
 
 void SettingsPanel::_reload(int parts)
 {
-    if (m_reading) {
+    if (m_readsBeside) {
         m_readForUser = true;
         _read_beside(parts);
         return;
     }
     {
         InitializingGuard muted(initializing);
-        if (parts & kReadProfiles)
+        if (parts & ResultsSession::Profiles)
             load_profiles();
-        if (parts & kReadDatabase)
+        if (parts & ResultsSession::Database)
             load_database_ui();
-        else if (parts & kReadCompanion)
+        else if (parts & ResultsSession::Companion)
             _load_companion_ui();
     }
     handle_settings_changed();
@@ -172,40 +169,26 @@ void SettingsPanel::_read_beside(int parts)
     // chosen now, together with the new one.
     m_readParts |= parts;
     // The database's load takes the companion's.
-    if (m_readParts & kReadDatabase)
-        m_readParts |= kReadCompanion;
-    const int wanted = m_readParts;
-    const talveron::Settings settings = m_settings;
-    const std::string directory = m_pipeline.programDirectory();
-    m_reading->setFuture(QtConcurrent::run([wanted, settings, directory] {
-        InputsRead read;
-        if (wanted & kReadProfiles)
-            read.profiles = talveron::CalculationPipeline::readProfiles(
-                settings.text(talveron::keys::kProfilePath));
-        if (wanted & kReadDatabase)
-            read.database = talveron::CalculationPipeline::readDatabase(settings, directory);
-        if (wanted & kReadCompanion)
-            read.companion = talveron::CalculationPipeline::readCompanion(settings, directory);
-        return read;
-    }));
+    if (m_readParts & ResultsSession::Database)
+        m_readParts |= ResultsSession::Companion;
+    m_session.read_beside(m_readParts, m_settings);
 }
 
 void SettingsPanel::_take_read()
 {
-    m_taken = m_reading->future().takeResult();
     const int parts = std::exchange(m_readParts, 0);
     const bool first = std::exchange(m_firstRead, false);
     const bool forUser = std::exchange(m_readForUser, false);
     {
         InitializingGuard muted(initializing);
-        if (parts & kReadProfiles)
+        if (parts & ResultsSession::Profiles)
             load_profiles();
-        if (parts & kReadDatabase)
+        if (parts & ResultsSession::Database)
             load_database_ui();
-        else if (parts & kReadCompanion)
+        else if (parts & ResultsSession::Companion)
             _load_companion_ui();
     }
-    m_taken = InputsRead();
+    m_session.drop_unused_read();
     if (first) {
         // Shown empty while the files were read, the selectors take the width that their items
         // give, as they do when first shown filled.
@@ -375,10 +358,8 @@ void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
-    // Measured noble gases are separated with the shipped end-members before every calculation.
-    const auto endMembers = windowEndMembers(m_pipeline.programDirectory());
-    m_pipeline.setEndMembers(endMembers);
-    m_measurementGroups = new MeasurementGroups(m_dialogs, m_settings, this, layout, endMembers);
+    m_measurementGroups = new MeasurementGroups(
+        m_dialogs, m_settings, this, layout, m_session.pipeline().endMembers());
     connect(m_measurementGroups, &MeasurementGroups::changed, this,
         &SettingsPanel::handle_settings_changed);
     connect(m_measurementGroups, &MeasurementGroups::companion_changed, this,
@@ -569,13 +550,11 @@ void SettingsPanel::load_database_ui()
         const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
             [&printed](const std::string &line) { printed = qt(line); });
         // Every load drops the database held before, so a failed one leaves none behind.
-        stage = m_taken.database
-            ? m_pipeline.loadDatabase(settings, *std::exchange(m_taken.database, std::nullopt))
-            : m_pipeline.loadDatabase(settings);
+        stage = m_session.load_database(settings);
     }
     using Stage = talveron::DatabaseLoadResult::Stage;
     const std::string path = settings.text(talveron::keys::kDatabasePath);
-    if (stage == Stage::Loaded && m_pipeline.database()) {
+    if (stage == Stage::Loaded && pipeline().database()) {
         _record_read(InputFile::Database, path, QString(), QString());
     } else {
         const LoadFailure::Kind kind = stage == Stage::NoSection ? LoadFailure::Kind::NoSection
@@ -588,18 +567,18 @@ void SettingsPanel::load_database_ui()
     }
     if (stage == talveron::DatabaseLoadResult::Stage::NoType)
         database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
-    if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !m_pipeline.database()) {
+    if (stage != talveron::DatabaseLoadResult::Stage::Loaded || !pipeline().database()) {
         disable_database_ui();
         m_measurementGroups->follow_database({}, {}, QString());
         _load_companion_ui();
-        _update_composition_warnings();
+        _update_composition_warnings(talveron::CalculationInputs::fromSettings(settings));
         return;
     }
     database_file_path_display->setText(qt(settings.text(talveron::keys::kDatabasePath)));
 
     const QStringList units
-        = textList(m_pipeline.unitsList(talveron::CalculationInputs::fromSettings(settings)));
-    const QStringList isotopes = textList(m_pipeline.isotopeNames());
+        = textList(pipeline().unitsList(talveron::CalculationInputs::fromSettings(settings)));
+    const QStringList isotopes = textList(pipeline().isotopeNames());
     const bool ratiometric = settings.flag(talveron::keys::kFlagRatiometric);
 
     fillFromSetting(settings, dropdown_database_units, units, talveron::keys::kTableUnits);
@@ -633,30 +612,27 @@ void SettingsPanel::load_database_ui()
     m_measurementGroups->follow_database(
         isotopes, units, qt(settings.text(talveron::keys::kDatabaseType)));
     _load_companion_ui();
-    _update_composition_warnings();
+    _update_composition_warnings(talveron::CalculationInputs::fromSettings(settings));
 }
 
 void SettingsPanel::_load_companion_ui()
 {
     const talveron::Settings &settings = m_settings;
+    const talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings);
     QString printed;
     {
         const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
             [&printed](const std::string &line) { printed = qt(line); });
-        if (m_taken.companion)
-            m_pipeline.loadCompanion(*std::exchange(m_taken.companion, std::nullopt));
-        else
-            m_pipeline.loadCompanion(settings);
+        m_session.load_companion(settings);
         // Paired at once, so that a grid that differs is said beside Browse too.
-        if (m_pipeline.database())
-            m_pipeline.pairedCompanion(talveron::CalculationInputs::fromSettings(settings));
+        if (pipeline().database())
+            pipeline().pairedCompanion(inputs);
     }
-    const std::optional<talveron::Database> &first = m_pipeline.database();
-    const std::optional<talveron::Database> &paired
-        = m_pipeline.pairedCompanion(talveron::CalculationInputs::fromSettings(settings));
+    const std::optional<talveron::Database> &first = pipeline().database();
+    const std::optional<talveron::Database> &paired = pipeline().pairedCompanion(inputs);
     QStringList radionuclides;
     QStringList stable;
-    QStringList elements = textList(m_pipeline.elementNames());
+    QStringList elements = textList(pipeline().elementNames());
     for (const std::optional<talveron::Database> *database : { &first, &paired }) {
         if (!*database)
             continue;
@@ -688,7 +664,7 @@ void SettingsPanel::_load_companion_ui()
 
 void SettingsPanel::_reload_companion()
 {
-    _reload(kReadCompanion);
+    _reload(ResultsSession::Companion);
 }
 
 void SettingsPanel::disable_database_ui()
@@ -699,12 +675,12 @@ void SettingsPanel::disable_database_ui()
 void SettingsPanel::browse_file_profile()
 {
     _browse_and_reload(
-        talveron::keys::kProfilePath, tr("Select Profile Repository:"), kReadProfiles);
+        talveron::keys::kProfilePath, tr("Select Profile Repository:"), ResultsSession::Profiles);
 }
 
 void SettingsPanel::add_profile()
 {
-    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    std::optional<JsonObject> &profile_data = m_session.editableProfiles();
     if (!profile_data)
         return;
     const std::optional<QString> name
@@ -724,7 +700,7 @@ void SettingsPanel::add_profile()
 void SettingsPanel::remove_profile()
 {
     const QString name = profile_selector->currentText();
-    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    std::optional<JsonObject> &profile_data = m_session.editableProfiles();
     if (name.isEmpty() || name == QLatin1String("default") || !profile_data)
         return;
     if (!m_dialogs.askYesNo(this, tr("Confirm Removal"),
@@ -744,7 +720,7 @@ void SettingsPanel::remove_profile()
 void SettingsPanel::rename_profile()
 {
     const QString current = profile_selector->currentText();
-    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    std::optional<JsonObject> &profile_data = m_session.editableProfiles();
     if (current.isEmpty() || current == QLatin1String("default") || !profile_data)
         return;
     const std::optional<QString> name
@@ -771,9 +747,7 @@ void SettingsPanel::load_profiles()
         const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
             [&printed](const std::string &line) { printed = qt(line); });
         // Only a successful read replaces the repository held; a failed one keeps it.
-        status = m_taken.profiles
-            ? m_pipeline.loadProfiles(*std::exchange(m_taken.profiles, std::nullopt))
-            : m_pipeline.loadProfiles(path);
+        status = m_session.load_profiles(path);
     }
     switch (status) {
     case talveron::ProfileReadResult::Status::Missing:
@@ -791,14 +765,14 @@ void SettingsPanel::load_profiles()
         break;
     }
     _record_read(InputFile::Profiles, path, QString(), QString());
-    _list_profiles(m_pipeline.profilesPath());
+    _list_profiles(pipeline().profilesPath());
     _show_profile_write_target();
 }
 
 void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedPath)
 {
     talveron::Settings &settings = m_settings;
-    const JsonObject &profile_data = *m_pipeline.profiles();
+    const JsonObject &profile_data = *pipeline().profiles();
     // Emptying and refilling the selector reloads the table for each new current item.
     profile_selector->clear();
     QStringList listed;
@@ -824,19 +798,19 @@ void SettingsPanel::_list_profiles(const std::optional<std::string> &normalisedP
 void SettingsPanel::_show_profile_write_target()
 {
     // Without a repository in memory nothing can be written, and the display keeps its text.
-    if (m_pipeline.profiles())
+    if (pipeline().profiles())
         profile_file_path_display->setText(
             qt(talveron::normalisePath(m_settings.text(talveron::keys::kProfilePath))));
 }
 
 bool SettingsPanel::save_profiles() const
 {
-    return m_pipeline.saveProfiles(m_settings.text(talveron::keys::kProfilePath));
+    return m_session.save_profiles(m_settings.text(talveron::keys::kProfilePath));
 }
 
 const JsonObject *SettingsPanel::_current_profile() const
 {
-    const std::optional<JsonObject> &profile_data = m_pipeline.profiles();
+    const std::optional<JsonObject> &profile_data = pipeline().profiles();
     if (!profile_data)
         return nullptr;
     const JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
@@ -845,7 +819,7 @@ const JsonObject *SettingsPanel::_current_profile() const
 
 void SettingsPanel::_store_abundance(int row, double abundance)
 {
-    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    std::optional<JsonObject> &profile_data = m_session.editableProfiles();
     if (!profile_data || row < 0)
         return;
     JsonValue *profile = profile_data->find(std8(profile_selector->currentText()));
@@ -892,22 +866,23 @@ void SettingsPanel::update_table_summary()
     }
     summary_label->setText(
         tr("Total Abundance (%): %1").arg(qt(talveron::formatNumber(total, ".3f"))));
-    _update_composition_warnings();
+    // The isotopes and units of the last handled change: the record has not changed them since
+    // (a load judges by its own, and the handler judges again at its end).
+    if (m_session.inputs_taken() > 0)
+        _update_composition_warnings(m_session.inputs());
+    else
+        _update_composition_warnings(talveron::CalculationInputs::fromSettings(m_settings));
 }
 
-void SettingsPanel::_update_composition_warnings()
+void SettingsPanel::_update_composition_warnings(const talveron::CalculationInputs &inputs)
 {
     const talveron::JsonObject *profile = _current_profile();
     if (!profile) {
         composition_warning->show_warnings({}, {});
         return;
     }
-    // The settings' isotopes and units are those of the controls once a change has been handled;
-    // the handler updates the warnings again at its end.
     const talveron::JsonValue composition(*profile);
-    const talveron::CalculationInputs inputs
-        = talveron::CalculationInputs::fromSettings(m_settings);
-    const talveron::CompositionCheck &check = m_pipeline.compositionCheck(inputs.tableUnits);
+    const talveron::CompositionCheck &check = pipeline().compositionCheck(inputs.tableUnits);
     composition_warning->show_warnings(
         check.warnings(composition, inputs), check.brief(composition, inputs));
 }
@@ -922,7 +897,7 @@ void SettingsPanel::import_oxide_analysis()
         = m_dialogs.oxideAnalysis(this, name, static_cast<int>(current->size()));
     if (!composition)
         return;
-    std::optional<JsonObject> &profile_data = m_pipeline.editableProfiles();
+    std::optional<JsonObject> &profile_data = m_session.editableProfiles();
     if (!profile_data || !profile_data->contains(std8(name)))
         return;
     profile_data->set(std8(name), JsonValue(*composition));
@@ -934,7 +909,7 @@ void SettingsPanel::import_oxide_analysis()
 void SettingsPanel::load_table_for_profile()
 {
     const QString name = profile_selector->currentText();
-    const std::optional<JsonObject> &profile_data = m_pipeline.profiles();
+    const std::optional<JsonObject> &profile_data = pipeline().profiles();
     const JsonValue *entry
         = profile_data && !name.isEmpty() ? profile_data->find(std8(name)) : nullptr;
     if (!entry) {
@@ -961,7 +936,8 @@ void SettingsPanel::load_table_for_profile()
 
 void SettingsPanel::browse_file_database()
 {
-    _browse_and_reload(talveron::keys::kDatabasePath, tr("Select Database:"), kReadDatabase);
+    _browse_and_reload(
+        talveron::keys::kDatabasePath, tr("Select Database:"), ResultsSession::Database);
 }
 
 void SettingsPanel::_browse_and_reload(const char *pathKey, const QString &title, int parts)
@@ -978,17 +954,17 @@ void SettingsPanel::_browse_and_reload(const char *pathKey, const QString &title
 
 void SettingsPanel::reload_inputs()
 {
-    _reload(kReadProfiles | kReadDatabase);
+    _reload(ResultsSession::Profiles | ResultsSession::Database);
 }
 
 std::optional<JsonValue> SettingsPanel::load_json_file(const std::string &file_path) const
 {
-    return talveron::load_json_file(file_path, m_pipeline.programDirectory());
+    return talveron::load_json_file(file_path, pipeline().programDirectory());
 }
 
 void SettingsPanel::handle_settings_changed()
 {
-    if (initializing || !m_pipeline.database())
+    if (initializing || !pipeline().database())
         return;
     talveron::Settings &settings = m_settings;
 
@@ -1030,21 +1006,29 @@ void SettingsPanel::handle_settings_changed()
     _apply_control_rules(true, ratiometric, applyCorrection);
 
     settings.save(talveron::settingsFile());
-    recalculate();
-    _update_composition_warnings();
+    // The record read once for the whole change: the session recalculates from it, the warnings
+    // judge by it, and the window assembles the results from what the session took.
+    const talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings);
+    m_session.recalculate(inputs);
+    _update_composition_warnings(inputs);
     emit settings_changed();
 }
 
 void SettingsPanel::recalculate()
 {
-    m_pipeline.recalculate(talveron::CalculationInputs::fromSettings(m_settings));
+    m_session.recalculate(talveron::CalculationInputs::fromSettings(m_settings));
+}
+
+const talveron::CalculationPipeline &SettingsPanel::pipeline() const
+{
+    return m_session.pipeline();
 }
 
 std::optional<talveron::NumericColumn> SettingsPanel::calculate_production_rate(
     const std::string &profile, const std::string &isotope, const std::string &units) const
 {
     return talveron::calculate_production_rate(
-        m_pipeline.profiles(), m_pipeline.database(), profile, isotope, units);
+        pipeline().profiles(), pipeline().database(), profile, isotope, units);
 }
 
 std::optional<double> SettingsPanel::convert_units(

@@ -5,7 +5,6 @@
 #include "pipeline/calculation_pipeline.h"
 #include "ui/settings_panel/load_failure_text.h"
 
-#include <QFutureWatcher>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -23,24 +22,26 @@ class Dialogs;
 class CompositionWarningLabel;
 class ElementalProfileTable;
 class MeasurementGroups;
+class ResultsSession;
 
 namespace talveron {
+struct CalculationInputs;
 class Settings;
 } // namespace talveron
 
-// The left-hand pane: every input of the calculation. It holds the pipeline that owns the loaded
-// profile repository and database and the rates calculated from them, keeps the settings record
-// equal to its controls and announces every handled change with settings_changed.
+// The left-hand pane: every input of the calculation. It loads the input files into the window's
+// results session, keeps the settings record equal to its controls, hands the session the inputs
+// read from the record once per handled change and announces the change with settings_changed.
 class SettingsPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `settings`: the record the panel keeps equal to its controls, owned by the caller.
-    // programDirectory: the base of relative database paths; empty means
-    // QCoreApplication::applicationDirPath(). `dialogs` and `settings` must outlive the panel.
-    SettingsPanel(Dialogs &dialogs, talveron::Settings &settings,
-        const QString &programDirectory = QString(), QWidget *parent = nullptr);
+    // `settings`: the record the panel keeps equal to its controls, owned by the caller;
+    // `session`: where the files are loaded and the inputs go. `dialogs`, `settings` and
+    // `session` must outlive the panel.
+    SettingsPanel(Dialogs &dialogs, talveron::Settings &settings, ResultsSession &session,
+        QWidget *parent = nullptr);
 
     // Where the input files are read. Here: while the panel is built and before each Browse
     // returns. Beside: on a worker thread while the window paints; what was read is taken as one
@@ -79,7 +80,7 @@ public:
     // composition with its elements, saved and handled like an edit of the table.
     void import_oxide_analysis();
 
-    // Recalculates the pipeline's rates from the settings, the repository and the database.
+    // Recalculates the session's rates from the settings, the repository and the database.
     void recalculate();
     std::optional<talveron::NumericColumn> calculate_production_rate(
         const std::string &profile, const std::string &isotope, const std::string &units) const;
@@ -95,9 +96,8 @@ public:
     // one handled change.
     void reload_inputs();
 
-    // The loaded repository and database and the last calculated rates, read-only: the window
-    // assembles its results from them.
-    const talveron::CalculationPipeline &pipeline() const { return m_pipeline; }
+    // The session's loaded repository and database and the last calculated rates, read-only.
+    const talveron::CalculationPipeline &pipeline() const;
 
     // The last read of an input file: the path as chosen, and why it could not be used (empty
     // when it loaded). No read yet, or a file that does not exist yet: an empty path.
@@ -151,8 +151,8 @@ private:
     // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
     // given, becomes profilePath and the path display first.
     void _list_profiles(const std::optional<std::string> &normalisedPath);
-    // Shows the warnings for the current profile against the loaded database.
-    void _update_composition_warnings();
+    // Shows the warnings for the current profile against the loaded database, for `inputs`.
+    void _update_composition_warnings(const talveron::CalculationInputs &inputs);
     // The path display names the file that the next repository write goes to.
     void _show_profile_write_target();
     // A red border while the field's text is not one its validator accepts: such a text is
@@ -170,24 +170,15 @@ private:
     // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
     void _browse_and_reload(const char *pathKey, const QString &title, int parts);
 
-    // Reading beside the window: the parts a read covers, the read under way, and what it gave
-    // while the loads below take it.
-    enum ReadPart { kReadProfiles = 1, kReadDatabase = 2, kReadCompanion = 4 };
-    struct InputsRead
-    {
-        std::optional<talveron::ProfilesRead> profiles;
-        std::optional<talveron::DatabaseRead> database;
-        std::optional<talveron::CompanionRead> companion;
-    };
-    // Here: reloads `parts` muted and handles the change. Beside: starts their read.
+    // Here: reloads `parts` (ResultsSession::Part) muted and handles the change. Beside: starts
+    // their read in the session, and takes it once the session has read it.
     void _reload(int parts);
     void _read_beside(int parts);
     void _take_read();
+    bool m_readsBeside = false;
     int m_readParts = 0; // of the read under way
     bool m_firstRead = false; // the read under way includes the construction's
     bool m_readForUser = false; // ... or a Browse's, which ends in a handled change
-    QFutureWatcher<InputsRead> *m_reading = nullptr;
-    InputsRead m_taken;
 
     // While true the change handler returns at once: during construction and the reloads of the
     // input files.
@@ -201,7 +192,7 @@ private:
 
     Dialogs &m_dialogs;
     talveron::Settings &m_settings;
-    talveron::CalculationPipeline m_pipeline;
+    ResultsSession &m_session;
 
     QLineEdit *profile_file_path_display = nullptr;
     QPushButton *browse_profile_button = nullptr;

@@ -129,6 +129,7 @@ void PanelTest::TearDown()
 {
     m_spy.reset();
     panel.reset();
+    session.reset();
     QDir::setCurrent(m_previousDirectory);
 }
 
@@ -153,7 +154,10 @@ void PanelTest::setSetting(const std::string &key, talveron::JsonValue value) co
 
 SettingsPanel &PanelTest::makePanel()
 {
-    panel = std::make_unique<SettingsPanel>(dialogs, talveron::tirel_settings(), m_dir.path());
+    // A panel made again starts from a new session, as a new window's does.
+    panel.reset();
+    session = std::make_unique<ResultsSession>(m_dir.path());
+    panel = std::make_unique<SettingsPanel>(dialogs, talveron::tirel_settings(), *session);
     m_spy = std::make_unique<QSignalSpy>(panel.get(), &SettingsPanel::settings_changed);
     return *panel;
 }

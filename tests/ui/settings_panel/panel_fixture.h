@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_value.h"
+#include "ui/session/results_session.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -83,6 +84,8 @@ protected:
     void resetCounts();
 
     FakeDialogs dialogs;
+    // Where the panel loads its files and hands its inputs; made with the panel, outlives it.
+    std::unique_ptr<ResultsSession> session;
     std::unique_ptr<SettingsPanel> panel;
 
 private:

@@ -1,4 +1,4 @@
-#include "ui/settings_panel/window_end_members.h"
+#include "ui/session/window_end_members.h"
 
 #include "core/file_io.h"
 #include "data/deconvolution/end_member_file.h"
