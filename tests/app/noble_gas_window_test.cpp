@@ -1,0 +1,55 @@
+// Measured noble gases through the window: no tab and no change without them; with neon the
+// three-isotope tab appears beside the other views and draws the separation.
+#include "app/main_window.h"
+#include "recording_dialogs.h"
+#include "ui/results/neon/neon_plot_view.h"
+#include "ui/results/production_rate_panel.h"
+#include "ui/settings_panel/raw_gas_group.h"
+#include "ui/settings_panel/settings_panel.h"
+#include "worked_example_window.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using NobleGasWindowTest = WorkedExampleWindowTest;
+
+TEST_F(NobleGasWindowTest, TheNeonTabShowsOnlyWhileNeonIsMeasured)
+{
+    auto *tabs = window->right_panel->findChild<QTabWidget *>(QStringLiteral("view_tabs"));
+    ASSERT_NE(tabs, nullptr);
+    auto *neon = window->right_panel->findChild<NeonPlotView *>(QStringLiteral("neonPlot"));
+    ASSERT_NE(neon, nullptr);
+    const int index = tabs->indexOf(neon);
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(tabs->isTabVisible(index)) << "no neon given: the views are as they were";
+
+    RawGasGroup *group
+        = window->settings_panel->findChild<RawGasGroup *>(QStringLiteral("raw_gas_group"));
+    ASSERT_NE(group, nullptr);
+    group->set_folded(false);
+    type(group->findChild<QLineEdit *>(QStringLiteral("numerical_raw_ne20_22")), "5.325");
+    type(group->findChild<QLineEdit *>(QStringLiteral("numerical_raw_ne21_22")), "0.4645");
+    pick(group->findChild<QComboBox *>(QStringLiteral("dropdown_trapped_ne")), "Air");
+    EXPECT_TRUE(tabs->isTabVisible(index));
+    tabs->setCurrentIndex(index);
+    QApplication::processEvents();
+    ASSERT_TRUE(neon->plot()) << neon->note->text().toStdString();
+    ASSERT_NE(neon->measuredPoint(), nullptr);
+    EXPECT_DOUBLE_EQ(neon->measuredPoint()->data()->begin()->key, 5.325);
+    EXPECT_NE(neon->mixingLine(), nullptr);
+
+    // Emptied again, the tab goes.
+    tabs->setCurrentIndex(0);
+    for (const char *field : { "numerical_raw_ne20_22", "numerical_raw_ne21_22" })
+        type(group->findChild<QLineEdit *>(QLatin1String(field)), "");
+    pick(group->findChild<QComboBox *>(QStringLiteral("dropdown_trapped_ne")), "—");
+    EXPECT_FALSE(tabs->isTabVisible(index));
+}
+
+} // namespace
