@@ -731,6 +731,8 @@ py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
     batch::SampleVocabulary vocabulary;
     std::optional<Failure> failed;
     std::vector<std::string> said;
+    // A file with raw-gas columns is read with the shipped end-members, as the tool reads it.
+    const EndMembersChoice shipped = endMembersChoice(py::none());
     {
         py::gil_scoped_release release;
         std::lock_guard<std::mutex> lock(database.mutex());
@@ -740,6 +742,9 @@ py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
         else if (DatabaseHandle::Evaluation *held
             = std::get<DatabaseHandle::Evaluation *>(evaluation))
             vocabulary = batch::sampleVocabulary(held->inputs, *held->pipeline);
+        const batch::RunEndMembers ends = loadEndMembers(shipped);
+        vocabulary.endMembers = ends.library;
+        vocabulary.endMembersError = ends.error;
         said = takeLines(database.messages());
         if (failed)
             said.clear();

@@ -156,6 +156,14 @@ class CalculateWithRawGasTest(unittest.TestCase):
         self.assertIsNone(plain.separation)
         self.assertNotIn("f22", plain.summary())
 
+    def test_read_samples_takes_a_raw_gas_file_with_the_fed_values(self):
+        samples = talveron.read_samples(os.path.join(EXAMPLES, "samples_raw_gas.csv"),
+                                        self.database, self.profiles)
+        self.assertEqual([s["name"] for s in samples], ["G-20", "G-50", "G-80", "G-95", "G-Q"])
+        self.assertAlmostEqual(samples[0]["measured"], 1 / 0.9, places=9)
+        result = talveron.calculate(self.database, profiles=self.profiles, **samples[0])
+        self.assertEqual(result.summary()["measured"], "1.1111")
+
 
 if __name__ == "__main__":
     unittest.main()
