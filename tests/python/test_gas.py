@@ -156,6 +156,28 @@ class CalculateWithRawGasTest(unittest.TestCase):
         self.assertIsNone(plain.separation)
         self.assertNotIn("f22", plain.summary())
 
+    def test_end_members_of_ones_own_and_a_refused_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "ends.json")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write('{"end_members": ['
+                           '{"id": "rock", "kind": "trapped", "source": "t",'
+                           ' "values": {"ne20_22": 9.8, "ne21_22": 0.029}},'
+                           '{"id": "c", "kind": "cosmogenic", "source": "t",'
+                           ' "values": {"ne20_22": 0.85}}]}')
+            result = talveron.calculate(
+                self.database, "L-Chondrite", profiles=self.profiles, quantity="22Ne/21Ne",
+                ne20_22=5.325, ne21_22=0.4645, trapped_ne="rock", end_members=path)
+            self.assertAlmostEqual(result.separation["f22"], 0.5, places=9)
+            self.assertIn("(rock; t)", result.separation["picks"][0])
+            broken = os.path.join(folder, "broken.json")
+            with open(broken, "w", encoding="utf-8") as file:
+                file.write('{"end_members": [{"id": ""}]}')
+            with self.assertRaises(talveron.InputError) as raised:
+                talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                   quantity="22Ne/21Ne", measured=1.1, end_members=broken)
+            self.assertEqual(raised.exception.argument, "end_members")
+
     def test_read_samples_takes_a_raw_gas_file_with_the_fed_values(self):
         samples = talveron.read_samples(os.path.join(EXAMPLES, "samples_raw_gas.csv"),
                                         self.database, self.profiles)
