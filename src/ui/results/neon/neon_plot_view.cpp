@@ -84,9 +84,10 @@ NeonPlotView::~NeonPlotView() = default;
 
 void NeonPlotView::clearItems()
 {
+    // Only this view's items: the canvas keeps its own (the notice) across plots.
+    for (QCPAbstractItem *item : m_labels)
+        canvas->removeItem(item);
     canvas->clearAxes();
-    canvas->clearPlottables();
-    canvas->clearItems();
     m_measured = m_endMembers = m_chosen = nullptr;
     m_xErrors = m_yErrors = m_endXErrors = m_endYErrors = nullptr;
     m_ellipse = m_mixingLine = m_inRange = nullptr;
