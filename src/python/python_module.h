@@ -29,6 +29,12 @@ extern Exceptions g_exceptions;
     const std::optional<std::string> &file = std::nullopt, std::optional<std::size_t> line = {},
     std::optional<std::size_t> column = {});
 
+// A message as a Python text: bytes that are not UTF-8 (a file name, a field) still show.
+pybind11::str readableText(const std::string &text);
+
+// The module's exception classes, made and added to the module.
+void bindExceptions(pybind11::module_ &module);
+
 // One sample's results with what its summary line needs.
 struct Result
 {

@@ -107,5 +107,91 @@ TEST(MeasurementSlotsTest, TheSamplesReaderTakesEveryColumnASlotNames)
     }
 }
 
+// A line giving every part of one slot: each part lands in that slot's measurement (a σ absolute
+// on the first line, in percent on the second), and no other slot takes one.
+TEST(MeasurementSlotsTest, EachSlotsColumnsFillItsOwnMeasurement)
+{
+    batch::SampleVocabulary vocabulary;
+    vocabulary.isotopes = { "22Ne", "21Ne", "3He", "38Ar" };
+    vocabulary.nuclides = { "22Ne", "21Ne", "3He", "38Ar", "10Be" };
+    vocabulary.radionuclides = { "10Be" };
+    vocabulary.stableNuclides = vocabulary.isotopes;
+    vocabulary.elements = { "Mg" };
+    vocabulary.units = { "ccSTP/g/Ma" };
+    vocabulary.tableUnits = "ccSTP/g/Ma";
+    const auto isotopeFor
+        = [](IsotopeKind kind) { return kind == IsotopeKind::Radionuclide ? "10Be" : "21Ne"; };
+    const auto unitsFor = [](UnitsKind kind) {
+        return kind == UnitsKind::Table   ? "ccSTP/g/Ma"
+            : kind == UnitsKind::Activity ? "dpm/kg"
+                                          : "atoms/g";
+    };
+    for (std::size_t i = 0; i < measurementSlots().size(); ++i) {
+        const MeasurementSlot &slot = measurementSlots()[i];
+        SCOPED_TRACE(slot.name);
+        std::vector<std::pair<std::string, std::pair<std::string, std::string>>> columns {
+            { "sample", { "a", "b" } }, { "quantity", { "21Ne", "21Ne" } },
+            { "value", { "1", "1" } }, { "Mg", { "15", "15" } }
+        };
+        const auto set = [&columns](const char *name, std::string first, std::string second) {
+            if (!name)
+                return;
+            for (auto &column : columns)
+                if (column.first == name) {
+                    column.second = { first, second };
+                    return;
+                }
+            columns.push_back({ name, { first, second } });
+        };
+        // A pair is given only with its activity.
+        const bool pair = &slot == &measurementSlot(Slot::PairConcentration);
+        if (pair) {
+            set(measurementSlot(Slot::Activity).csv.value, "20", "20");
+            set(measurementSlot(Slot::Activity).csv.isotope, "10Be", "10Be");
+        }
+        const MeasurementNames &csv = slot.csv;
+        set(csv.isotope, isotopeFor(slot.isotopeKind), isotopeFor(slot.isotopeKind));
+        set(csv.value, "2.5", "2.5");
+        set(csv.power, "-8", "-8");
+        set(csv.units, unitsFor(slot.unitsKind), unitsFor(slot.unitsKind));
+        set(csv.sigma, "0.5", "");
+        set(csv.sigmaPercent, "", "4");
+        std::string text;
+        for (std::size_t line = 0; line < 3; ++line) {
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                text += (c ? "," : "")
+                    + (line == 0        ? columns[c].first
+                            : line == 1 ? columns[c].second.first
+                                        : columns[c].second.second);
+            text += "\n";
+        }
+        batch::SampleReader reader("s.csv", vocabulary);
+        const batch::SampleReader::Result read = reader.read(text, false);
+        for (const batch::InputError &error : read.errors)
+            ADD_FAILURE() << error.text() << "\n" << text;
+        ASSERT_EQ(read.samples.size(), 2u);
+        for (const batch::Sample &sample : read.samples) {
+            const bool percent = &sample == &read.samples[1];
+            if (percent && !csv.sigmaPercent)
+                continue;
+            const TypedMeasurement &measurement = sample.measurement(static_cast<Slot>(i));
+            EXPECT_EQ(measurement.value, 2.5);
+            EXPECT_EQ(measurement.scaling, csv.power ? std::optional<double>(-8.0) : std::nullopt);
+            EXPECT_EQ(measurement.units, std::optional<std::string>(unitsFor(slot.unitsKind)));
+            EXPECT_EQ(measurement.sigma, percent ? 4.0 : 0.5);
+            EXPECT_EQ(measurement.sigmaIsPercent, percent);
+            EXPECT_EQ(
+                quantityOf(slot, sample.inputs), slot.isotope ? isotopeFor(slot.isotopeKind) : "");
+            EXPECT_EQ(sample.valueField(static_cast<Slot>(i)).line, sample.line);
+            for (std::size_t j = 0; j < measurementSlots().size(); ++j) {
+                const Slot other = static_cast<Slot>(j);
+                if (j != i && other != Slot::Measured && !(pair && other == Slot::Activity)) {
+                    EXPECT_FALSE(sample.given(other)) << measurementSlots()[j].name;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace talveron

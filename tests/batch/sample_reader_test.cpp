@@ -759,5 +759,68 @@ TEST(SampleReaderTest, SkipsBadLinesOrStopsAtTheFirstWhenStrict)
     EXPECT_EQ(errorTexts(strict), std::vector<std::string> { "s.csv:3:2: unknown isotope '20Ne'" });
 }
 
+// A line with faults in several measurements is refused for the same one whichever way its
+// columns were read: the rules between fields of every slot come first (the concordance's, then
+// the measured value's, the concentration's, the second measurement's, the activity's and the
+// pair's), then the numbers that fields form together (the activity's and the pair's first).
+TEST(SampleReaderTest, ALineWithSeveralFaultsIsRefusedForTheFirstInTheOrderOfTheChecks)
+{
+    SampleVocabulary vocabulary;
+    vocabulary.isotopes = { "22Ne", "21Ne" };
+    vocabulary.nuclides = { "22Ne", "21Ne", "10Be" };
+    vocabulary.radionuclides = { "10Be" };
+    vocabulary.stableNuclides = { "22Ne", "21Ne" };
+    vocabulary.elements = { "Mg" };
+    vocabulary.units = { "ccSTP/g/Ma" };
+    vocabulary.profiles = { "L-Chondrite" };
+    vocabulary.hasRepository = true;
+    vocabulary.tableUnits = "ccSTP/g/Ma";
+    const std::string header = "sample,quantity,value,profile,sigma,sigma_percent,age_isotope,"
+                               "concentration,second_quantity,second_value,second_sigma,"
+                               "radionuclide,activity,activity_sigma_percent,pair_stable,"
+                               "pair_concentration,pair_concentration_sigma,pair_terrestrial_age,"
+                               "conc_3He_sigma\n";
+    struct Case
+    {
+        const char *name;
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        { "a concordance sigma alone, and both sigmas",
+            "A,22Ne/21Ne,1.1,L-Chondrite,0.1,2,,,,,,,,,,,,,1e-9",
+            "s.csv:2:19: conc_3He_sigma without conc_3He" },
+        { "both sigmas, and a concentration without its isotope",
+            "B,22Ne/21Ne,1.1,L-Chondrite,0.1,2,,8.1,,,,,,,,,,,",
+            "s.csv:2:6: both sigma and sigma_percent given" },
+        { "a second sigma alone, and an activity without its radionuclide",
+            "C,22Ne/21Ne,1.1,L-Chondrite,,,,,,,0.1,,20,,,,,,",
+            "s.csv:2:11: a second sigma without a second value" },
+        { "a terrestrial age and a pair sigma, both without the pair's concentration",
+            "D,22Ne/21Ne,1.1,L-Chondrite,,,,,,,,10Be,20,,,,0.2,0.1,",
+            "s.csv:2:18: a pair terrestrial age needs a pair_concentration" },
+        { "an activity's sigma beyond the numbers, and a second quantity without its value",
+            "E,22Ne/21Ne,1.1,L-Chondrite,,,,,21Ne,,,10Be,1e300,1e300,,,,,",
+            "s.csv:2:9: second_quantity '21Ne' needs a second_value" },
+        { "the activity's and the measured value's sigmas both beyond the numbers",
+            "F,22Ne/21Ne,1e300,L-Chondrite,,1e300,,,,,,10Be,1e300,1e300,,,,,",
+            "s.csv:2:14: activity sigma in percent '1e300' is too large for a number of its "
+            "value" },
+        { "an age isotope and a pair's stable nuclide, both without a value",
+            "G,22Ne/21Ne,1.1,L-Chondrite,,,21Ne,,,,,,,,21Ne,,,,",
+            "s.csv:2:7: age_isotope '21Ne' needs a concentration" },
+        { "a concentration without its isotope, and a second sigma without its value",
+            "H,22Ne/21Ne,1.1,L-Chondrite,,,,8.1,22Ne/21Ne,,0.1,,,,,,,,",
+            "s.csv:2:8: a concentration needs its age_isotope" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        SampleReader reader("s.csv", vocabulary);
+        const SampleReader::Result result = reader.read(header + row.line + "\n", false);
+        EXPECT_TRUE(result.samples.empty());
+        EXPECT_EQ(errorTexts(result), std::vector<std::string> { row.error });
+    }
+}
+
 } // namespace
 } // namespace talveron::batch

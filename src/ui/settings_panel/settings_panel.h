@@ -3,6 +3,7 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "pipeline/calculation_pipeline.h"
+#include "ui/settings_panel/database_files_group.h"
 #include "ui/settings_panel/load_failure_text.h"
 
 #include <QString>
@@ -19,9 +20,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Dialogs;
-class CompositionWarningLabel;
-class ElementalProfileTable;
+class DatabaseFilesGroup;
 class MeasurementGroups;
+class ProfileEditor;
 class ResultsSession;
 
 namespace talveron {
@@ -29,9 +30,11 @@ struct CalculationInputs;
 class Settings;
 } // namespace talveron
 
-// The left-hand pane: every input of the calculation. It loads the input files into the window's
-// results session, keeps the settings record equal to its controls, hands the session the inputs
-// read from the record once per handled change and announces the change with settings_changed.
+// The left-hand pane: every input of the calculation, as a composite of the profile editor, the
+// input files, the database controls and the measurement groups. It loads the input files into
+// the window's results session, keeps the settings record equal to its controls, hands the
+// session the inputs read from the record once per handled change and announces the change with
+// settings_changed.
 class SettingsPanel : public QWidget
 {
     Q_OBJECT
@@ -101,16 +104,8 @@ public:
 
     // The last read of an input file: the path as chosen, and why it could not be used (empty
     // when it loaded). No read yet, or a file that does not exist yet: an empty path.
-    struct FileRead
-    {
-        QString path;
-        QString failure; // in plain words, naming the file
-        QString printed; // the diagnostic line the read printed
-    };
-    const FileRead &last_read(InputFile which) const
-    {
-        return which == InputFile::Profiles ? m_profilesRead : m_databaseRead;
-    }
+    using FileRead = DatabaseFilesGroup::FileRead;
+    const FileRead &last_read(InputFile which) const;
 
 signals:
     void settings_changed();
@@ -123,20 +118,11 @@ signals:
 
 private:
     // The parts of init_ui, top to bottom.
-    void _add_profile_controls(QVBoxLayout *layout);
     void _add_database_controls(QVBoxLayout *layout);
     void _add_measurement_controls(QVBoxLayout *layout);
     void _connect_changes();
     // The controls in a scroll area that fills the panel.
     void _scroll(QVBoxLayout *layout);
-    // The profile named by the selector's current text, or null when the repository lacks it or
-    // it is not an object. Shared by the cell check and the table's paste.
-    const talveron::JsonObject *_current_profile() const;
-    // Stores an accepted abundance at `row` of the current profile in memory; a row the profile
-    // does not have is ignored. The caller saves.
-    void _store_abundance(int row, double abundance);
-    // After a paste has stored its lines: handled, written and totalled as one edit.
-    void _finish_paste();
     // The enabled and visible states of the database controls, derived from whether a database
     // is loaded, the measurement mode and the correction factor's box: at load, in the change
     // handler and when a load fails. Without a database every control is disabled and the
@@ -146,15 +132,8 @@ private:
     void _name_controls();
     // What each input is, its units and when a typed value takes effect.
     void _set_tool_tips();
-
-    // Refills the selector from the repository in memory and, when it has entries, selects the
-    // stored profile, enables the profile controls and shows the table. `normalisedPath`, when
-    // given, becomes profilePath and the path display first.
-    void _list_profiles(const std::optional<std::string> &normalisedPath);
-    // Shows the warnings for the current profile against the loaded database, for `inputs`.
-    void _update_composition_warnings(const talveron::CalculationInputs &inputs);
-    // The path display names the file that the next repository write goes to.
-    void _show_profile_write_target();
+    // The database controls from the settings, once a database has loaded.
+    void _fill_database_controls();
     // A red border while the field's text is not one its validator accepts: such a text is
     // never stored, so the number in effect is not the one shown.
     void _mark_rejected_text(QLineEdit *field);
@@ -164,46 +143,21 @@ private:
     // Loads the settings' companion database beside the first and refills the radionuclide
     // group with what the two offer.
     void _load_companion_ui();
-    // After the companion's Browse or Remove: reloads it muted, then handles the change.
-    void _reload_companion();
-
-    // Both Browse actions: ask for a file, store its absolute path, reload muted, then handle.
-    void _browse_and_reload(const char *pathKey, const QString &title, int parts);
-
-    // Here: reloads `parts` (ResultsSession::Part) muted and handles the change. Beside: starts
-    // their read in the session, and takes it once the session has read it.
-    void _reload(int parts);
-    void _read_beside(int parts);
-    void _take_read();
-    bool m_readsBeside = false;
-    int m_readParts = 0; // of the read under way
-    bool m_firstRead = false; // the read under way includes the construction's
-    bool m_readForUser = false; // ... or a Browse's, which ends in a handled change
+    // Loads `parts` (ResultsSession::Part) into the controls with the change handler muted.
+    void _load_muted(int parts);
 
     // While true the change handler returns at once: during construction and the reloads of the
     // input files.
     bool initializing = false;
 
-    // Records a read of `which` and announces it; nothing for a file that was never chosen.
-    void _record_read(
-        InputFile which, const std::string &path, const QString &failure, const QString &printed);
-    FileRead m_profilesRead;
-    FileRead m_databaseRead;
-
     Dialogs &m_dialogs;
     talveron::Settings &m_settings;
     ResultsSession &m_session;
 
-    QLineEdit *profile_file_path_display = nullptr;
-    QPushButton *browse_profile_button = nullptr;
-    QPushButton *add_profile_button = nullptr;
-    QPushButton *remove_profile_button = nullptr;
-    QPushButton *rename_profile_button = nullptr;
-    QComboBox *profile_selector = nullptr;
-    ElementalProfileTable *table = nullptr;
-    QLabel *summary_label = nullptr;
-    QLineEdit *database_file_path_display = nullptr;
-    QPushButton *browse_database_button = nullptr;
+    // The profiles and the composition table, at the top.
+    ProfileEditor *m_profiles = nullptr;
+    // The database's path and the reads of every input file.
+    DatabaseFilesGroup *m_files = nullptr;
     QComboBox *dropdown_database_units = nullptr;
     QComboBox *dropdown_table_scaling = nullptr;
     QComboBox *dropdown_isotopeA = nullptr;
@@ -217,6 +171,4 @@ private:
     QComboBox *dropdown_measured_units = nullptr;
     // The fold-away groups of optional inputs, below the specified controls.
     MeasurementGroups *m_measurementGroups = nullptr;
-    // Beside summary_label: what is wrong with the current composition for the calculation.
-    CompositionWarningLabel *composition_warning = nullptr;
 };
