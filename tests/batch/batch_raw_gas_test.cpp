@@ -249,6 +249,23 @@ TEST_F(BatchRawGasTest, BlankColumnsAskForNothingAndThreadsAgree)
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_EQ(blank.out, plain.out);
 
+    // A blank second value of a 22Ne/21Ne second quantity is fed too; the other forms of output
+    // take such a file as well.
+    const std::string second = "sample,quantity,value,profile,second_quantity,second_value,"
+                               "ne20_22,ne21_22,trapped_ne\n"
+                               "A,21Ne,0.27,L-Chondrite,22Ne/21Ne,,5.325,0.4645,air\n";
+    const ToolRun fedSecond = runSamples(second, { "--no-header" });
+    ASSERT_EQ(fedSecond.exitCode, 0) << fedSecond.err;
+    const std::vector<std::string> secondRows = linesOf(fedSecond.out, false);
+    EXPECT_EQ(field(secondRows, 1, "separation_fed"), "second_value");
+    EXPECT_NE(field(secondRows, 1, "rows_fit_both"), "");
+    for (const char *form : { "--groups", "--all-rows" }) {
+        SCOPED_TRACE(form);
+        const ToolRun other = runSamples(second, { form });
+        EXPECT_EQ(other.exitCode, 0) << other.err;
+        EXPECT_NE(other.out.find("# end-members SHA-256: "), std::string::npos);
+    }
+
     std::string samples = "sample,quantity,value,profile,ne22,ne20_22,ne21_22,trapped_ne,"
                           "ar36_38,trapped_ar\n";
     for (int i = 0; i < 700; ++i)
