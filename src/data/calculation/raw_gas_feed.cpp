@@ -63,6 +63,9 @@ deconvolution::RawGasInputs rawGasFromSettings(const Settings &settings)
     gas.ne22 = uncertainFrom(settings, kRawGasNe22, kRawGasNe22Sigma);
     gas.ne20_22 = uncertainFrom(settings, kRawGasNe20Ne22, kRawGasNe20Ne22Sigma);
     gas.ne21_22 = uncertainFrom(settings, kRawGasNe21Ne22, kRawGasNe21Ne22Sigma);
+    if (const std::optional<double> correlation = finiteFrom(settings, kRawGasNeCorrelation);
+        correlation && *correlation >= -1.0 && *correlation <= 1.0)
+        gas.neCorrelation = *correlation;
     gas.trappedNe = settings.text(kRawGasTrappedNe);
     gas.cosmogenicNe20_22 = finiteFrom(settings, kRawGasCosmogenicNe20Ne22);
     gas.ar38 = uncertainFrom(settings, kRawGasAr38, kRawGasAr38Sigma);
@@ -70,6 +73,7 @@ deconvolution::RawGasInputs rawGasFromSettings(const Settings &settings)
     gas.trappedAr = settings.text(kRawGasTrappedAr);
     gas.cosmogenicAr36_38 = finiteFrom(settings, kRawGasCosmogenicAr36Ar38);
     gas.he3 = uncertainFrom(settings, kRawGasHe3, kRawGasHe3Sigma);
+    gas.he4 = uncertainFrom(settings, kRawGasHe4, kRawGasHe4Sigma);
     gas.trappedHe = settings.text(kRawGasTrappedHe);
     return gas;
 }

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 using namespace talveron::keys;
@@ -37,11 +39,12 @@ QString withSigma(const talveron::deconvolution::Uncertain &value)
 
 const std::vector<const char *> &RawGasGroup::keys()
 {
-    static const std::vector<const char *> all = { kRawGasNe22, kRawGasNe22Sigma, kRawGasNe20Ne22,
-        kRawGasNe20Ne22Sigma, kRawGasNe21Ne22, kRawGasNe21Ne22Sigma, kRawGasTrappedNe,
-        kRawGasCosmogenicNe20Ne22, kRawGasFeedsMeasured, kRawGasAr38, kRawGasAr38Sigma,
-        kRawGasAr36Ar38, kRawGasAr36Ar38Sigma, kRawGasTrappedAr, kRawGasCosmogenicAr36Ar38,
-        kRawGasHe3, kRawGasHe3Sigma, kRawGasTrappedHe };
+    static const std::vector<const char *> all
+        = { kRawGasNe22, kRawGasNe22Sigma, kRawGasNe20Ne22, kRawGasNe20Ne22Sigma, kRawGasNe21Ne22,
+              kRawGasNe21Ne22Sigma, kRawGasNeCorrelation, kRawGasTrappedNe,
+              kRawGasCosmogenicNe20Ne22, kRawGasFeedsMeasured, kRawGasAr38, kRawGasAr38Sigma,
+              kRawGasAr36Ar38, kRawGasAr36Ar38Sigma, kRawGasTrappedAr, kRawGasCosmogenicAr36Ar38,
+              kRawGasHe3, kRawGasHe3Sigma, kRawGasHe4, kRawGasHe4Sigma, kRawGasTrappedHe };
     return all;
 }
 
@@ -104,6 +107,11 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
     QLineEdit *ne21 = field(
         kRawGasNe21Ne22, tr("Measured 21Ne/22Ne"), tr("Measured 21Ne/22Ne (atom ratio, unitless)"));
     QLineEdit *ne21Sigma = sigma(kRawGasNe21Ne22Sigma, QStringLiteral("21Ne/22Ne"));
+    QLineEdit *neCorrelation = _number_field(kRawGasNeCorrelation, 1.0, 4,
+        tr("Correlation of the errors of 20Ne/22Ne and 21Ne/22Ne, 0 to 1 (a negative one as a "
+           "samples file column); empty: 0. It tilts the 1σ ellipse and enters every σ"));
+    neCorrelation->setAccessibleName(tr("Correlation of the neon ratios' errors"));
+    neCorrelation->setText(_number_text(kRawGasNeCorrelation));
     QComboBox *trappedNe = _end_member_selector(kRawGasTrappedNe, "ne20_22", false,
         tr("Trapped neon end-member"),
         tr("The trapped neon mixed with the cosmogenic: its 20Ne/22Ne and 21Ne/22Ne (with their "
@@ -135,6 +143,11 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
            "0.63–0.67"));
     QLineEdit *he3 = field(kRawGasHe3, tr("Measured 3He"), tr("Measured 3He %1").arg(amountUnits));
     QLineEdit *he3Sigma = sigma(kRawGasHe3Sigma, QStringLiteral("3He"));
+    QLineEdit *he4 = field(kRawGasHe4, tr("Measured 4He"),
+        tr("Measured 4He %1; with a trapped helium end-member and no 22Ne, all of it is taken as "
+           "trapped (3He_c then is a lower bound)")
+            .arg(amountUnits));
+    QLineEdit *he4Sigma = sigma(kRawGasHe4Sigma, QStringLiteral("4He"));
     QComboBox *trappedHe
         = _end_member_selector(kRawGasTrappedHe, "he3_he4", true, tr("Trapped helium end-member"),
             tr("none: 3He_c is the measured 3He (ordinary chondrites); an end-member: its 3He/4He "
@@ -151,6 +164,7 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
     layout->addLayout(_row(tr("22Ne:"), { ne22, plusMinus(), ne22Sigma }));
     layout->addLayout(_row(tr("20Ne/22Ne:"), { ne20, plusMinus(), ne20Sigma }));
     layout->addLayout(_row(tr("21Ne/22Ne:"), { ne21, plusMinus(), ne21Sigma }));
+    layout->addLayout(_row(tr("Correlation:"), { neCorrelation }));
     layout->addLayout(_row(tr("Trapped Ne:"), { trappedNe }));
     layout->addLayout(_row(tr("(20Ne/22Ne)c:"), { neCosmogenic }));
     layout->addWidget(checkbox_feeds_measured);
@@ -159,6 +173,7 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
     layout->addLayout(_row(tr("Trapped Ar:"), { trappedAr }));
     layout->addLayout(_row(tr("(36Ar/38Ar)c:"), { arCosmogenic }));
     layout->addLayout(_row(tr("3He:"), { he3, plusMinus(), he3Sigma }));
+    layout->addLayout(_row(tr("4He:"), { he4, plusMinus(), he4Sigma }));
     layout->addLayout(_row(tr("Trapped He:"), { trappedHe }));
     layout->addWidget(label_feed);
 
@@ -169,6 +184,7 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
         { ne20Sigma, "numerical_raw_ne20_22_sigma" },
         { ne21, "numerical_raw_ne21_22" },
         { ne21Sigma, "numerical_raw_ne21_22_sigma" },
+        { neCorrelation, "numerical_raw_ne_correlation" },
         { trappedNe, "dropdown_trapped_ne" },
         { neCosmogenic, "numerical_cosmogenic_ne20_22" },
         { checkbox_feeds_measured, "checkbox_raw_gas_feeds_measured" },
@@ -180,6 +196,8 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
         { arCosmogenic, "numerical_cosmogenic_ar36_38" },
         { he3, "numerical_raw_he3" },
         { he3Sigma, "numerical_raw_he3_sigma" },
+        { he4, "numerical_raw_he4" },
+        { he4Sigma, "numerical_raw_he4_sigma" },
         { trappedHe, "dropdown_trapped_he" },
     });
     connect(this, &OptionalInputsGroup::changed, this, &RawGasGroup::show_feed);
@@ -204,6 +222,32 @@ void RawGasGroup::show_feed()
         lines.append(
             tr("Not separated: %1").arg(QString::fromStdString(feed->separation.problem->message)));
     const talveron::deconvolution::RawGasSeparation &separation = feed->separation;
+    // The separated values themselves, each with its σ.
+    QStringList values;
+    const auto add = [&values](const QString &name, const talveron::deconvolution::Uncertain &value,
+                         const QString &units) {
+        if (std::isfinite(value.value))
+            values.append(name + QStringLiteral(" = ") + withSigma(value) + units);
+    };
+    const QString amounts
+        = QStringLiteral(" ") + QString::fromStdString(talveron::rawGasUnits(inputs));
+    if (separation.neon && separation.neon->ok) {
+        const talveron::deconvolution::NeonDeconvolution &ne = *separation.neon;
+        add(tr("f22"), ne.f22.result, QString());
+        add(tr("(22Ne/21Ne)c"), ne.ne22_21c.result, QString());
+        add(tr("21Ne_c"), ne.ne21c.result, amounts);
+        add(tr("22Ne_c"), ne.ne22c.result, amounts);
+        add(tr("20Ne_t"), ne.ne20t.result, amounts);
+    }
+    if (separation.argon && separation.argon->ok) {
+        add(tr("f38"), separation.argon->f38.result, QString());
+        add(tr("38Ar_c"), separation.argon->ar38c.result, amounts);
+        add(tr("36Ar_c"), separation.argon->ar36c.result, amounts);
+    }
+    if (const std::optional<talveron::deconvolution::Uncertain> he3c = separation.he3c())
+        add(tr("3He_c"), *he3c, amounts);
+    if (!values.isEmpty())
+        lines.append(tr("Separated: %1.").arg(values.join(QStringLiteral("; "))));
     for (const std::string &refusal : separation.refusals())
         lines.append(tr("Refused: %1").arg(QString::fromStdString(refusal)));
     for (const std::string &flag : separation.flags())
