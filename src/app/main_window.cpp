@@ -13,6 +13,7 @@
 #include "data/database/input_file_kind.h"
 #include "data/database/input_files.h"
 #include "provenance/build_info.h"
+#include "provenance/file_digest.h"
 #include "provenance/provenance.h"
 #include "settings/config.h"
 #include "settings/settings_keys.h"
@@ -23,6 +24,7 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/session/results_session.h"
+#include "ui/session/window_end_members.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/settings_panel.h"
 
@@ -388,7 +390,23 @@ std::string MainWindow::exportHeader(const QString &rows) const
         inputs.companionPath
             = talveron::joinPath(talveron::absolutePath(pipeline.programDirectory()), companion);
     inputs.rows = rows.toStdString();
-    return talveron::exportProvenance(inputs);
+    return talveron::exportProvenance(inputs) + rawGasProvenance();
+}
+
+std::string MainWindow::rawGasProvenance() const
+{
+    // The end-member library and each value picked from it, as the batch tool records them.
+    const talveron::CalculationPipeline &pipeline = m_session->pipeline();
+    const std::optional<talveron::RawGasFeed> feed = pipeline.rawGasFeed(m_session->inputs());
+    if (!feed)
+        return std::string();
+    const std::string path = windowEndMembersPath(pipeline.programDirectory());
+    std::string lines = talveron::provenanceLine("end-members", path)
+        + talveron::provenanceLine(
+            "end-members SHA-256", talveron::sha256OfFile(path).value_or(std::string()));
+    for (const std::string &pick : feed->separation.picks)
+        lines += talveron::provenanceLine("end-member pick", pick);
+    return lines;
 }
 
 talveron::InputFiles MainWindow::inputFiles() const

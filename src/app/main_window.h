@@ -112,6 +112,8 @@ private:
     void show_results(const talveron::AssembledResults &results);
     // The "#" lines that begin a table export: what the results were calculated from.
     std::string exportHeader(const QString &rows) const;
+    // Its lines of the end-member library and picks while raw gas is given; empty otherwise.
+    std::string rawGasProvenance() const;
     // After a read of an input file: the banner above the results names what could not be used
     // and where the results shown come from; a good read takes it and its status line away.
     void follow_file_read(InputFile which);

@@ -2,6 +2,8 @@
 // three-isotope tab appears beside the other views and draws the separation.
 #include "app/main_window.h"
 #include "recording_dialogs.h"
+#include "scratch_dir.h"
+#include "support/read_file.h"
 #include "ui/results/neon/neon_plot_view.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/settings_panel/raw_gas_group.h"
@@ -10,6 +12,7 @@
 
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTabWidget>
 
@@ -50,6 +53,30 @@ TEST_F(NobleGasWindowTest, TheNeonTabShowsOnlyWhileNeonIsMeasured)
         type(group->findChild<QLineEdit *>(QLatin1String(field)), "");
     pick(group->findChild<QComboBox *>(QStringLiteral("dropdown_trapped_ne")), "—");
     EXPECT_FALSE(tabs->isTabVisible(index));
+}
+
+TEST_F(NobleGasWindowTest, ATableExportRecordsTheEndMembersOnlyWithRawGas)
+{
+    ScratchDir dir;
+    const auto exported = [&](const char *name) {
+        dialogs.saveAnswer = std::make_pair(
+            QString::fromStdString(dir.file(name)), QStringLiteral("CSV, entire table (*.csv)"));
+        window->button_export_table->trigger();
+        return readFile(dir.file(name));
+    };
+    EXPECT_EQ(exported("plain.csv").find("end-member"), std::string::npos);
+
+    RawGasGroup *group
+        = window->settings_panel->findChild<RawGasGroup *>(QStringLiteral("raw_gas_group"));
+    group->set_folded(false);
+    type(group->findChild<QLineEdit *>(QStringLiteral("numerical_raw_ne20_22")), "5.325");
+    type(group->findChild<QLineEdit *>(QStringLiteral("numerical_raw_ne21_22")), "0.4645");
+    pick(group->findChild<QComboBox *>(QStringLiteral("dropdown_trapped_ne")), "Air");
+    const std::string text = exported("gas.csv");
+    EXPECT_NE(text.find("\n# end-members: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n# end-members SHA-256: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n# end-member pick: trapped 20Ne/22Ne = 9.8 (air; "), std::string::npos)
+        << text;
 }
 
 } // namespace

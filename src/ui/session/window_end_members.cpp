@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> windowEndMembers(
-    const std::string &programDirectory)
+std::string windowEndMembersPath(const std::string &programDirectory)
 {
     const std::string candidates[] = {
         talveron::joinPath(programDirectory, "../share/talveron/examples/end_members.json"),
@@ -16,14 +15,22 @@ std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> windowEndMember
     };
     for (const std::string &path : candidates) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            continue;
-        talveron::deconvolution::EndMemberReadResult read
-            = talveron::deconvolution::readEndMemberLibrary(path);
-        if (!read.ok)
-            return nullptr;
-        return std::make_shared<const talveron::deconvolution::EndMemberLibrary>(
-            std::move(read.library));
+        if (std::filesystem::is_regular_file(path, ec))
+            return std::filesystem::path(path).lexically_normal().string();
     }
-    return nullptr;
+    return std::string();
+}
+
+std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> windowEndMembers(
+    const std::string &programDirectory)
+{
+    const std::string path = windowEndMembersPath(programDirectory);
+    if (path.empty())
+        return nullptr;
+    talveron::deconvolution::EndMemberReadResult read
+        = talveron::deconvolution::readEndMemberLibrary(path);
+    if (!read.ok)
+        return nullptr;
+    return std::make_shared<const talveron::deconvolution::EndMemberLibrary>(
+        std::move(read.library));
 }

@@ -11,3 +11,5 @@
 // and refused.
 std::shared_ptr<const talveron::deconvolution::EndMemberLibrary> windowEndMembers(
     const std::string &programDirectory);
+// The file that windowEndMembers reads; empty when there is none.
+std::string windowEndMembersPath(const std::string &programDirectory);
