@@ -151,6 +151,7 @@ std::optional<Rejection> separateAndFeed(
     if (!inputs.given())
         return std::nullopt;
     const bool valueBlank = !sample.inputs.measured.value;
+    SampleInputs given = sample.inputs;
     std::optional<RawGasFeed> feed = feedRawGas(sample.inputs, library, exposureAges);
     if (feed->separation.problem)
         return Rejection { columnOf(feed->separation.problem->part),
@@ -162,6 +163,7 @@ std::optional<Rejection> separateAndFeed(
                 + (why.empty() ? std::string() : " (" + why + ")") };
     }
     RawGasSample gas;
+    gas.given = std::move(given);
     gas.separation = std::move(feed->separation);
     for (const Slot slot : feed->fed)
         gas.fed.emplace_back(measurementSlot(slot).csv.value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/calculation/calculation_inputs.h"
 #include "data/deconvolution/raw_gas.h"
 
 #include <string>
@@ -14,6 +15,8 @@ struct RawGasSample
     deconvolution::RawGasSeparation separation;
     // The samples file's names of the inputs fed ("value", "concentration", "conc_21ne", ...).
     std::vector<std::string> fed;
+    // The line's inputs as it gave them, before the separated values filled its blanks.
+    SampleInputs given;
 };
 
 } // namespace talveron::batch

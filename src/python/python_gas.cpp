@@ -175,6 +175,39 @@ void addGasFields(KeywordFields &fields, const py::dict &gas, py::object &endMem
     }
 }
 
+void addRawGasArguments(py::dict &arguments, const RawGasInputs &gas)
+{
+    const auto value = [&arguments](const char *name, const Uncertain &given) {
+        if (!given.given())
+            return;
+        arguments[name] = given.value;
+        if (given.sigma > 0.0)
+            arguments[(std::string(name) + "_sigma").c_str()] = given.sigma;
+    };
+    const auto text = [&arguments](const char *name, const std::string &given) {
+        if (!given.empty())
+            arguments[name] = given;
+    };
+    const auto choice = [&arguments](const char *name, const std::optional<double> &given) {
+        if (given)
+            arguments[name] = *given;
+    };
+    value("ne22", gas.ne22);
+    value("ne20_22", gas.ne20_22);
+    value("ne21_22", gas.ne21_22);
+    if (gas.neCorrelation != 0.0)
+        arguments["ne_correlation"] = gas.neCorrelation;
+    text("trapped_ne", gas.trappedNe);
+    choice("cosmogenic_ne20_22", gas.cosmogenicNe20_22);
+    value("ar38", gas.ar38);
+    value("ar36_38", gas.ar36_38);
+    text("trapped_ar", gas.trappedAr);
+    choice("cosmogenic_ar36_38", gas.cosmogenicAr36_38);
+    value("he3", gas.he3);
+    value("he4", gas.he4);
+    text("trapped_he", gas.trappedHe);
+}
+
 py::object separationOf(const batch::Sample &sample)
 {
     if (!sample.rawGas)

@@ -35,6 +35,9 @@ batch::RunEndMembers loadEndMembers(const EndMembersChoice &choice);
 // unexpected one.
 void addGasFields(KeywordFields &fields, const pybind11::dict &gas, pybind11::object &endMembers);
 
+// A line's raw gas as calculate()'s keywords (the samples file's column names).
+void addRawGasArguments(pybind11::dict &arguments, const deconvolution::RawGasInputs &gas);
+
 // A sample's separation as a dict (None without raw gas).
 pybind11::object separationOf(const batch::Sample &sample);
 

@@ -178,13 +178,26 @@ class CalculateWithRawGasTest(unittest.TestCase):
                                    quantity="22Ne/21Ne", measured=1.1, end_members=broken)
             self.assertEqual(raised.exception.argument, "end_members")
 
-    def test_read_samples_takes_a_raw_gas_file_with_the_fed_values(self):
-        samples = talveron.read_samples(os.path.join(EXAMPLES, "samples_raw_gas.csv"),
-                                        self.database, self.profiles)
+    def test_read_samples_gives_the_raw_gas_and_calculate_separates_it_again(self):
+        path = os.path.join(EXAMPLES, "samples_raw_gas.csv")
+        samples = talveron.read_samples(path, self.database, self.profiles)
         self.assertEqual([s["name"] for s in samples], ["G-20", "G-50", "G-80", "G-95", "G-Q"])
-        self.assertAlmostEqual(samples[0]["measured"], 1 / 0.9, places=9)
-        result = talveron.calculate(self.database, profiles=self.profiles, **samples[0])
-        self.assertEqual(result.summary()["measured"], "1.1111")
+        # As the line gives them: the raw gas, not the values it fed.
+        self.assertNotIn("measured", samples[0])
+        self.assertNotIn("concentration", samples[0])
+        self.assertEqual(samples[0]["quantity"], "22Ne/21Ne")
+        self.assertEqual(samples[0]["trapped_ne"], "air")
+        self.assertEqual(samples[0]["ne20_22_sigma"], 0.02)
+        self.assertEqual(samples[4]["measured"], 1.11)
+        with open(path, encoding="utf-8") as file:
+            lines = batch_summary(file.read(), "--max-sigma", "2")
+        for sample, line in zip(samples, lines):
+            with self.subTest(sample=sample["name"]):
+                result = talveron.calculate(self.database, profiles=self.profiles, max_sigma=2,
+                                            **sample)
+                # The file's run has the concordance fields for every line, as one line asks.
+                summary = result.summary()
+                self.assertEqual(summary, {key: line[key] for key in summary})
 
 
 if __name__ == "__main__":
