@@ -166,7 +166,8 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
 
 std::string BatchRun::endMemberProvenance(const SamplesSurvey &survey) const
 {
-    if (!survey.rawGas)
+    // A library asked for is an input of the run, recorded even when no line uses it.
+    if (!survey.rawGas && m_options.endMembersPath.empty())
         return std::string();
     std::string lines = provenanceLine("end-members", m_endMembers.path)
         + provenanceLine("end-members SHA-256", m_endMembersDigest);
@@ -372,7 +373,7 @@ int BatchRun::run(OutputSink &output)
             + provenanceLine("companion database SHA-256", *companionDigest)
             + provenanceLine("companion database type", pipeline.companion()->type());
     }
-    if (survey->rawGas) {
+    if (survey->rawGas || !m_options.endMembersPath.empty()) {
         const std::optional<std::string> libraryDigest = sha256OfFile(m_endMembers.path);
         if (!libraryDigest) {
             complain("cannot read the end-member library '" + m_endMembers.path + "' again");

@@ -139,6 +139,16 @@ TEST_F(BatchRawGasTest, ALibraryOfOnesOwnIsReadAndNamed)
     EXPECT_EQ(field(rows, 1, "ar36_c"), "1.3e-09");
     EXPECT_NE(result.out.find("# end-members: " + library + "\n"), std::string::npos) << result.out;
 
+    // Asked for, it is recorded even when no line has raw gas.
+    const ToolRun unused
+        = runSamples("sample,quantity,value,profile\nA,22Ne/21Ne,1.11,L-Chondrite\n",
+            { "--end-members", library });
+    ASSERT_EQ(unused.exitCode, 0) << unused.err;
+    EXPECT_NE(unused.out.find("# end-members: " + library + "\n# end-members SHA-256: "),
+        std::string::npos)
+        << unused.out;
+    EXPECT_EQ(unused.out.find("# end-member pick:"), std::string::npos);
+
     // A library that is refused stops the run, naming the file.
     const std::string broken = file("broken.json", R"({"end_members": [{"id": ""}]})");
     const ToolRun refused
