@@ -75,20 +75,26 @@ def measure(args, rows, folder):
     figures = {"rows": rows, "bytes": os.path.getsize(database)}
     figures["peer_load"], figures["peer_change"] = run_peer(args.peer, database, profiles,
                                                             3 if big else 7, 1 if big else 3)
-    bench = os.path.join(args.build, "bench")
-    figures["load"] = run_benchmark(os.path.join(bench, "talveron_data_bench"), "BM_ReadAndConvert", rows,
-                                    folder, 3 if big else 5)
-    figures["change"] = run_benchmark(os.path.join(bench, "talveron_ui_bench"), "BM_HandledChange", rows,
-                                      folder, 3 if big else 5)
-    figures["every_extension"] = run_benchmark(os.path.join(bench, "talveron_ui_bench"),
-                                               "BM_HandledChangeEveryExtension", rows, folder, 3 if big else 5)
-    figures["keystroke"] = run_benchmark(os.path.join(bench, "talveron_ui_bench"), "BM_FilterKeystroke", rows,
-                                         folder, 3 if big else 5)
-    figures["start"], _ = run_start(os.path.join(bench, "talveron_startup_probe"), start_folder,
-                                    3 if big else 5)
+    repetitions = 3 if big else 5
+    # With a baseline, each figure is taken for the baseline's binaries right after this build's,
+    # so that both see the same load on the machine.
+    builds = [("", args.build)] + ([("before_", args.baseline)] if args.baseline else [])
+    cases = [("load", "talveron_data_bench", "BM_ReadAndConvert"),
+             ("change", "talveron_ui_bench", "BM_HandledChange"),
+             ("every_extension", "talveron_ui_bench", "BM_HandledChangeEveryExtension"),
+             ("keystroke", "talveron_ui_bench", "BM_FilterKeystroke")]
+    for name, binary, benchmark in cases:
+        for prefix, build in builds:
+            figures[prefix + name] = run_benchmark(os.path.join(build, "bench", binary), benchmark, rows,
+                                                   folder, repetitions)
+    for prefix, build in builds:
+        probe = os.path.join(build, "bench", "talveron_startup_probe")
+        figures[prefix + "start"], _ = run_start(probe, start_folder, repetitions)
     # The peak once the files are read and the results shown, not at the first paint.
-    figures["start_results"], figures["rss"] = run_start(os.path.join(bench, "talveron_startup_probe"),
-                                                         start_folder, 3 if big else 5, ["--results"])
+    for prefix, build in builds:
+        probe = os.path.join(build, "bench", "talveron_startup_probe")
+        figures[prefix + "start_results"], figures[prefix + "rss"] = run_start(probe, start_folder,
+                                                                               repetitions, ["--results"])
     return figures
 
 
@@ -96,23 +102,42 @@ def table(all_figures):
     lines = ["| 40 isotopes × 25 elements | " + " | ".join(
                  f"{f['rows']:,} rows ({f['bytes'] / 1e6:.0f} MB)" for f in all_figures) + " |",
              "|---|" + "---|" * len(all_figures)]
+    baseline = "before_load" in all_figures[0]
 
     def row(label, cell):
         lines.append(f"| {label} | " + " | ".join(cell(f) for f in all_figures) + " |")
 
-    row("read + convert, program / peer",
-        lambda f: f"{f['load']:.0f} ms / {f['peer_load']:.0f} ms (**{f['peer_load'] / f['load']:.1f}×**)")
-    row("one handled change, program / peer",
-        lambda f: f"{f['change']:.1f} ms / {f['peer_change']:.0f} ms (**{f['peer_change'] / f['change']:.1f}×**)")
+    def timed(name, peer, digits):
+        """A program time against the peer's, and the baseline's in brackets when measured."""
+        def cell(f):
+            text = f"{f[name]:.{digits}f} ms / {f[peer]:.0f} ms (**{f[peer] / f[name]:.1f}×**)"
+            if baseline:
+                text += f" [before: {f['before_' + name]:.{digits}f} ms, {f[peer] / f['before_' + name]:.1f}×]"
+            return text
+        return cell
+
+    def plain(name, digits):
+        def cell(f):
+            text = f"{f[name]:.{digits}f} ms"
+            if baseline:
+                text += f" [before: {f['before_' + name]:.{digits}f} ms]"
+            return text
+        return cell
+
+    row("read + convert, program / peer", timed("load", "peer_load", 0))
+    row("one handled change, program / peer", timed("change", "peer_change", 1))
     row("one handled change, every extension set, program / peer (nothing optional)",
-        lambda f: f"{f['every_extension']:.1f} ms / {f['peer_change']:.0f} ms "
-                  f"(**{f['peer_change'] / f['every_extension']:.1f}×**)")
-    row("one keystroke in a filter field", lambda f: f"{f['keystroke']:.1f} ms")
-    row("start to first painted window / peer's load + convert",
-        lambda f: f"{f['start']:.0f} ms / {f['peer_load']:.0f} ms (**{f['peer_load'] / f['start']:.1f}×**)")
-    row("start to the first results shown", lambda f: f"{f['start_results']:.0f} ms")
-    row("peak memory once the results show / file size",
-        lambda f: f"{f['rss'] / 1e6:.0f} MB ({f['rss'] / f['bytes']:.1f}×)")
+        timed("every_extension", "peer_change", 1))
+    row("one keystroke in a filter field", plain("keystroke", 1))
+    row("start to first painted window / peer's load + convert", timed("start", "peer_load", 0))
+    row("start to the first results shown", plain("start_results", 0))
+
+    def memory(f):
+        text = f"{f['rss'] / 1e6:.0f} MB ({f['rss'] / f['bytes']:.1f}×)"
+        if baseline:
+            text += f" [before: {f['before_rss'] / 1e6:.0f} MB]"
+        return text
+    row("peak memory once the results show / file size", memory)
     return "\n".join(lines)
 
 
@@ -133,10 +158,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("peer", help="the peer script, e.g. ../shared/peer/peer_change.py")
     parser.add_argument("--build", default="build")
+    parser.add_argument("--baseline", help="a second build directory (for example of the main branch), "
+                        "measured alternately with --build; its figures follow in brackets")
     parser.add_argument("--rows", default="500 5000 20000", help="row counts, separated by spaces")
     parser.add_argument("--update-readme", action="store_true", help="write the table into README.md")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
+    if args.baseline:
+        args.baseline = os.path.abspath(args.baseline)
     args.peer = os.path.abspath(args.peer)
     with tempfile.TemporaryDirectory(prefix="talveron-compare-") as folder:
         all_figures = []
@@ -144,8 +173,8 @@ def main():
             print(f"measuring {rows} rows ...", file=sys.stderr)
             all_figures.append(measure(args, rows, folder))
     text = table(all_figures)
-    text += ("\n\nMedians on this machine (2 cores), program and peer run on the same file in the same run; "
-             "the bold figure is how many times faster the program is. Refreshed by "
+    text += (f"\n\nMedians on this machine ({os.cpu_count()} cores), program and peer run on the same file in the "
+             "same run; the bold figure is how many times faster the program is. Refreshed by "
              "`bench/compare_with_peer.sh PEER_SCRIPT --update-readme`.")
     print(text)
     if args.update_readme:

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Measures the program side by side with a peer script on the same synthetic databases, in one
 # run, and prints the ratios (absolute times are not comparable between runs on a shared machine).
-#   bench/compare_with_peer.sh PEER_SCRIPT [--rows "500 5000 20000"] [--update-readme]
+#   bench/compare_with_peer.sh PEER_SCRIPT [--rows "500 5000 20000"] [--baseline BUILD_DIR] [--update-readme]
+# --baseline: the bench binaries of another build (say, of the main branch, built with
+# -DTALVERON_BUILD_BENCH=ON), measured in turn with this one; its figures follow in brackets.
 # PEER_SCRIPT is called as: python3 PEER_SCRIPT DB.json PROFILES.json REPEATS I0 P
 # Not part of the tests or CI: it takes minutes and installs python3-numpy and python3-matplotlib.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 1 ]; then
-    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 

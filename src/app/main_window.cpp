@@ -77,35 +77,9 @@ MainWindow::MainWindow(
       m_messages(messages ? messages : m_ownedMessages.get()),
       m_session(std::make_unique<ResultsSession>(programDirectory))
 {
-    menu = menuBar();
-    QMenu *fileMenu = menu->addMenu(QStringLiteral("&File"));
-    button_exit = new QAction(QStringLiteral("Exit"), this);
-    fileMenu->addAction(button_exit);
-    connect(button_exit, &QAction::triggered, this, &MainWindow::onMyToolBarExitButtonClick);
-    QMenu *helpMenu = menu->addMenu(QStringLiteral("&Help"));
-    button_view_about = new QAction(QStringLiteral("About"), this);
-    helpMenu->addAction(button_view_about);
-    connect(
-        button_view_about, &QAction::triggered, this, &MainWindow::onMyToolBarViewAboutButtonClick);
-
-    addMenuExtensions(fileMenu, helpMenu);
-
+    makeMenus();
     setWindowTitle(QStringLiteral("TALVERON - Production Rate Calculator"));
-
-    // A program started from the desktop has no terminal: every printed line also shows here,
-    // those printed before the window existed included.
-    status_message = new QLabel(this);
-    // Messages are shown as they were printed, never read as markup; a long one is cut off
-    // rather than widening the window.
-    status_message->setTextFormat(Qt::PlainText);
-    status_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    status_message->setAccessibleName(tr("Latest message"));
-    status_message->setToolTip(tr("The latest message; Help > Messages lists them all"));
-    statusBar()->addWidget(status_message, 1);
-    connect(m_messages, &MessageLog::added, this,
-        [this](const MessageLog::Entry &entry) { showStatusMessage(MessageLog::lineFor(entry)); });
-    if (!m_messages->entries().isEmpty())
-        showStatusMessage(MessageLog::lineFor(m_messages->entries().last()));
+    makeStatusBar();
     const QString programDir
         = programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
     m_programDirectory = programDir;
@@ -120,7 +94,68 @@ MainWindow::MainWindow(
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setStyleSheet(QString::fromLatin1(kSplitterStyle));
+    makePanels();
+    splitter->addWidget(settings_panel);
+    splitter->addWidget(right_panel);
+    // A splitter never squeezes a widget below its minimum size, so the settings panel opens as
+    // narrow as its controls allow and the results take the rest.
+    splitter->setSizes({ initialWidth, remainingWidth });
+    // Dragged to the edge, a panel stops at its minimum width rather than vanishing.
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
 
+    ProductionRateTable &results = right_panel->results_table();
+    results.setAccessibleName(tr("Results"));
+    new SelectedRowsCopy(&results);
+    connect(&results, &ProductionRateTable::element_shares_requested, this,
+        &MainWindow::show_element_shares);
+    AccessibleControls::nameAfterLabels(splitter);
+    AccessibleControls::setTabOrder(splitter);
+    showFirstStartHint();
+    placeWindow(screen);
+    // A database or a profile repository may be dropped on the window.
+    setAcceptDrops(true);
+
+    // Deferred to the first pass of the event loop, after the entry point has shown the window.
+    QTimer::singleShot(0, this, &QWidget::showMaximized);
+}
+
+void MainWindow::makeMenus()
+{
+    menu = menuBar();
+    QMenu *fileMenu = menu->addMenu(QStringLiteral("&File"));
+    button_exit = new QAction(QStringLiteral("Exit"), this);
+    fileMenu->addAction(button_exit);
+    connect(button_exit, &QAction::triggered, this, &MainWindow::onMyToolBarExitButtonClick);
+    QMenu *helpMenu = menu->addMenu(QStringLiteral("&Help"));
+    button_view_about = new QAction(QStringLiteral("About"), this);
+    helpMenu->addAction(button_view_about);
+    connect(
+        button_view_about, &QAction::triggered, this, &MainWindow::onMyToolBarViewAboutButtonClick);
+
+    addMenuExtensions(fileMenu, helpMenu);
+}
+
+void MainWindow::makeStatusBar()
+{
+    // A program started from the desktop has no terminal: every printed line also shows here,
+    // those printed before the window existed included.
+    status_message = new QLabel(this);
+    // Messages are shown as they were printed, never read as markup; a long one is cut off
+    // rather than widening the window.
+    status_message->setTextFormat(Qt::PlainText);
+    status_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_message->setAccessibleName(tr("Latest message"));
+    status_message->setToolTip(tr("The latest message; Help > Messages lists them all"));
+    statusBar()->addWidget(status_message, 1);
+    connect(m_messages, &MessageLog::added, this,
+        [this](const MessageLog::Entry &entry) { showStatusMessage(MessageLog::lineFor(entry)); });
+    if (!m_messages->entries().isEmpty())
+        showStatusMessage(MessageLog::lineFor(m_messages->entries().last()));
+}
+
+void MainWindow::makePanels()
+{
     // The panel reads its input files with its change handler muted; the first calculation and
     // the first results follow once the signal is connected.
     settings_panel = new SettingsPanel(m_dialogs, talveron::tirel_settings(), *m_session);
@@ -165,35 +200,25 @@ MainWindow::MainWindow(
         [this](const std::string &path) { return inputFiles().refusalFor(path); });
     m_neonView->toolbar->setTargetCheck(
         [this](const std::string &path) { return inputFiles().refusalFor(path); });
+}
 
-    splitter->addWidget(settings_panel);
-    splitter->addWidget(right_panel);
-    // A splitter never squeezes a widget below its minimum size, so the settings panel opens as
-    // narrow as its controls allow and the results take the rest.
-    splitter->setSizes({ initialWidth, remainingWidth });
-    // Dragged to the edge, a panel stops at its minimum width rather than vanishing.
-    splitter->setChildrenCollapsible(false);
-    setCentralWidget(splitter);
+void MainWindow::showFirstStartHint()
+{
+    if (m_session->pipeline().database()
+        || !talveron::tirel_settings().text(talveron::keys::kDatabasePath).empty())
+        return;
+    showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
+                         "Help > Open example data."));
+    m_showingHint = true;
+    // Gone with the first results, however the files were chosen.
+    connect(settings_panel, &SettingsPanel::settings_changed, this, [this] {
+        if (m_showingHint)
+            showStatusMessage(QString());
+    });
+}
 
-    ProductionRateTable &results = right_panel->results_table();
-    results.setAccessibleName(tr("Results"));
-    new SelectedRowsCopy(&results);
-    connect(&results, &ProductionRateTable::element_shares_requested, this,
-        &MainWindow::show_element_shares);
-    AccessibleControls::nameAfterLabels(splitter);
-    AccessibleControls::setTabOrder(splitter);
-    if (!m_session->pipeline().database()
-        && talveron::tirel_settings().text(talveron::keys::kDatabasePath).empty()) {
-        showStatusMessage(tr("Choose a profile repository and a database with Browse, or try "
-                             "Help > Open example data."));
-        m_showingHint = true;
-        // Gone with the first results, however the files were chosen.
-        connect(settings_panel, &SettingsPanel::settings_changed, this, [this] {
-            if (m_showingHint)
-                showStatusMessage(QString());
-        });
-    }
-
+void MainWindow::placeWindow(const QScreen *screen)
+{
     // Where no window manager maximises the window, it still opens large enough for the table
     // and the plot side by side.
     if (screen)
@@ -202,11 +227,6 @@ MainWindow::MainWindow(
     if (const QRect last = DesktopState::windowRect();
         last.isValid() && screen && screen->availableVirtualGeometry().intersects(last))
         setGeometry(last);
-    // A database or a profile repository may be dropped on the window.
-    setAcceptDrops(true);
-
-    // Deferred to the first pass of the event loop, after the entry point has shown the window.
-    QTimer::singleShot(0, this, &QWidget::showMaximized);
 }
 
 MainWindow::~MainWindow()

@@ -18,6 +18,7 @@ class QUrl;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QScreen;
 class Dialogs;
 class ElementSharesWindow;
 class MessageLog;
@@ -108,6 +109,14 @@ protected:
 
 private:
     void saveAndQuit();
+    // The parts of the constructor, in the order the start takes them.
+    void makeMenus();
+    void makeStatusBar();
+    // The two panels and the first results, as the start's steps give them.
+    void makePanels();
+    // Without any file chosen: what to do first, in the status bar, until the first results.
+    void showFirstStartHint();
+    void placeWindow(const QScreen *screen);
     // What the session announces goes to the results panel, then to the element shares.
     void show_results(const talveron::AssembledResults &results);
     // The "#" lines that begin a table export: what the results were calculated from.

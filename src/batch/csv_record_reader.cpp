@@ -3,6 +3,7 @@
 #include "batch/utf8_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace talveron::batch {
 
@@ -70,6 +71,28 @@ bool CsvRecordReader::skipToRecord()
             skipLineBreak();
     }
     return false;
+}
+
+bool CsvRecordReader::skip()
+{
+    if (!skipToRecord())
+        return false;
+    // A line without quotation marks or a CR is one record that ends at its LF, found in a few
+    // passes over the bytes rather than one state step for each.
+    const char *const begin = m_text.data() + m_position;
+    const std::size_t rest = m_text.size() - m_position;
+    const void *lineFeed = std::memchr(begin, '\n', rest);
+    const std::size_t length
+        = lineFeed ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - begin) : rest;
+    if (!std::memchr(begin, '"', length) && !std::memchr(begin, '\r', length)) {
+        m_position += length;
+        if (m_position < m_text.size())
+            skipLineBreak();
+        return true;
+    }
+    CsvRecord record;
+    walk<false>(record);
+    return true;
 }
 
 bool CsvRecordReader::next(CsvRecord &record)

@@ -39,6 +39,9 @@ public:
     bool next(CsvRecord &record);
     // Reads one record from the start of the text, skipping nothing.
     void readRecord(CsvRecord &record);
+    // Passes the next record without reading its fields: where it ends and on which line the
+    // next begins, as next() finds them. False at the end of the text.
+    bool skip();
 
     // Where the reader stands: a later seek() goes on reading from there, as the reader would
     // have (so that threads can each read a part of one text).

@@ -147,16 +147,11 @@ Exit status: 0 success, 1 a file could not be read or written, 2 bad input
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+// The files it reads and writes.
+void addFileOptions(CLI::App &app, BatchOptions &options)
 {
-    BatchOptions options;
-    CLI::App app {
-        "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
-        "radius and sample depth fit each measurement.",
-        "talveron-batch"
-    };
-    app.set_version_flag("--version", talveron::batch::versionText());
-    app.footer(kFooter);
     app.add_option("samples", options.samplesPath, "CSV of samples ('-' reads standard input)")
         ->required()
         ->option_text("FILE");
@@ -177,6 +172,11 @@ int main(int argc, char **argv)
         ->option_text("FILE");
     app.add_option("--profiles", options.profilesPath, "composition profile repository (JSON)")
         ->option_text("FILE");
+}
+
+// What the calculation and the fit are given.
+void addCalculationOptions(CLI::App &app, BatchOptions &options)
+{
     app.add_option("--table-units", options.tableUnits,
            "units of the calculated rates: ccSTP/g/Ma, atoms/g/yr or dpm/kg")
         ->option_text("UNITS");
@@ -207,6 +207,11 @@ int main(int argc, char **argv)
            "--groups give the masses of the radii that fit")
         ->check(densityNumber())
         ->option_text("G_CM3");
+}
+
+// What is written, and how the samples are worked out.
+void addOutputOptions(CLI::App &app, BatchOptions &options)
+{
     CLI::Option *allRows
         = app.add_flag("--all-rows", options.allRows, "write every row of every sample");
     app.add_flag("--groups", options.groups,
@@ -220,6 +225,23 @@ int main(int argc, char **argv)
            "one); the output is the same for any N")
         ->check(CLI::PositiveNumber)
         ->option_text("N");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BatchOptions options;
+    CLI::App app {
+        "Production rates of cosmogenic isotopes for a suite of samples: which meteoroid "
+        "radius and sample depth fit each measurement.",
+        "talveron-batch"
+    };
+    app.set_version_flag("--version", talveron::batch::versionText());
+    app.footer(kFooter);
+    addFileOptions(app, options);
+    addCalculationOptions(app, options);
+    addOutputOptions(app, options);
 
     try {
         app.parse(argc, argv);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -314,7 +315,7 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
     }
 
     sample.line = record.firstLine;
-    GivenSigmas sigmas {};
+    GivenParts given;
     Field firstElement { 0, 0 };
     std::optional<std::size_t> blankValue; // the value's column, left for the separated gas
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
@@ -336,7 +337,7 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
             continue;
         }
         const std::optional<InputError> rejected = column.role == Role::Measurement
-            ? readMeasurementField(column, text, field, sample, sigmas)
+            ? readMeasurementField(column, text, field, sample, given)
             : column.role <= Role::Element ? readPlainField(column, text, field, sample)
                                            : readOtherField(column.role, text, field, sample);
         if (rejected)
@@ -354,26 +355,32 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
             fieldOf(record, composition->role), "neither a profile nor any abundance given");
     }
     if (m_rawGasColumns)
-        if (std::optional<InputError> rejected = feedRawGas(record, blankValue, sample, sigmas))
+        if (std::optional<InputError> rejected = feedRawGas(record, blankValue, sample, given))
             return rejected;
-    for (const Slot slot : pairingOrder())
+    // A slot the line leaves blank breaks no rule but the pair's own (its terrestrial age).
+    for (const Slot slot : pairingOrder()) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (!given.any[i] && slot != Slot::PairConcentration)
+            continue;
         if (std::optional<InputError> rejected
-            = checkPairing(record, sample, slot, sigmas[static_cast<std::size_t>(slot)]))
+            = checkPairing(record, sample, slot, given.sigmas[i]))
             return rejected;
+    }
     for (const Slot slot : numbersOrder())
-        if (std::optional<InputError> rejected = checkFormedNumbers(record, sample, slot))
-            return rejected;
+        if (given.any[static_cast<std::size_t>(slot)])
+            if (std::optional<InputError> rejected = checkFormedNumbers(record, sample, slot))
+                return rejected;
     return std::nullopt;
 }
 
 std::optional<InputError> SampleChecker::feedRawGas(const SampleFields &record,
-    std::optional<std::size_t> blankValue, Sample &sample, GivenSigmas &sigmas) const
+    std::optional<std::size_t> blankValue, Sample &sample, GivenParts &given) const
 {
     if (blankValue && !sample.inputs.rawGas.given()) {
         // A line without raw gas needs its value, as in a file without these columns.
         const Column &column = m_columns[*blankValue];
         return readMeasurementField(
-            column, std::string(), fieldAt(record, *blankValue), sample, sigmas);
+            column, std::string(), fieldAt(record, *blankValue), sample, given);
     }
     if (blankValue)
         sample.valueFields[static_cast<std::size_t>(Slot::Measured)]
@@ -469,7 +476,7 @@ std::optional<InputError> SampleChecker::readPowerField(
 }
 
 std::optional<InputError> SampleChecker::readMeasurementField(const Column &column,
-    const std::string &text, Field field, Sample &sample, GivenSigmas &sigmas) const
+    const std::string &text, Field field, Sample &sample, GivenParts &given) const
 {
     const MeasurementSlot &slot = measurementSlot(column.slot);
     // The measured quantity and its value are read even when blank: every line gives them.
@@ -483,6 +490,7 @@ std::optional<InputError> SampleChecker::readMeasurementField(const Column &colu
             sample.radionuclideAgeField = FieldPosition { field.line, field.at };
         return std::nullopt;
     }
+    given.any[static_cast<std::size_t>(column.slot)] = true;
     TypedMeasurement &measurement = slot.measurement(sample.inputs);
     switch (column.part) {
     case Part::Isotope:
@@ -502,7 +510,8 @@ std::optional<InputError> SampleChecker::readMeasurementField(const Column &colu
     case Part::Sigma:
     case Part::SigmaPercent: {
         const bool percent = column.part == Part::SigmaPercent;
-        sigmas[static_cast<std::size_t>(column.slot)] |= percent ? kPercentSigma : kAbsoluteSigma;
+        given.sigmas[static_cast<std::size_t>(column.slot)]
+            |= percent ? kPercentSigma : kAbsoluteSigma;
         measurement.sigmaIsPercent = percent;
         return readNonNegativeField(
             text, field, percent ? slot.words.sigmaPercent : slot.words.sigma, measurement.sigma);
@@ -562,7 +571,7 @@ std::optional<InputError> SampleChecker::readUnitsField(
     }
     }
     for (const MeasurementSlot &other : measurementSlots())
-        if (other.csv.units && std::string(other.csv.units) == slot.csv.units)
+        if (other.csv.units && std::strcmp(other.csv.units, slot.csv.units) == 0)
             other.measurement(sample.inputs).units = text;
     return std::nullopt;
 }
@@ -611,18 +620,23 @@ std::optional<InputError> SampleChecker::checkPairing(
     const MeasurementSlot &names = measurementSlot(slot);
     const MeasurementNames &csv = names.csv;
     const bool value = sample.given(slot);
+    const bool isotope = !isotopeOf(names, sample.inputs).empty();
+    // A slot the line gives nothing of can break only a rule of its own (the pair's age).
+    if (!value && !isotope && sigmaParts == 0)
+        return slot == Slot::PairConcentration ? checkSlotRules(record, sample, slot)
+                                               : std::nullopt;
     const auto at = [&](Part part) { return fieldOf(record, slot, part); };
     if (sigmaParts == (kAbsoluteSigma | kPercentSigma))
         return error(at(Part::SigmaPercent),
             std::string("both ") + csv.sigma + " and " + csv.sigmaPercent + " given");
     if (names.isotope) {
-        const std::string isotope = quantityOf(names, sample.inputs);
-        if (value && isotope.empty())
+        if (value && !isotope)
             return error(
                 at(Part::Value), withArticle(names.words.value) + " needs its " + csv.isotope);
-        if (!isotope.empty() && !value)
+        if (isotope && !value)
             return error(at(Part::Isotope),
-                std::string(csv.isotope) + " '" + isotope + "' needs " + withArticle(csv.value));
+                std::string(csv.isotope) + " '" + quantityOf(names, sample.inputs) + "' needs "
+                    + withArticle(csv.value));
     }
     if (std::optional<InputError> wrong = checkSlotRules(record, sample, slot))
         return wrong;
@@ -709,9 +723,10 @@ std::optional<InputError> SampleChecker::checkFormedNumbers(
     // A ratio has no units and no power of ten; the table's power of ten is how the measured
     // quantity is shown.
     const bool ratio = ratioOf(names, sample.inputs);
-    const std::string units = names.unitsKind == UnitsKind::Table && !ratio
-        ? measurement.units.value_or(std::string())
-        : std::string();
+    static const std::string kTableUnits; // none named: the table's own
+    const std::string &units = names.unitsKind == UnitsKind::Table && !ratio && measurement.units
+        ? *measurement.units
+        : kTableUnits;
     const auto power = static_cast<std::int64_t>(measurement.scaling.value_or(0.0));
     const auto at = [&](Part part) { return fieldOf(record, slot, part); };
     std::optional<InputError> wrong = formedNumberError(record, at(Part::Value), names.words.value,

@@ -110,9 +110,15 @@ private:
         std::size_t line;
         std::size_t at;
     };
-    // Which σ parts each slot's fields gave on a line (both are refused once the line is read).
+    // What a line gave of each slot while it is read: which σ parts (both are refused once the
+    // line is read), and whether any field of it at all (the rules of a slot the line leaves
+    // blank are not looked at).
     enum SigmaParts : unsigned char { kAbsoluteSigma = 1, kPercentSigma = 2 };
-    using GivenSigmas = std::array<unsigned char, kSlotCount>;
+    struct GivenParts
+    {
+        std::array<unsigned char, kSlotCount> sigmas {};
+        std::array<bool, kSlotCount> any {};
+    };
 
     // The known columns (names in lower case): the sample's own and every slot's parts.
     static const std::vector<Column> &knownColumns();
@@ -128,13 +134,13 @@ private:
     // Separates the line's raw gas and fills the inputs it leaves blank; the error that rejects
     // the line.
     std::optional<InputError> feedRawGas(const SampleFields &record,
-        std::optional<std::size_t> blankValue, Sample &sample, GivenSigmas &sigmas) const;
+        std::optional<std::size_t> blankValue, Sample &sample, GivenParts &given) const;
     // The sample's name and composition; the error that rejects the line.
     std::optional<InputError> readPlainField(
         const Column &column, const std::string &text, Field field, Sample &sample) const;
     // A part of a slot's measurement; the error that rejects the line, if any.
     std::optional<InputError> readMeasurementField(const Column &column, const std::string &text,
-        Field field, Sample &sample, GivenSigmas &sigmas) const;
+        Field field, Sample &sample, GivenParts &given) const;
     // What the slot's isotope part names, as its kind allows.
     std::optional<InputError> readIsotopeField(
         const MeasurementSlot &slot, const std::string &text, Field field, Sample &sample) const;

@@ -66,22 +66,23 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
         return m_calculations[std::string()];
     // The isotopes of every slot the line gives are calculated (an age's may be neither of the
     // measured ones); the concordance's only when it gives ages, from two or more.
-    std::vector<std::string> isotopes;
-    std::string key;
     const bool concordance = sample.concordanceCount() >= 2;
+    std::vector<std::string> isotopes;
     for (const MeasurementSlot &slot : measurementSlots()) {
         if (!measurementOf(slot, sample.inputs).value || (slot.fixedIsotope && !concordance))
             continue;
-        key += std::string(" ") + slot.name + " ";
         if (slot.fixedIsotope) {
             isotopes.push_back(slot.fixedIsotope);
-            key += slot.fixedIsotope;
             continue;
         }
         isotopes.push_back(isotopeOf(slot, sample.inputs));
         if (ratioOf(slot, sample.inputs))
             isotopes.push_back(denominatorOf(slot, sample.inputs));
-        key += quantityOf(slot, sample.inputs);
+    }
+    std::string key;
+    for (const std::string &isotope : isotopes) {
+        key += isotope;
+        key += '\n';
     }
     auto found = m_calculations.find(key);
     if (found == m_calculations.end()) {

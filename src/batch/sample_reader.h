@@ -99,7 +99,7 @@ public:
 
     // Steps over the next line, as next() would read it, without reading it as a sample; false
     // at the end.
-    bool skip() { return m_records && m_records->next(m_record); }
+    bool skip() { return m_records && m_records->skip(); }
     // Where the next line would be read from (after start()), and going back there: a copy of a
     // started reader, moved to a position it gave, reads on from there as the reader would.
     CsvRecordReader::Position position() const { return m_records->position(); }

@@ -1,11 +1,15 @@
 #include "core/file_io.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +93,44 @@ int openRegularFile(const std::string &path, std::size_t &size, std::string &err
     return fd;
 }
 
+// A large file is read by several threads at once, each into its own part of the buffer: the
+// copy and the first touch of the memory, most of such a read, then go beside each other.
+constexpr std::size_t kReadInPiecesFrom = std::size_t { 16 } << 20;
+
+// How many of the first `size` bytes of `fd` were read into `into`, all or none: a file that
+// shrank meanwhile, or a failed read, leaves the plain read to find out from the start.
+std::size_t readInPieces(int fd, std::size_t size, char *into)
+{
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const std::size_t piece = (size + threads - 1) / threads;
+    std::atomic<bool> complete { true };
+    const auto readPiece = [&](std::size_t begin) {
+        const std::size_t end = std::min(size, begin + piece);
+        while (begin < end) {
+            const ssize_t n = ::pread(fd, into + begin, end - begin, static_cast<off_t>(begin));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                complete.store(false);
+                return;
+            }
+            begin += static_cast<std::size_t>(n);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers.emplace_back(readPiece, piece * i);
+        } catch (const std::system_error &) {
+            readPiece(piece * i); // no thread to be had: read here
+        }
+    }
+    readPiece(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    return complete.load() ? size : 0;
+}
+
 // Reads `fd` to its end into `buffer` (a string or FileBytes), straight into its memory: sized
 // from the file, grown when the file grows meanwhile. Gives the errno of a failed read, or 0.
 template <typename Buffer> int readToEnd(int fd, std::size_t expected, Buffer &buffer)
@@ -99,6 +141,12 @@ template <typename Buffer> int readToEnd(int fd, std::size_t expected, Buffer &b
         = expected + 1 > std::size_t { 1 } << 16 ? expected + 1 : std::size_t { 1 } << 16;
     buffer.resize(0);
     buffer.reserve(room);
+    if (expected >= kReadInPiecesFrom) {
+        buffer.resize(room);
+        length = readInPieces(fd, expected, buffer.data());
+        if (::lseek(fd, static_cast<off_t>(length), SEEK_SET) < 0)
+            length = 0;
+    }
     for (;;) {
         if (length == room) {
             room *= 2;

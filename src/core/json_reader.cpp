@@ -9,14 +9,20 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace talveron {
@@ -80,6 +86,56 @@ std::size_t validUtf8Prefix(std::string_view text, std::size_t &firstNul)
         i += length;
     }
     return n;
+}
+
+// The same for a large text, in pieces checked beside each other. A piece begins at an ASCII
+// byte, where a check in order is always between characters (no sequence takes one in), so the
+// first fault of all pieces is the fault the check in order finds.
+std::size_t validUtf8PrefixInPieces(std::string_view text, std::size_t &firstNul, unsigned threads)
+{
+    const std::size_t pieces = threads;
+    std::vector<std::size_t> starts { 0 };
+    for (std::size_t i = 1; i < pieces; ++i) {
+        std::size_t at = std::max(starts.back(), text.size() / pieces * i);
+        while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80)
+            ++at;
+        starts.push_back(at);
+    }
+    starts.push_back(text.size());
+    std::vector<std::size_t> valid(pieces), nul(pieces);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const auto check = [&, i]() {
+            const std::string_view piece = text.substr(starts[i], starts[i + 1] - starts[i]);
+            valid[i] = starts[i] + validUtf8Prefix(piece, nul[i]);
+            if (nul[i] != std::string_view::npos)
+                nul[i] += starts[i];
+        };
+        try {
+            if (i + 1 < pieces) {
+                workers.emplace_back(check);
+                continue;
+            }
+        } catch (const std::system_error &) {
+            // no thread to be had: checked here
+        }
+        check();
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    firstNul = std::string_view::npos;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        firstNul = std::min(firstNul, nul[i]);
+        if (valid[i] != starts[i + 1])
+            return valid[i];
+    }
+    return text.size();
+}
+
+unsigned readingThreads(const JsonReadOptions &options)
+{
+    return options.threads > 0 ? options.threads
+                               : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
 }
 
 struct Position
@@ -306,10 +362,14 @@ bool startsNumber(char c)
 class ValueBuilder
 {
 public:
-    // With `discard`, the memory of the text is given back behind the parse.
-    ValueBuilder(std::string_view text, bool columns, FileBytes *discard)
-        : m_text(text), m_columns(columns), m_discard(discard)
+    // With `discard`, the memory of the text is given back behind the parse. `depth` is how deep
+    // in the document the values read lie (a section read on its own lies within its parents).
+    ValueBuilder(std::string_view text, bool columns, FileBytes *discard, int depth = 0)
+        : m_text(text), m_columns(columns), m_discard(discard), m_depth(depth)
     { }
+    // Columns of the values read take room for about this many numbers at first and more when
+    // they need it, rather than room for every number the rest of the text could hold.
+    void limitStoreTo(std::size_t numbers) { m_storeLimit = numbers; }
 
     // The line and column of an offset at or after the part of the text still held.
     Position positionOf(std::size_t offset) const
@@ -331,13 +391,16 @@ public:
                     // A number takes at least two characters of the text with its separator,
                     // which bounds how many there can be.
                     const std::size_t offset = static_cast<std::size_t>(begin - m_text.data());
-                    m_store = std::make_shared<ColumnStore>((m_text.size() - offset) / 2 + 2);
+                    m_store = std::make_shared<ColumnStore>(
+                        std::min((m_text.size() - offset) / 2 + 2, m_storeLimit));
                 }
                 top.columnStart = m_store->size();
                 // Nothing before an array's first number is read again.
                 if (m_discard)
                     discardBefore(static_cast<std::size_t>(begin - m_text.data()));
             }
+            if (m_store->size() == m_store->capacity())
+                growStore();
             switch (n.kind) {
             case ScannedNumber::Kind::Integer:
                 m_store->append(static_cast<double>(n.integer));
@@ -360,6 +423,8 @@ public:
         Frame &top = m_stack.back();
         ++top.count;
         top.integer = top.integer && integer;
+        if (m_store->size() == m_store->capacity())
+            growStore();
         m_store->append(value);
     }
     // Whether the top array is still being read into a column.
@@ -383,6 +448,13 @@ public:
         if (m_store)
             m_store->shrinkToFit();
         return std::move(m_root);
+    }
+    // The value read last, leaving the store open for the columns of further ones.
+    JsonValue takeValue()
+    {
+        JsonValue value = std::move(m_root);
+        m_root = JsonValue();
+        return value;
     }
 
 private:
@@ -424,6 +496,21 @@ private:
         m_discarded = end;
     }
 
+    // The store is full while the top array collects numbers: that array's numbers move to a
+    // larger one; the columns already made keep the old store alive.
+    void growStore()
+    {
+        Frame &top = m_stack.back();
+        const std::size_t held = m_store->size() - top.columnStart;
+        auto larger = std::make_shared<ColumnStore>(m_store->capacity() * 2 + 16);
+        for (std::size_t i = 0; i < held; ++i)
+            larger->append(*m_store->at(top.columnStart + i));
+        m_store->truncate(top.columnStart);
+        m_store->shrinkToFit();
+        m_store = std::move(larger);
+        top.columnStart = 0;
+    }
+
     // The top array gets an element that is not a number: its numbers become values.
     void leaveNumericMode()
     {
@@ -461,7 +548,7 @@ private:
     }
     bool open(JsonValue container, bool numeric)
     {
-        if (static_cast<int>(m_stack.size()) >= kMaxJsonDepth) {
+        if (static_cast<int>(m_stack.size()) + m_depth >= kMaxJsonDepth) {
             tooDeep = true;
             return false;
         }
@@ -495,6 +582,8 @@ private:
     std::string_view m_text;
     bool m_columns;
     FileBytes *m_discard;
+    int m_depth;
+    std::size_t m_storeLimit = SIZE_MAX;
     std::size_t m_discarded = 0; // bytes before this offset are given back
     Position m_discardedAt; // the position of that offset
     std::vector<Frame> m_stack;
@@ -503,26 +592,23 @@ private:
 };
 
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+// One value of a larger text, the parse stopping where it ends.
+constexpr unsigned kValueFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
 
-} // namespace
-} // namespace talveron
-
-// The library's number step, replaced for this reader's one instantiation by the scanner above.
-template <>
-template <>
-void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStream,
-    talveron::ValueBuilder>(rapidjson::MemoryStream &is, talveron::ValueBuilder &handler)
+// The number step of the reader: `fail(code, offset)` records a fault.
+template <typename Fail>
+void readNumbers(rapidjson::MemoryStream &is, ValueBuilder &handler, Fail fail)
 {
-    const talveron::ScannedNumber n = talveron::scanNumber(is.src_, is.end_);
+    const ScannedNumber n = scanNumber(is.src_, is.end_);
     const auto offsetOf = [&is](const char *p) { return static_cast<std::size_t>(p - is.begin_); };
-    if (n.kind == talveron::ScannedNumber::Kind::Error) {
-        parseResult_.Set(n.error, offsetOf(n.stop));
+    if (n.kind == ScannedNumber::Kind::Error) {
+        fail(n.error, offsetOf(n.stop));
         return;
     }
     const char *const begin = is.src_;
     is.src_ = n.stop;
     if (!handler.Number(n, begin)) {
-        parseResult_.Set(rapidjson::kParseErrorTermination, offsetOf(begin));
+        fail(rapidjson::kParseErrorTermination, offsetOf(begin));
         return;
     }
     // The further numbers of an array read into a column are taken here rather than one by one
@@ -530,26 +616,26 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
     // parser then meets exactly as it would have, and a faulty number fails as it would there.
     while (handler.collectsNumbers()) {
         const char *p = is.src_;
-        while (p < is.end_ && talveron::isBlank(*p))
+        while (p < is.end_ && isBlank(*p))
             ++p;
         if (p == is.end_ || *p != ',')
             break;
         ++p;
-        while (p < is.end_ && talveron::isBlank(*p))
+        while (p < is.end_ && isBlank(*p))
             ++p;
-        if (p == is.end_ || !talveron::startsNumber(*p))
+        if (p == is.end_ || !startsNumber(*p))
             break;
-        talveron::ScannedNumber next;
-        if (talveron::scanCommonNumber(p, is.end_, next)) {
-            const bool integer = next.kind == talveron::ScannedNumber::Kind::Integer;
+        ScannedNumber next;
+        if (scanCommonNumber(p, is.end_, next)) {
+            const bool integer = next.kind == ScannedNumber::Kind::Integer;
             handler.appendNumber(
                 integer ? static_cast<double>(next.integer) : next.floating, integer);
             is.src_ = next.stop;
             continue;
         }
-        next = talveron::scanAnyNumber(p, is.end_);
-        if (next.kind == talveron::ScannedNumber::Kind::Error) {
-            parseResult_.Set(next.error, offsetOf(next.stop));
+        next = scanAnyNumber(p, is.end_);
+        if (next.kind == ScannedNumber::Kind::Error) {
+            fail(next.error, offsetOf(next.stop));
             return;
         }
         handler.Number(next, p);
@@ -557,15 +643,452 @@ void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStre
     }
 }
 
+} // namespace
+} // namespace talveron
+
+// The library's number step, replaced for this reader's instantiations by the scanner above.
+template <>
+template <>
+void rapidjson::Reader::ParseNumber<talveron::kParseFlags, rapidjson::MemoryStream,
+    talveron::ValueBuilder>(rapidjson::MemoryStream &is, talveron::ValueBuilder &handler)
+{
+    talveron::readNumbers(is, handler, [this](rapidjson::ParseErrorCode code, std::size_t offset) {
+        parseResult_.Set(code, offset);
+    });
+}
+
+template <>
+template <>
+void rapidjson::Reader::ParseNumber<talveron::kValueFlags, rapidjson::MemoryStream,
+    talveron::ValueBuilder>(rapidjson::MemoryStream &is, talveron::ValueBuilder &handler)
+{
+    talveron::readNumbers(is, handler, [this](rapidjson::ParseErrorCode code, std::size_t offset) {
+        parseResult_.Set(code, offset);
+    });
+}
+
 namespace talveron {
 
 namespace {
+
+std::size_t skipBlank(std::string_view text, std::size_t p)
+{
+    while (p < text.size() && isBlank(text[p]))
+        ++p;
+    return p;
+}
+
+std::string syntaxMessage(const std::string &what, Position at)
+{
+    return what + " (line " + std::to_string(at.line) + ", column " + std::to_string(at.column)
+        + ")";
+}
+
+// How a parse of one value of a larger text ended: where the value ends, or its fault.
+struct ValueRead
+{
+    bool ok = false;
+    rapidjson::ParseErrorCode code = rapidjson::kParseErrorNone;
+    std::size_t offset = 0;
+    bool tooDeep = false;
+};
+
+ValueRead readValueAt(std::string_view text, std::size_t at, ValueBuilder &builder)
+{
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    stream.src_ = text.data() + at;
+    const rapidjson::ParseResult parsed = reader.Parse<kValueFlags>(stream, builder);
+    ValueRead read;
+    read.ok = !parsed.IsError();
+    read.code = parsed.Code();
+    read.offset = parsed.IsError() ? parsed.Offset() : stream.Tell();
+    read.tooDeep = builder.tooDeep;
+    return read;
+}
+
+ValueRead faultAt(rapidjson::ParseErrorCode code, std::size_t offset)
+{
+    ValueRead read;
+    read.code = code;
+    read.offset = offset;
+    return read;
+}
+
+// A byte that cannot begin a value, which the whole-text parse reports as an invalid value; read
+// on its own, the parse would call the text empty instead.
+bool closesOrSeparates(char c)
+{
+    return c == ',' || c == ':' || c == ']' || c == '}';
+}
+
+// The member `"name": value` whose name starts at `at`, read as the whole-text parse reads it:
+// the same faults at the same offsets. `end` is where its value ends.
+ValueRead readMember(std::string_view text, std::size_t at, ValueBuilder &builder,
+    JsonObject::Member &member, std::size_t &end)
+{
+    const ValueRead name = readValueAt(text, at, builder);
+    if (!name.ok)
+        return name;
+    member.first = builder.takeValue().asText();
+    std::size_t p = skipBlank(text, name.offset);
+    if (p == text.size() || text[p] != ':')
+        return faultAt(rapidjson::kParseErrorObjectMissColon, p);
+    p = skipBlank(text, p + 1);
+    if (p == text.size() || closesOrSeparates(text[p]))
+        return faultAt(rapidjson::kParseErrorValueInvalid, p);
+    const ValueRead value = readValueAt(text, p, builder);
+    if (value.ok) {
+        member.second = builder.takeValue();
+        end = value.offset;
+    }
+    return value;
+}
+
+// A database is one object of sections, each an object of isotopes that fill megabytes each. Such
+// a text is read by several threads: each takes a stretch of the text, guesses where the first
+// member of a section starts in it (a line indented like the first member was) and reads members
+// on from there. The stretches are then joined in text order, and a stretch is used only where
+// the reading in order arrives exactly at its first member, so a wrong guess costs time, never a
+// different result. Everything else, and every fault, is read in order, as the whole-text parse
+// would read it.
+class SectionedParse
+{
+public:
+    static constexpr std::size_t kDiscardStep = 8 * FileBytes::kDiscardUnit;
+
+    SectionedParse(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
+        : m_text(text), m_options(options), m_discard(discard),
+          m_inline(text, options.numberArraysAsColumns, nullptr, 1),
+          m_serial(text, options.numberArraysAsColumns, nullptr, 2)
+    { }
+    ~SectionedParse() { stopWorkers(); }
+    SectionedParse(const SectionedParse &) = delete;
+    SectionedParse &operator=(const SectionedParse &) = delete;
+
+    JsonReadResult run()
+    {
+        JsonReadResult result;
+        JsonObject root;
+        if (!readRoot(root)) {
+            stopWorkers();
+            result.status = JsonReadResult::Status::SyntaxError;
+            const std::string what = m_fault.tooDeep
+                ? "Nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+                : std::string(rapidjson::GetParseError_En(m_fault.code));
+            result.error = syntaxMessage(
+                what, positionFrom(m_discardedAt, m_text, m_discarded, m_fault.offset));
+            return result;
+        }
+        stopWorkers();
+        m_inline.take();
+        m_serial.take();
+        result.value = JsonValue(std::move(root));
+        return result;
+    }
+
+private:
+    struct Stretch
+    {
+        std::size_t begin = 0, end = 0; // its first member's name lies in [begin, end)
+        std::size_t first = std::string_view::npos; // where that name starts (npos: none)
+        JsonObject::Members members;
+        std::size_t stop = 0; // where reading goes on: a member's name, or after a value
+        bool stopsAtName = false;
+        bool done = false; // under m_mutex
+    };
+
+    bool fail(const ValueRead &fault)
+    {
+        m_fault = fault;
+        return false;
+    }
+    bool fail(rapidjson::ParseErrorCode code, std::size_t offset)
+    {
+        return fail(faultAt(code, offset));
+    }
+
+    bool readRoot(JsonObject &root)
+    {
+        std::size_t p = skipBlank(m_text, 0) + 1; // the caller found the '{'
+        p = skipBlank(m_text, p);
+        if (p < m_text.size() && m_text[p] == '}') {
+            ++p;
+        } else {
+            for (;;) {
+                if (p == m_text.size() || m_text[p] != '"')
+                    return fail(rapidjson::kParseErrorObjectMissName, p);
+                const ValueRead name = readValueAt(m_text, p, m_inline);
+                if (!name.ok)
+                    return fail(name);
+                const std::string key = m_inline.takeValue().asText();
+                p = skipBlank(m_text, name.offset);
+                if (p == m_text.size() || m_text[p] != ':')
+                    return fail(rapidjson::kParseErrorObjectMissColon, p);
+                p = skipBlank(m_text, p + 1);
+                if (p == m_text.size() || closesOrSeparates(m_text[p]))
+                    return fail(rapidjson::kParseErrorValueInvalid, p);
+                if (m_text[p] == '{') {
+                    JsonObject section;
+                    if (!readSection(p, section, p))
+                        return false;
+                    root.set(key, JsonValue(std::move(section)));
+                } else {
+                    const ValueRead value = readValueAt(m_text, p, m_inline);
+                    if (!value.ok)
+                        return fail(value);
+                    root.set(key, m_inline.takeValue());
+                    p = value.offset;
+                }
+                p = skipBlank(m_text, p);
+                if (p < m_text.size() && m_text[p] == ',') {
+                    p = skipBlank(m_text, p + 1);
+                    continue;
+                }
+                if (p < m_text.size() && m_text[p] == '}') {
+                    ++p;
+                    break;
+                }
+                return fail(rapidjson::kParseErrorObjectMissCommaOrCurlyBracket, p);
+            }
+        }
+        p = skipBlank(m_text, p);
+        if (p != m_text.size())
+            return fail(rapidjson::kParseErrorDocumentRootNotSingular, p);
+        return true;
+    }
+
+    // The object whose '{' is at `open`; `end` is set after its '}'.
+    bool readSection(std::size_t open, JsonObject &section, std::size_t &end)
+    {
+        std::size_t p = skipBlank(m_text, open + 1);
+        if (p < m_text.size() && m_text[p] == '}') {
+            end = p + 1;
+            return true;
+        }
+        for (;;) {
+            if (p == m_text.size() || m_text[p] != '"')
+                return fail(rapidjson::kParseErrorObjectMissName, p);
+            if (!m_started)
+                startWorkers(open, p);
+            // At a member's name: taken from a stretch that starts here, or read in order.
+            bool afterValue = true;
+            if (Stretch *stretch = stretchAt(p)) {
+                for (JsonObject::Member &member : stretch->members)
+                    section.set(member.first, std::move(member.second));
+                stretch->members = JsonObject::Members();
+                p = stretch->stop;
+                afterValue = !stretch->stopsAtName;
+            } else {
+                JsonObject::Member member;
+                const ValueRead read = readMember(m_text, p, m_serial, member, p);
+                if (!read.ok)
+                    return fail(read);
+                section.set(member.first, std::move(member.second));
+            }
+            discardBefore(p);
+            if (!afterValue)
+                continue;
+            p = skipBlank(m_text, p);
+            if (p < m_text.size() && m_text[p] == ',') {
+                p = skipBlank(m_text, p + 1);
+                continue;
+            }
+            if (p < m_text.size() && m_text[p] == '}') {
+                end = p + 1;
+                return true;
+            }
+            return fail(rapidjson::kParseErrorObjectMissCommaOrCurlyBracket, p);
+        }
+    }
+
+    // The stretch whose first member's name is at `name`, once read; stretches before it are
+    // passed (their guesses lay within what was read in order).
+    Stretch *stretchAt(std::size_t name)
+    {
+        while (m_next < m_stretches.size()) {
+            Stretch &stretch = m_stretches[m_next];
+            if (stretch.begin > name)
+                return nullptr;
+            waitFor(stretch);
+            if (stretch.first != std::string_view::npos && stretch.first > name)
+                return nullptr;
+            ++m_next;
+            if (stretch.first == name && !stretch.members.empty())
+                return &stretch;
+        }
+        return nullptr;
+    }
+
+    void startWorkers(std::size_t open, std::size_t firstName)
+    {
+        m_started = true;
+        // The guess needs the first name on a line of its own, after the section's '{'.
+        const std::size_t lineBreak = m_text.rfind('\n', firstName);
+        if (lineBreak == std::string_view::npos || lineBreak < open)
+            return;
+        for (std::size_t i = lineBreak + 1; i < firstName; ++i)
+            if (m_text[i] != ' ' && m_text[i] != '\t')
+                return;
+        m_lead = m_text.substr(lineBreak, firstName + 1 - lineBreak);
+
+        const unsigned threads = readingThreads(m_options);
+        const std::size_t rest = m_text.size() - firstName;
+        // Several stretches per thread keep them busy when sections differ in size, and bound
+        // how much of the text waits, read, to be joined.
+        const std::size_t length
+            = std::max<std::size_t>(std::max<std::size_t>(m_options.sectionsInParallelFrom / 4, 1),
+                rest / (4 * static_cast<std::size_t>(threads)));
+        for (std::size_t begin = firstName; begin < m_text.size(); begin += length) {
+            Stretch stretch;
+            stretch.begin = begin;
+            stretch.end = std::min(m_text.size(), begin + length);
+            m_stretches.push_back(std::move(stretch));
+        }
+        try {
+            for (unsigned i = 0; i < threads && i < m_stretches.size(); ++i)
+                m_workers.emplace_back([this]() { work(); });
+        } catch (const std::system_error &) {
+            // Fewer threads than asked for, or none: what no stretch covers is read in order.
+            if (m_workers.empty())
+                m_stretches.clear();
+        }
+    }
+
+    void work()
+    {
+        for (;;) {
+            const std::size_t index = m_taken.fetch_add(1);
+            if (index >= m_stretches.size() || m_stopping.load())
+                return;
+            Stretch &stretch = m_stretches[index];
+            try {
+                readStretch(stretch);
+            } catch (...) {
+                // Out of memory and the like: the members are read in order instead, where the
+                // failure is reported.
+                stretch.members = JsonObject::Members();
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                stretch.done = true;
+            }
+            m_doneChanged.notify_all();
+        }
+    }
+
+    void readStretch(Stretch &stretch)
+    {
+        // A line break just before `begin` may start the guess of a name at `begin`.
+        std::size_t from = stretch.begin - std::min(stretch.begin, m_lead.size() - 1);
+        const std::string_view searched
+            = m_text.substr(0, std::min(m_text.size(), stretch.end + m_lead.size() - 1));
+        for (;;) {
+            const std::size_t found = searched.find(m_lead, from);
+            if (found == std::string_view::npos || found + m_lead.size() - 1 >= stretch.end)
+                return;
+            if (found + m_lead.size() - 1 >= stretch.begin) {
+                stretch.first = found + m_lead.size() - 1;
+                break;
+            }
+            from = found + 1;
+        }
+        ValueBuilder builder(m_text, m_options.numberArraysAsColumns, nullptr, 2);
+        // Room for the numbers a stretch of data usually holds (about ten bytes each); more is
+        // taken when they need it. Room for every number it could hold would be four times its
+        // text, and memory is cleared a large page at a time where it is first written.
+        builder.limitStoreTo((stretch.end - stretch.begin) / 8 + 16);
+        std::size_t name = stretch.first;
+        for (;;) {
+            JsonObject::Member member;
+            std::size_t end = 0;
+            if (!readMember(m_text, name, builder, member, end).ok) {
+                stretch.stop = name;
+                stretch.stopsAtName = true;
+                break;
+            }
+            stretch.members.push_back(std::move(member));
+            const std::size_t p = skipBlank(m_text, end);
+            if (p < m_text.size() && m_text[p] == ',') {
+                const std::size_t next = skipBlank(m_text, p + 1);
+                if (next < m_text.size() && m_text[next] == '"') {
+                    if (next >= stretch.end) {
+                        stretch.stop = next;
+                        stretch.stopsAtName = true;
+                        break;
+                    }
+                    name = next;
+                    continue;
+                }
+            }
+            stretch.stop = end;
+            stretch.stopsAtName = false;
+            break;
+        }
+        builder.take();
+    }
+
+    void waitFor(const Stretch &stretch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_doneChanged.wait(lock, [&stretch]() { return stretch.done; });
+    }
+
+    void stopWorkers()
+    {
+        m_stopping.store(true);
+        for (std::thread &worker : m_workers)
+            worker.join();
+        m_workers.clear();
+    }
+
+    // Gives back the memory of the text before `offset`, which nothing reads again: every
+    // stretch not yet joined reads from a little before its begin on.
+    void discardBefore(std::size_t offset)
+    {
+        if (!m_discard)
+            return;
+        if (m_next < m_stretches.size())
+            offset = std::min(offset, m_stretches[m_next].begin - m_lead.size());
+        // Each give-back stops every thread of the program a moment (their views of the memory
+        // are updated), so it is done in steps of several large pages.
+        const std::size_t unit = FileBytes::kDiscardUnit;
+        const std::size_t end = offset / unit * unit;
+        if (end < m_discarded + kDiscardStep)
+            return;
+        m_discardedAt = positionFrom(m_discardedAt, m_text, m_discarded, end);
+        m_discard->discard(m_discarded, end);
+        m_discarded = end;
+    }
+
+    std::string_view m_text;
+    const JsonReadOptions &m_options;
+    FileBytes *m_discard;
+    ValueBuilder m_inline; // the values of the outer object that are not sections
+    ValueBuilder m_serial; // the members of sections read in order
+    ValueRead m_fault;
+    std::size_t m_discarded = 0;
+    Position m_discardedAt;
+
+    bool m_started = false;
+    std::string_view m_lead; // a line break, the indent and the '"' of a section's first member
+    std::vector<Stretch> m_stretches;
+    std::size_t m_next = 0; // the first stretch not yet joined
+    std::atomic<std::size_t> m_taken { 0 };
+    std::atomic<bool> m_stopping { false };
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    std::vector<std::thread> m_workers;
+};
 
 JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
 {
     JsonReadResult result;
     std::size_t nul = std::string_view::npos;
-    const std::size_t valid = validUtf8Prefix(text, nul);
+    const bool inSections = text.size() >= options.sectionsInParallelFrom && options.threads != 1;
+    const std::size_t valid = inSections
+        ? validUtf8PrefixInPieces(text, nul, readingThreads(options))
+        : validUtf8Prefix(text, nul);
     if (valid != text.size()) {
         result.status = JsonReadResult::Status::InvalidEncoding;
         static const char hex[] = "0123456789abcdef";
@@ -585,6 +1108,11 @@ JsonReadResult parseText(std::string_view text, const JsonReadOptions &options, 
             + std::to_string(at.column);
         return result;
     }
+
+    const std::size_t start = skipBlank(text, 0);
+    if (text.size() >= options.sectionsInParallelFrom && options.threads != 1 && start < text.size()
+        && text[start] == '{')
+        return SectionedParse(text, options, discard).run();
 
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());

@@ -3,6 +3,7 @@
 #include "core/file_bytes.h"
 #include "core/json_value.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ struct JsonReadOptions
     // a column no longer tells 2 from 2.0 and holds an integer beyond 64 bits as the nearest
     // double (an infinity beyond the double range).
     bool numberArraysAsColumns = false;
+    // A text of at least this many bytes whose value is an object is read by several threads,
+    // its sections' members beside each other; the result and any error are those of the reading
+    // in order.
+    std::size_t sectionsInParallelFrom = std::size_t(2) << 20;
+    // How many threads read it; 0: one per core (at most 16), 1: read in order.
+    unsigned threads = 0;
 };
 
 // Parses a whole JSON text: NaN, Infinity and -Infinity are accepted; member order is kept;

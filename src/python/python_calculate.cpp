@@ -172,6 +172,66 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     return result;
 }
 
+// The sample's name, its measured quantity with its value, power of ten and units, and its
+// composition (a profile or abundances), in the samples file's order; the measured keywords (which
+// point into `measuredParts`, the keywords and `none`), whose σ comes later there. With raw gas
+// (`gasGiven`) the value may be left to its separation.
+MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &composition,
+    const std::string &quantity, const py::object &measured, const std::optional<std::string> &name,
+    SlotKeywords &slots, std::array<py::object, 5> &measuredParts, const py::object &none,
+    bool gasGiven)
+{
+    const bool isProfile = py::isinstance<py::str>(composition);
+    const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
+    fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
+    const MeasurementSlot &measuredSlot = measurementSlot(Slot::Measured);
+    fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
+    const MeasurementKeywords given
+        = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
+    const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
+    if (!value && !gasGiven)
+        raise(g_exceptions.inputError, "measured: no measured value given", "measured");
+    fields.add(measuredSlot.csv.value, value.value_or(std::string()), measuredSlot.python.value);
+    addMeasurement(
+        fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
+    if (isProfile) {
+        fields.add("profile", profile, "composition");
+    } else {
+        for (const auto &[element, abundance] : compositionFrom(composition))
+            fields.add(element.c_str(),
+                py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
+                "composition['" + element + "']");
+    }
+    return given;
+}
+
+// The evaluation of `fields` on `database`, the interpreter released meanwhile; the set-up's
+// lines become warnings, a failure its exception.
+Result calculateReleased(DatabaseHandle &database, const KeywordFields &fields,
+    const CalculationOptions &options, const ProfilesSnapshot &snapshot, bool exposure)
+{
+    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
+    std::vector<std::string> said;
+    {
+        py::gil_scoped_release release;
+        std::lock_guard<std::mutex> lock(database.mutex());
+        auto evaluation = evaluationFor(database, options, snapshot);
+        const bool setUp = !std::holds_alternative<Failure>(evaluation);
+        if (auto *failure = std::get_if<Failure>(&evaluation))
+            outcome = std::move(*failure);
+        else
+            outcome = evaluate(
+                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+        said = takeLines(database.messages());
+        if (!setUp)
+            said.clear();
+    }
+    warnAbout(said);
+    if (auto *failure = std::get_if<Failure>(&outcome))
+        raise(failure->type, failure->message, failure->argument);
+    return std::move(std::get<Result>(outcome));
+}
+
 Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::string &quantity, const py::object &measured, const py::object &modelUncertainty,
     const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
@@ -191,34 +251,15 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
                                                                               : slotKeywords)[key]
             = value;
     }
-    SlotKeywords slots(slotKeywords);
-    KeywordFields fields;
-    const bool isProfile = py::isinstance<py::str>(composition);
-    const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
-    fields.add("sample", name ? *name : isProfile ? profile : std::string("sample"), "name");
-    const MeasurementSlot &measuredSlot = measurementSlot(Slot::Measured);
-    fields.add(measuredSlot.csv.isotope, quantity, measuredSlot.python.isotope);
-    const py::object none = py::none();
-    std::array<py::object, 5> measuredParts;
-    const MeasurementKeywords given
-        = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
-    const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
     // Without a value, the separated raw gas may give it.
     const bool gasGiven = std::any_of(gas.begin(), gas.end(),
         [](const auto &item) { return py::str(item.first).cast<std::string>() != "end_members"; });
-    if (!value && !gasGiven)
-        raise(g_exceptions.inputError, "measured: no measured value given", "measured");
-    fields.add(measuredSlot.csv.value, value.value_or(std::string()), measuredSlot.python.value);
-    addMeasurement(
-        fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
-    if (isProfile) {
-        fields.add("profile", profile, "composition");
-    } else {
-        for (const auto &[element, abundance] : compositionFrom(composition))
-            fields.add(element.c_str(),
-                py::repr(py::float_(abundance.asFloating())).cast<std::string>(),
-                "composition['" + element + "']");
-    }
+    SlotKeywords slots(slotKeywords);
+    KeywordFields fields;
+    std::array<py::object, 5> measuredParts;
+    const py::object none = py::none();
+    const MeasurementKeywords given = addSampleFields(
+        fields, composition, quantity, measured, name, slots, measuredParts, none, gasGiven);
     const auto add = [&fields](const char *column, const py::object &given, const char *argument) {
         fields.add(column, fieldText(given, argument), argument);
     };
@@ -263,27 +304,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.endMembersPath = endMembersChosen.path;
     options.endMembersAsked = endMembersChosen.asked;
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
-
-    std::variant<Result, Failure> outcome = Failure { g_exceptions.error, "", std::nullopt };
-    std::vector<std::string> said;
-    {
-        py::gil_scoped_release release;
-        std::lock_guard<std::mutex> lock(database.mutex());
-        auto evaluation = evaluationFor(database, options, snapshot);
-        const bool setUp = !std::holds_alternative<Failure>(evaluation);
-        if (auto *failure = std::get_if<Failure>(&evaluation))
-            outcome = std::move(*failure);
-        else
-            outcome = evaluate(
-                *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
-        said = takeLines(database.messages());
-        if (!setUp)
-            said.clear();
-    }
-    warnAbout(said);
-    if (auto *failure = std::get_if<Failure>(&outcome))
-        raise(failure->type, failure->message, failure->argument);
-    return std::move(std::get<Result>(outcome));
+    return calculateReleased(database, fields, options, snapshot, exposure);
 }
 
 const char *const kCalculateDoc

@@ -137,14 +137,12 @@ py::list groupsOf(const Result &result)
     return groups;
 }
 
-void bindSolutionGroup(py::module_ &module)
+namespace {
+
+// Where the group is: its rows, radii, depths and masses.
+void bindPlace(py::class_<Group> &group)
 {
-    py::class_<Group>(module, "SolutionGroup",
-        "One solution of a Result: rows that fit (by the rule of fit_rule), connected on the "
-        "radius × depth grid (neighbouring depth intervals of one radius, overlapping intervals "
-        "of neighbouring radii). The same groups, in the same order, as the lines of "
-        "talveron-batch --groups; summary() gives such a line.")
-        .def_readonly("number", &Group::number, "Its number, 1 for the first, as in --groups.")
+    group.def_readonly("number", &Group::number, "Its number, 1 for the first, as in --groups.")
         .def_readonly("fit_rule", &Group::rule,
             "How the rows were judged: 'both' (a joint fit), 'sigma' (|Δ|/σ ≤ max_sigma) or "
             "'percent' (|% difference| ≤ max_percent).")
@@ -171,7 +169,13 @@ void bindSolutionGroup(py::module_ &module)
             "mass_kg",
             [](const Group &g) { return g.mass ? rangeTuple(*g.mass) : py::object(py::none()); },
             "With a density: the pre-atmospheric masses m = 4/3·π·R³·ρ of its smallest and "
-            "largest radius, kg; None otherwise.")
+            "largest radius, kg; None otherwise.");
+}
+
+// Its best row, and the ages there and over its rows.
+void bindBestRow(py::class_<Group> &group)
+{
+    group
         .def_readonly("best_row", &Group::bestRow,
             "The row that fits best: the smallest combined |Δ|/σ (√(Σ(|Δ|/σ)²) over the "
             "measurements with a σ), or the smallest |% difference| when none has one.")
@@ -204,7 +208,21 @@ void bindSolutionGroup(py::module_ &module)
             },
             "With the age concordance: at the best row, a dict of t3, t3_sigma, t21, t21_sigma, "
             "t38, t38_sigma (Ma; those given), t3_over_t21, t38_over_t21 and possible_3he_loss "
-            "(T3 below T21 by more than 2σ); None otherwise.")
+            "(T3 below T21 by more than 2σ); None otherwise.");
+}
+
+} // namespace
+
+void bindSolutionGroup(py::module_ &module)
+{
+    py::class_<Group> group(module, "SolutionGroup",
+        "One solution of a Result: rows that fit (by the rule of fit_rule), connected on the "
+        "radius × depth grid (neighbouring depth intervals of one radius, overlapping intervals "
+        "of neighbouring radii). The same groups, in the same order, as the lines of "
+        "talveron-batch --groups; summary() gives such a line.");
+    bindPlace(group);
+    bindBestRow(group);
+    group
         .def(
             "summary",
             [](const Group &g) {

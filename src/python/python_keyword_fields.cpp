@@ -174,31 +174,58 @@ void addMeasurement(KeywordFields &fields, Slot slot, const MeasurementKeywords 
 
 // The concordance keyword: {"3He": C or (C, σ), "21Ne": ..., "38Ar": ...} as the samples
 // file's conc_ columns.
+namespace {
+
+// The concordance's isotopes, those of the slots of a fixed isotope, each quoted by `quote` and
+// the last joined by `last`: "3He, 21Ne and 38Ar".
+std::string concordanceIsotopes(const char *quote, const char *last)
+{
+    std::vector<std::string> isotopes;
+    for (const MeasurementSlot &slot : measurementSlots())
+        if (slot.fixedIsotope)
+            isotopes.push_back(quote + std::string(slot.fixedIsotope) + quote);
+    std::string text;
+    for (std::size_t i = 0; i < isotopes.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == isotopes.size() ? last : ", ") + isotopes[i];
+    return text;
+}
+
+const MeasurementSlot *concordanceSlot(const std::string &isotope)
+{
+    for (const MeasurementSlot &slot : measurementSlots())
+        if (slot.fixedIsotope && isotope == slot.fixedIsotope)
+            return &slot;
+    return nullptr;
+}
+
+} // namespace
+
 void addConcordanceFields(KeywordFields &fields, const py::object &concordance)
 {
     if (concordance.is_none())
         return;
     if (!py::isinstance<py::dict>(concordance))
         raise(PyExc_TypeError,
-            "concordance: a dict of '3He', '21Ne' or '38Ar' -> concentration or "
-            "(concentration, sigma) is needed",
+            "concordance: a dict of " + concordanceIsotopes("'", " or ")
+                + " -> concentration or (concentration, sigma) is needed",
             "concordance");
     for (const auto &[key, given] : concordance.cast<py::dict>()) {
         const std::string isotope = py::str(key).cast<std::string>();
         const std::string argument = "concordance['" + isotope + "']";
-        if (isotope != "3He" && isotope != "21Ne" && isotope != "38Ar")
-            raise(g_exceptions.inputError, argument + ": the concordance takes 3He, 21Ne and 38Ar",
+        const MeasurementSlot *slot = concordanceSlot(isotope);
+        if (!slot)
+            raise(g_exceptions.inputError,
+                argument + ": the concordance takes " + concordanceIsotopes("", " and "),
                 "concordance");
-        const std::string column = "conc_" + isotope;
         if (py::isinstance<py::tuple>(given) || py::isinstance<py::list>(given)) {
             const py::sequence pair = py::reinterpret_borrow<py::sequence>(given);
             if (pair.size() != 2)
                 raise(PyExc_TypeError, argument + ": (concentration, sigma) is needed",
                     "concordance");
-            fields.add(column.c_str(), fieldText(pair[0], argument.c_str()), argument);
-            fields.add((column + "_sigma").c_str(), fieldText(pair[1], argument.c_str()), argument);
+            fields.add(slot->csv.value, fieldText(pair[0], argument.c_str()), argument);
+            fields.add(slot->csv.sigma, fieldText(pair[1], argument.c_str()), argument);
         } else {
-            fields.add(column.c_str(), fieldText(given, argument.c_str()), argument);
+            fields.add(slot->csv.value, fieldText(given, argument.c_str()), argument);
         }
     }
 }

@@ -112,20 +112,12 @@ std::string ProfilesHandle::currentBytes(const std::string &path)
     return file.ok ? std::string(file.bytes.view()) : std::string();
 }
 
-void bindProfiles(py::module_ &module)
+namespace {
+
+// A profile by its name, as a mapping's item.
+void bindItems(py::class_<ProfilesHandle> &profiles)
 {
-    py::class_<ProfilesHandle>(module, "Profiles",
-        "A profile repository (JSON): a mapping of profile name -> composition (dict of element "
-        "-> weight %). Assigning or deleting a profile rewrites the file at once, as the window "
-        "does, through a temporary file beside it that replaces it only once whole; a failed "
-        "write raises FileError and changes nothing.")
-        .def(py::init([](const py::object &path) {
-            return std::make_unique<ProfilesHandle>(pathArgument(path, "path"));
-        }),
-            py::arg("path"))
-        .def_property_readonly(
-            "path", [](const ProfilesHandle &p) { return pathObject(p.path()); },
-            "The repository file, absolute.")
+    profiles
         .def(
             "__getitem__",
             [](const ProfilesHandle &p, const std::string &name) {
@@ -152,23 +144,39 @@ void bindProfiles(py::module_ &module)
                 return py::isinstance<py::str>(name)
                     && p.snapshot()->contains(name.cast<std::string>());
             },
-            py::arg("name"))
+            py::arg("name"));
+}
+
+// The profile names, in the file's order.
+std::vector<std::string> profileNames(const ProfilesHandle &p)
+{
+    std::vector<std::string> names;
+    for (const auto &member : *p.snapshot())
+        names.push_back(member.first);
+    return names;
+}
+
+} // namespace
+
+void bindProfiles(py::module_ &module)
+{
+    py::class_<ProfilesHandle> profiles(module, "Profiles",
+        "A profile repository (JSON): a mapping of profile name -> composition (dict of element "
+        "-> weight %). Assigning or deleting a profile rewrites the file at once, as the window "
+        "does, through a temporary file beside it that replaces it only once whole; a failed "
+        "write raises FileError and changes nothing.");
+    profiles
+        .def(py::init([](const py::object &path) {
+            return std::make_unique<ProfilesHandle>(pathArgument(path, "path"));
+        }),
+            py::arg("path"))
+        .def_property_readonly(
+            "path", [](const ProfilesHandle &p) { return pathObject(p.path()); },
+            "The repository file, absolute.");
+    bindItems(profiles);
+    profiles.def("keys", &profileNames, "The profile names, in the file's order.")
         .def(
-            "keys",
-            [](const ProfilesHandle &p) {
-                std::vector<std::string> names;
-                for (const auto &member : *p.snapshot())
-                    names.push_back(member.first);
-                return names;
-            },
-            "The profile names, in the file's order.")
-        .def("__iter__",
-            [](const ProfilesHandle &p) {
-                py::list names;
-                for (const auto &member : *p.snapshot())
-                    names.append(member.first);
-                return py::iter(names);
-            })
+            "__iter__", [](const ProfilesHandle &p) { return py::iter(py::cast(profileNames(p))); })
         .def(
             "save",
             [](ProfilesHandle &p, const py::object &path) {

@@ -64,26 +64,10 @@ py::dict summaryOf(const Result &result)
     return summary;
 }
 
-} // namespace
-
-void bindResult(py::module_ &module)
+// What the result is of: the sample, its quantity, units, rows and columns.
+void bindDescription(py::class_<Result> &result)
 {
-    py::class_<Result>(module, "Result",
-        "The results table of one calculation, one row per grid row of the database (radius, "
-        "depth interval).\n\n"
-        "Columns are found by key: radius, depth_start, depth_stop (the grid's units, "
-        "usually cm); calculated (the rate in `units`, or the ratio); difference "
-        "(measured - calculated, same units); percent (|% difference|); sigma_distance "
-        "(|Δ|/σ); age and age_sigma (exposure age T = C / P and its σ, Ma); second_calculated "
-        "and second_sigma_distance (the second measurement); with an activity "
-        "saturated_rate (P, dpm/kg), activity_ratio (A/P), saturation (-1 below, 0 saturated, "
-        "1 above saturation), terrestrial_age, short_exposure_age and their _sigma (Ma); with "
-        "a pair pair_production_ratio (P_S/P_R in atoms), pair_age and pair_age_sigma (Ma); with "
-        "the "
-        "concordance t3, t21, t38, their _sigma (Ma), t3_over_t21, t38_over_t21; "
-        "rate_<isotope> (each isotope's rate in `rate_units`) and companion_rate_<isotope> (a "
-        "companion isotope's, in its database's first units: dpm/kg for radionuclides). Only "
-        "the columns the inputs call for are present.")
+    result
         .def_property_readonly(
             "name", [](const Result &r) { return r.sample.name; }, "The sample's name.")
         .def_property_readonly(
@@ -118,7 +102,13 @@ void bindResult(py::module_ &module)
         .def_property_readonly(
             "formats", [](const Result &r) { return r.results.table.formatSpecs(); },
             "Each column's number format as the window shows it ('.1f', '.5g', '' for the "
-            "shortest text).")
+            "shortest text).");
+}
+
+// The columns by key, as numpy arrays, cell texts and a pandas.DataFrame.
+void bindColumns(py::class_<Result> &result)
+{
+    result
         .def_property_readonly(
             "columns",
             [](const Result &r) {
@@ -152,6 +142,26 @@ void bindResult(py::module_ &module)
             },
             py::arg("row"), py::arg("key"),
             "The cell's text as the window's table and talveron-batch --all-rows show it.")
+        .def(
+            "to_dataframe",
+            [](const Result &r, bool headers) {
+                const py::module_ pandas = py::module_::import("pandas");
+                py::dict columns;
+                const std::vector<std::string> &keys = columnKeys(r);
+                const ResultTableData &table = r.results.table;
+                for (std::size_t i = 0; i < keys.size(); ++i)
+                    columns[py::str(headers ? table.headers[i] : keys[i])] = columnArray(table, i);
+                return pandas.attr("DataFrame")(columns);
+            },
+            py::arg("headers") = false,
+            "The table as a pandas.DataFrame (needs pandas), its columns named by key, or by "
+            "the window's headers with headers=True.");
+}
+
+// Which rows fit, their solution groups, and the summary.
+void bindFit(py::class_<Result> &result)
+{
+    result
         .def_property_readonly(
             "fits_both",
             [](const Result &r) -> py::object {
@@ -214,26 +224,37 @@ void bindResult(py::module_ &module)
             "range (Ma); with a second measurement the rows that fit both; with an activity the "
             "radionuclide fields (A/P, saturation, terrestrial and short-exposure ages, Ma) and "
             "with a pair the pair fields (production ratio, pair age and its range, Ma), as "
-            "talveron-batch writes them for a sample with those inputs.")
-        .def(
-            "to_dataframe",
-            [](const Result &r, bool headers) {
-                const py::module_ pandas = py::module_::import("pandas");
-                py::dict columns;
-                const std::vector<std::string> &keys = columnKeys(r);
-                const ResultTableData &table = r.results.table;
-                for (std::size_t i = 0; i < keys.size(); ++i)
-                    columns[py::str(headers ? table.headers[i] : keys[i])] = columnArray(table, i);
-                return pandas.attr("DataFrame")(columns);
-            },
-            py::arg("headers") = false,
-            "The table as a pandas.DataFrame (needs pandas), its columns named by key, or by "
-            "the window's headers with headers=True.")
-        .def("__repr__", [](const Result &r) {
-            return "<talveron.Result " + r.sample.name + " " + r.sample.quantity() + ": "
-                + std::to_string(r.results.table.data.rowCount()) + " rows, "
-                + std::to_string(r.results.table.data.columnCount()) + " columns>";
-        });
+            "talveron-batch writes them for a sample with those inputs.");
+}
+
+} // namespace
+
+void bindResult(py::module_ &module)
+{
+    py::class_<Result> result(module, "Result",
+        "The results table of one calculation, one row per grid row of the database (radius, "
+        "depth interval).\n\n"
+        "Columns are found by key: radius, depth_start, depth_stop (the grid's units, "
+        "usually cm); calculated (the rate in `units`, or the ratio); difference "
+        "(measured - calculated, same units); percent (|% difference|); sigma_distance "
+        "(|Δ|/σ); age and age_sigma (exposure age T = C / P and its σ, Ma); second_calculated "
+        "and second_sigma_distance (the second measurement); with an activity "
+        "saturated_rate (P, dpm/kg), activity_ratio (A/P), saturation (-1 below, 0 saturated, "
+        "1 above saturation), terrestrial_age, short_exposure_age and their _sigma (Ma); with "
+        "a pair pair_production_ratio (P_S/P_R in atoms), pair_age and pair_age_sigma (Ma); with "
+        "the "
+        "concordance t3, t21, t38, their _sigma (Ma), t3_over_t21, t38_over_t21; "
+        "rate_<isotope> (each isotope's rate in `rate_units`) and companion_rate_<isotope> (a "
+        "companion isotope's, in its database's first units: dpm/kg for radionuclides). Only "
+        "the columns the inputs call for are present.");
+    bindDescription(result);
+    bindColumns(result);
+    bindFit(result);
+    result.def("__repr__", [](const Result &r) {
+        return "<talveron.Result " + r.sample.name + " " + r.sample.quantity() + ": "
+            + std::to_string(r.results.table.data.rowCount()) + " rows, "
+            + std::to_string(r.results.table.data.columnCount()) + " columns>";
+    });
 }
 
 } // namespace talveron::python

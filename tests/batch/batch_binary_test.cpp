@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -90,6 +91,14 @@ TEST_F(BatchBinaryTest, ProcessesTheExampleSuite)
         8 * 103);
 }
 
+// The error stream without its progress lines, which a slow run (a loaded machine, a sanitizer
+// build) writes once a second and a fast one not at all.
+std::string withoutProgress(const std::string &err)
+{
+    static const std::regex progress("talveron-batch: [0-9]+ of [0-9]+ samples\n");
+    return std::regex_replace(err, progress, "");
+}
+
 // The samples are worked out on several threads; what is written and said, and in which order,
 // is the same as on one, whatever the mode, with rejected lines, comments and quoted line
 // breaks among the samples and blocks that end mid-suite.
@@ -149,7 +158,7 @@ TEST_F(BatchBinaryTest, ThreadsGiveTheSameBytesAsOne)
         EXPECT_EQ(alone.out.empty(), !c.written);
         EXPECT_EQ(together.exitCode, alone.exitCode);
         EXPECT_TRUE(together.out == alone.out) << "the output differs";
-        EXPECT_EQ(together.err, alone.err);
+        EXPECT_EQ(withoutProgress(together.err), withoutProgress(alone.err));
     }
     EXPECT_NE(run({ plain, "--database", kNobleGases, "--jobs", "0" }).exitCode, 0)
         << "no thread is no choice";

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -447,15 +448,18 @@ TEST_F(TempDir, OnlyRegularFilesAreReadOrReplaced)
 }
 
 // Both reads give the file's bytes exactly, whatever the size: empty, small, past the first
-// block and past a large page (where the block is backed differently).
+// block, past a large page (where the block is backed differently) and large enough to be read
+// in pieces beside each other (of uneven length; bytes without a period, so that a piece put
+// in the wrong place shows).
 TEST_F(TempDir, ReadsGiveTheWholeFileAtEverySize)
 {
+    std::mt19937 random(7919);
     for (const std::size_t size : { std::size_t { 0 }, std::size_t { 5 }, std::size_t { 65536 },
-             std::size_t { 65537 }, std::size_t { 3 } << 20 }) {
+             std::size_t { 65537 }, std::size_t { 3 } << 20, (std::size_t { 17 } << 20) + 12347 }) {
         SCOPED_TRACE(size);
         std::string content(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
-            content[i] = static_cast<char>('a' + (i * 7919) % 26);
+            content[i] = static_cast<char>('a' + random() % 26);
         const std::string path = dir + "/data.json";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
         const FileReadResult read = readWholeFile(path);

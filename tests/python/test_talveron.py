@@ -480,6 +480,26 @@ class Messages(unittest.TestCase):
                 self.assertEqual(error.argument, {"value": "measured"}.get(argument, argument))
                 self.assertEqual(str(error), f"{error.argument}: {self.tool_message(keywords)}")
 
+    def test_a_keyword_no_input_takes_is_refused(self):
+        # A misspelt keyword passed over would lose its input (here the measured value's σ).
+        for keyword in ["sigma_pct", "concordance_unit", "conc_3He"]:
+            with self.subTest(keyword):
+                with self.assertRaises(TypeError) as raised:
+                    talveron.calculate(self.database, "L-Chondrite", profiles=self.profiles,
+                                       measured=1.12, **{keyword: 2})
+                self.assertEqual(str(raised.exception),
+                                 f"calculate() got an unexpected keyword argument '{keyword}'")
+
+    def test_help_names_every_keyword_a_samples_line_gives(self):
+        signature = talveron.calculate.__doc__.split("\n")[0]
+        companion = talveron.Database(RADIO)
+        for samples in ["samples.csv", "samples_exposure.csv", "samples_pairs.csv"]:
+            for sample in talveron.read_samples(os.path.join(EXAMPLES, samples), self.database,
+                                                self.profiles, companion_database=companion):
+                for keyword in sample:
+                    with self.subTest(samples=samples, keyword=keyword):
+                        self.assertIn(f" {keyword}: ", signature)
+
     def test_empty_composition(self):
         with self.assertRaises(talveron.InputError) as raised:
             talveron.calculate(self.database, {}, measured=1.12)

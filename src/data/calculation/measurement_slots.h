@@ -42,8 +42,9 @@ enum class UnitsKind {
 
 // One kind of measured input, described once: its names in the record, the samples file and
 // Python, how a provenance header calls it, its units when none are chosen, and where the
-// calculation's inputs hold it. Reading the record and writing the header go through the table
-// of these, so that a new measured input is one row.
+// calculation's inputs hold it. Reading the record, a samples file's columns and Python's
+// keywords, their shared checks and the header go through the table of these, so that a new
+// measured input is one row.
 struct MeasurementSlot
 {
     const char *name; // as a test or a message names the slot
@@ -94,7 +95,7 @@ const MeasurementSlot &measurementSlot(Slot slot);
 std::vector<Slot> slotsInOrder(
     std::initializer_list<Slot> listed, std::initializer_list<Slot> excluded = {});
 
-// A slot's parts of inputs that are only read.
+// The slot's measurement in inputs that are only read.
 const TypedMeasurement &measurementOf(const MeasurementSlot &slot, const SampleInputs &inputs);
 // The isotope the slot measures and a ratio's denominator; empty where the slot has no such
 // part or none is given.

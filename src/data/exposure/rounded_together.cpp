@@ -16,6 +16,17 @@ std::optional<int> decimalsOf(double sigma)
 {
     if (!std::isfinite(sigma) || sigma <= 0.0)
         return std::nullopt;
+    // Most σ lie well between the places where the rounding to two digits, or the exponent, could
+    // go either way: their place follows from the logarithm alone, with no text made (a change
+    // rounds thousands of σ). Near those places the rounded text decides.
+    constexpr double kNear = 1e-9;
+    const double logarithm = std::log10(sigma);
+    const double exponent = std::floor(logarithm);
+    const double mantissa = std::pow(10.0, logarithm - exponent);
+    if (std::fabs(exponent) < 300 && mantissa > 1.0 + kNear && mantissa < 10.0 - kNear
+        && std::fabs(mantissa - 9.95) > kNear) {
+        return 1 - static_cast<int>(exponent) - (mantissa > 9.95 ? 1 : 0);
+    }
     const double shown = NumberFormat::general(2).shown(sigma);
     return 1 - static_cast<int>(std::floor(std::log10(shown)));
 }

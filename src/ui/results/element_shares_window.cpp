@@ -149,21 +149,7 @@ void ElementSharesWindow::_draw()
     m_bars.clear();
     copy_action->setEnabled(m_shares.has_value());
     m_title->setText(m_shares ? qt(m_shares->title) : noRowText());
-
-    const QPalette colors = palette();
-    const QColor text = colors.color(QPalette::WindowText);
-    m_chart->setBackground(colors.brush(QPalette::Window));
-    m_chart->axisRect()->setBackground(colors.brush(QPalette::Base));
-    for (QCPAxis *axis : { m_chart->xAxis, m_chart->yAxis }) {
-        axis->setBasePen(QPen(text));
-        axis->setTickPen(QPen(text));
-        axis->setSubTickPen(QPen(text));
-        axis->setTickLabelColor(text);
-        axis->setLabelColor(text);
-    }
-    m_chart->legend->setBrush(colors.brush(QPalette::Base));
-    m_chart->legend->setTextColor(text);
-    m_chart->legend->setBorderPen(QPen(text));
+    const QColor text = _apply_palette();
 
     // Elements down the vertical axis in profile order, shares in % along the horizontal one.
     QCPAxis *elementAxis = m_chart->yAxis;
@@ -179,48 +165,10 @@ void ElementSharesWindow::_draw()
     elementAxis->setSubTicks(false);
     elementAxis->setRange(0.4, static_cast<double>(count) + 0.6);
 
-    // Two numbers share an element's slot: a smaller face keeps them apart.
-    QFont labelFont = font();
-    if (labelFont.pointSizeF() > 0)
-        labelFont.setPointSizeF(labelFont.pointSizeF() * 0.85);
     double low = 0.0;
     double high = 0.0;
-    if (m_shares) {
-        const std::size_t columns = m_shares->columns.size();
-        const double width = kSlot / static_cast<double>(std::max<std::size_t>(columns, 1));
-        const std::array<QColor, 2> fills = { QColor(0x3b, 0x75, 0xaf), QColor(0xef, 0x8a, 0x3c) };
-        for (std::size_t c = 0; c < columns; ++c) {
-            const talveron::ElementShares::Column &column = m_shares->columns[c];
-            auto *bars = new QCPBars(elementAxis, percentAxis);
-            bars->setName(qt(column.isotope));
-            bars->setWidth(width);
-            bars->setPen(Qt::NoPen);
-            bars->setBrush(fills[c % fills.size()]);
-            // Side by side within the element's slot, the first column on top.
-            const double offset = (static_cast<double>(c) + 0.5) * width - kSlot / 2;
-            for (std::size_t i = 0; i < count; ++i) {
-                const double key = static_cast<double>(i + 1) + offset;
-                const double percent = column.percents[i];
-                // A nan share has no bar; its label says nan.
-                if (std::isfinite(percent)) {
-                    bars->addData(key, percent);
-                    low = std::min(low, percent);
-                    high = std::max(high, percent);
-                }
-                auto *label = new QCPItemText(m_chart);
-                label->setClipToAxisRect(false);
-                label->position->setAxes(percentAxis, elementAxis);
-                label->position->setCoords(
-                    std::isfinite(percent) ? std::max(percent, 0.0) : 0.0, key);
-                label->setPositionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                label->setPadding(QMargins(4, 0, 0, 0));
-                label->setColor(text);
-                label->setFont(labelFont);
-                label->setText(qt(talveron::formatNumber(percent, ".2f")));
-            }
-            m_bars.append(bars);
-        }
-    }
+    if (m_shares)
+        _add_bars(elementAxis, percentAxis, text, low, high);
     // As wide as its entries, so the empty cells beside it take the rest.
     m_chart->legend->setMaximumSize(m_chart->legend->minimumOuterSizeHint());
     if (high <= low)
@@ -228,4 +176,66 @@ void ElementSharesWindow::_draw()
     // Room on the right for the number beside the longest bar.
     percentAxis->setRange(low, high + (high - low) * 0.15);
     m_chart->replot();
+}
+
+QColor ElementSharesWindow::_apply_palette()
+{
+    const QPalette colors = palette();
+    const QColor text = colors.color(QPalette::WindowText);
+    m_chart->setBackground(colors.brush(QPalette::Window));
+    m_chart->axisRect()->setBackground(colors.brush(QPalette::Base));
+    for (QCPAxis *axis : { m_chart->xAxis, m_chart->yAxis }) {
+        axis->setBasePen(QPen(text));
+        axis->setTickPen(QPen(text));
+        axis->setSubTickPen(QPen(text));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+    }
+    m_chart->legend->setBrush(colors.brush(QPalette::Base));
+    m_chart->legend->setTextColor(text);
+    m_chart->legend->setBorderPen(QPen(text));
+    return text;
+}
+
+void ElementSharesWindow::_add_bars(
+    QCPAxis *elementAxis, QCPAxis *percentAxis, const QColor &text, double &low, double &high)
+{
+    // Two numbers share an element's slot: a smaller face keeps them apart.
+    QFont labelFont = font();
+    if (labelFont.pointSizeF() > 0)
+        labelFont.setPointSizeF(labelFont.pointSizeF() * 0.85);
+    const std::size_t count = m_shares->elements.size();
+    const std::size_t columns = m_shares->columns.size();
+    const double width = kSlot / static_cast<double>(std::max<std::size_t>(columns, 1));
+    const std::array<QColor, 2> fills = { QColor(0x3b, 0x75, 0xaf), QColor(0xef, 0x8a, 0x3c) };
+    for (std::size_t c = 0; c < columns; ++c) {
+        const talveron::ElementShares::Column &column = m_shares->columns[c];
+        auto *bars = new QCPBars(elementAxis, percentAxis);
+        bars->setName(qt(column.isotope));
+        bars->setWidth(width);
+        bars->setPen(Qt::NoPen);
+        bars->setBrush(fills[c % fills.size()]);
+        // Side by side within the element's slot, the first column on top.
+        const double offset = (static_cast<double>(c) + 0.5) * width - kSlot / 2;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double key = static_cast<double>(i + 1) + offset;
+            const double percent = column.percents[i];
+            // A nan share has no bar; its label says nan.
+            if (std::isfinite(percent)) {
+                bars->addData(key, percent);
+                low = std::min(low, percent);
+                high = std::max(high, percent);
+            }
+            auto *label = new QCPItemText(m_chart);
+            label->setClipToAxisRect(false);
+            label->position->setAxes(percentAxis, elementAxis);
+            label->position->setCoords(std::isfinite(percent) ? std::max(percent, 0.0) : 0.0, key);
+            label->setPositionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setPadding(QMargins(4, 0, 0, 0));
+            label->setColor(text);
+            label->setFont(labelFont);
+            label->setText(qt(talveron::formatNumber(percent, ".2f")));
+        }
+        m_bars.append(bars);
+    }
 }

@@ -11,6 +11,7 @@
 class ProductionRateTable;
 class QAction;
 class QCustomPlot;
+class QCPAxis;
 class QCPBars;
 class QLabel;
 class QModelIndex;
@@ -55,6 +56,11 @@ private:
     // Whether `current` names another grid row than the one followed; it is followed from now.
     bool _take_row(const QModelIndex &current);
     void _draw();
+    // The parts of _draw: the window's palette on the chart (its text colour returned), and a
+    // bar and a label per element and isotope, widening [low, high] to the shares drawn.
+    QColor _apply_palette();
+    void _add_bars(
+        QCPAxis *elementAxis, QCPAxis *percentAxis, const QColor &text, double &low, double &high);
 
     ProductionRateTable *m_table;
     Source m_source;

@@ -11,6 +11,19 @@
 FrozenColumnsView::FrozenColumnsView(QTableView *table, int frozenColumns)
     : QTableView(table), m_table(table), m_frozen(frozenColumns)
 {
+    _look_as_table();
+    _follow_table_signals();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        emit context_menu_requested(
+            m_table->viewport()->mapFromGlobal(viewport()->mapToGlobal(position)));
+    });
+    hide();
+}
+
+void FrozenColumnsView::_look_as_table()
+{
+    QTableView *table = m_table;
     setModel(table->model());
     setSelectionModel(table->selectionModel());
     setHorizontalHeader(new WrappingHeaderView(this));
@@ -32,7 +45,11 @@ FrozenColumnsView::FrozenColumnsView(QTableView *table, int frozenColumns)
     setVerticalScrollMode(table->verticalScrollMode());
     setAccessibleName(tr("Radius and depth, kept in view"));
     setToolTip(tr("Radius and depth stay at the left while the table scrolls sideways"));
+}
 
+void FrozenColumnsView::_follow_table_signals()
+{
+    QTableView *table = m_table;
     // Up and down together.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, table->verticalScrollBar(),
         &QScrollBar::setValue);
@@ -65,12 +82,6 @@ FrozenColumnsView::FrozenColumnsView(QTableView *table, int frozenColumns)
             const QSignalBlocker quiet(horizontalHeader());
             horizontalHeader()->setSortIndicator(column, order);
         });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        emit context_menu_requested(
-            m_table->viewport()->mapFromGlobal(viewport()->mapToGlobal(position)));
-    });
-    hide();
 }
 
 void FrozenColumnsView::follow_table()

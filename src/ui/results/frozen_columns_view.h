@@ -25,6 +25,10 @@ signals:
     void context_menu_requested(const QPoint &position);
 
 private:
+    // The parts of the constructor: the table's look and behaviour, then its scrolling, sizes
+    // and sorting followed both ways.
+    void _look_as_table();
+    void _follow_table_signals();
     void _sync_hidden_rows();
     void _schedule_row_sync();
 

@@ -102,6 +102,30 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     : QWidget(parent), m_settings(settings),
       m_filter(talveron::ResultFilter::fromSettings(settings))
 {
+    QWidget *left = _make_table_side();
+    _make_rate_plot();
+    _make_view_tabs();
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(view_tabs);
+    splitter->setChildrenCollapsible(false);
+    graph->setMinimumWidth(std::max(graph->minimumWidth(), kMinimumSideWidth));
+
+    _make_banner();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(banner_row);
+    // The banner takes the lines its text needs; the results take the rest.
+    layout->addWidget(splitter, 1);
+
+    _name_controls();
+}
+
+ProductionRatePanel::~ProductionRatePanel() = default;
+
+// The table with the answer, the joint fit's bar and the filter bar beneath it.
+QWidget *ProductionRatePanel::_make_table_side()
+{
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
 
@@ -136,7 +160,12 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     // The table side keeps room for its numbers; the plot keeps room for its axes. Neither can
     // be dragged away.
     left->setMinimumWidth(kMinimumSideWidth);
+    return left;
+}
 
+// The rate plot, filtered as the table is, saved as a journal figure.
+void ProductionRatePanel::_make_rate_plot()
+{
     graph = new ProductionRatePlot(m_settings, this);
     // The table and the plot filter by the values this panel keeps.
     const auto filterSource = [this] { return m_filter; };
@@ -155,7 +184,11 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     m_rateFigure->setLines(
         [curvesNamed] { return curvesNamed(true); }, [curvesNamed] { return curvesNamed(false); });
     graph->toolbar->setFigureStyle([this](const FigureSize *size) { m_rateFigure->apply(size); });
+}
 
+// The plot first, then the fit map and the shielding diagram, each saving its figures.
+void ProductionRatePanel::_make_view_tabs()
+{
     // The tabs take no frame and a slim bar, so that the plot keeps its room.
     view_tabs = new QTabWidget(this);
     view_tabs->setDocumentMode(true);
@@ -178,23 +211,7 @@ ProductionRatePanel::ProductionRatePanel(talveron::Settings &settings, QWidget *
     m_shieldingDrawing = new DeferredDrawing(shielding);
     // The colour map may have changed on the rate plot's toolbar meanwhile.
     m_shieldingDrawing->setRefresh([this] { shielding->refreshColors(); });
-
-    splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(view_tabs);
-    splitter->setChildrenCollapsible(false);
-    graph->setMinimumWidth(std::max(graph->minimumWidth(), kMinimumSideWidth));
-
-    _make_banner();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(banner_row);
-    // The banner takes the lines its text needs; the results take the rest.
-    layout->addWidget(splitter, 1);
-
-    _name_controls();
 }
-
-ProductionRatePanel::~ProductionRatePanel() = default;
 
 // The filter bar flows: its fields wrap onto further rows rather than widening the table's side
 // of the splitter and squeezing the plot. A label and its field wrap together.

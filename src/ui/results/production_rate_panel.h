@@ -104,6 +104,9 @@ signals:
 
 private:
     // The parts of the constructor, in the order the controls are made (and tabbed through).
+    QWidget *_make_table_side();
+    void _make_rate_plot();
+    void _make_view_tabs();
     FlowLayout *_make_filter_bar(QWidget *left);
     void _add_sigma_filter(QWidget *left, FlowLayout *filterBar);
     void _make_joint_fit_box(QWidget *left);

@@ -255,6 +255,38 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     const bool dense = points > kDensePoints;
     canvas->setPlottingHint(QCP::phFastPolylines, !dense);
 
+    _add_line_curves(colors, inverted, dense);
+    _add_fit_curves(colors, inverted, dense);
+
+    // Themed without a queued redraw: the plot is redrawn at the end, and a queued redraw would
+    // draw every line a second time when the event loop next runs.
+    _apply_color_theme();
+    canvas->setScientificY(-2, 2);
+
+    m_title = title;
+    m_xlabel = xlabel;
+    m_ylabel = ylabel;
+    canvas->setTitle(title);
+    canvas->xAxis->setLabel(xlabel);
+    canvas->yAxis->setLabel(ylabel);
+
+    canvas->setLegendEntries(curves());
+    _apply_legend_colors();
+
+    for (QCPAxis *axis : { canvas->xAxis, canvas->yAxis })
+        if (axis->range().upper > 0)
+            axis->setRangeLower(0);
+    canvas->setMinorTicks(true);
+    canvas->setMarginFractions(0.1, 0.97, 0.95, 0.05);
+    canvas->fitTight();
+    toolbar->resetHistory();
+    _redraw(_fit_vertical_range());
+}
+
+void ProductionRatePlot::_add_line_curves(
+    const std::vector<QColor> &colors, bool inverted, bool dense)
+{
+    const int n = static_cast<int>(m_lines->size());
     for (int k = 0; k < n; ++k) {
         const talveron::PlotLine &line = (*m_lines)[static_cast<std::size_t>(k)];
         QColor color;
@@ -281,7 +313,12 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
         curve->setScatterStyle(QCPScatterStyle(
             markerShapeFor(line.marker), color, std::max(markerSize, 0.0) * 4.0 / 3.0));
     }
+}
 
+void ProductionRatePlot::_add_fit_curves(
+    const std::vector<QColor> &colors, bool inverted, bool dense)
+{
+    const int n = static_cast<int>(m_lines->size());
     // Over their radius lines, in the same colour; the measured line has no fit steps.
     for (const talveron::PlotLine &fit : m_fitLines) {
         for (int k = 0; k < n; ++k) {
@@ -301,30 +338,6 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
             break;
         }
     }
-
-    // Themed without a queued redraw: the plot is redrawn at the end, and a queued redraw would
-    // draw every line a second time when the event loop next runs.
-    _apply_color_theme();
-    canvas->setScientificY(-2, 2);
-
-    m_title = title;
-    m_xlabel = xlabel;
-    m_ylabel = ylabel;
-    canvas->setTitle(title);
-    canvas->xAxis->setLabel(xlabel);
-    canvas->yAxis->setLabel(ylabel);
-
-    canvas->setLegendEntries(curves());
-    _apply_legend_colors();
-
-    for (QCPAxis *axis : { canvas->xAxis, canvas->yAxis })
-        if (axis->range().upper > 0)
-            axis->setRangeLower(0);
-    canvas->setMinorTicks(true);
-    canvas->setMarginFractions(0.1, 0.97, 0.95, 0.05);
-    canvas->fitTight();
-    toolbar->resetHistory();
-    _redraw(_fit_vertical_range());
 }
 
 std::optional<double> ProductionRatePlot::_radius_of_curve(const QCPCurve *curve)

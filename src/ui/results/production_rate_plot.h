@@ -96,6 +96,10 @@ public:
 private:
     static std::vector<QColor> _get_distinct_colors(
         int n, const QString &cmap_name = QStringLiteral("viridis"));
+    // The parts of plot_lines: a curve per kept line (in `colors`, reversed while `inverted`;
+    // thin while `dense`), then the fit steps over their radius lines.
+    void _add_line_curves(const std::vector<QColor> &colors, bool inverted, bool dense);
+    void _add_fit_curves(const std::vector<QColor> &colors, bool inverted, bool dense);
     // The radius of a curve's line as the table shows it; absent for the measured line and a
     // radius that is not a number.
     static std::optional<double> _radius_of_curve(const QCPCurve *curve);

@@ -1,5 +1,7 @@
 #include "ui/results/production_rate_table.h"
 
+#include "core/widest_number_text.h"
+
 #include "ui/results/frozen_columns_view.h"
 #include "ui/results/paint_radius_seperator_delegate.h"
 #include "ui/results/production_rate_table_model.h"
@@ -24,25 +26,13 @@ namespace {
 
 // Text widths from per-character advances: exact enough to tell which text of a column is
 // widest, and far cheaper than laying out every cell text. Cell texts are plain ASCII.
-class TextWidths
+talveron::CharacterWidths characterWidths(const QFontMetrics &metrics)
 {
-public:
-    explicit TextWidths(const QFontMetrics &metrics)
-    {
-        for (int c = 0; c < 128; ++c)
-            m_ascii[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
-    }
-    int of(const std::string &text) const
-    {
-        int width = 0;
-        for (const char ch : text)
-            width += m_ascii[static_cast<unsigned char>(ch) & 0x7f];
-        return width;
-    }
-
-private:
-    std::array<int, 128> m_ascii {};
-};
+    talveron::CharacterWidths widths {};
+    for (int c = 0; c < 128; ++c)
+        widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    return widths;
+}
 
 // Holds a header's updates back while it lives; the view it belongs to is repainted at the end.
 class HeaderUpdatesHeld
@@ -291,6 +281,28 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     if (rows.empty())
         return QTableView::sizeHintForColumn(column);
 
+    ColumnMeasure measure = _column_measure(column, rows);
+    if (m_measures.size() != static_cast<std::size_t>(columnCount()))
+        m_measures.resize(static_cast<std::size_t>(columnCount()));
+    ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
+    // Compared bit for bit, so that NaN counts as the same number.
+    const bool unchanged = last.cellFormats == measure.cellFormats && last.style == measure.style
+        && last.fontKey == measure.fontKey && last.format == measure.format
+        && last.bold == measure.bold && last.values.size() == measure.values.size()
+        && std::memcmp(
+               last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
+            == 0;
+    if (unchanged)
+        return showGrid() ? last.hint + 1 : last.hint;
+
+    measure.hint = _widest_cell(column, rows, measure);
+    last = std::move(measure);
+    return showGrid() ? last.hint + 1 : last.hint;
+}
+
+ProductionRateTable::ColumnMeasure ProductionRateTable::_column_measure(
+    int column, const std::vector<int> &rows) const
+{
     ColumnMeasure measure;
     measure.format = m_model->format(column);
     measure.values.reserve(rows.size());
@@ -307,19 +319,12 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     }
     measure.fontKey = font().key();
     measure.style = style();
-    if (m_measures.size() != static_cast<std::size_t>(columnCount()))
-        m_measures.resize(static_cast<std::size_t>(columnCount()));
-    ColumnMeasure &last = m_measures[static_cast<std::size_t>(column)];
-    // Compared bit for bit, so that NaN counts as the same number.
-    const bool unchanged = last.cellFormats == measure.cellFormats && last.style == measure.style
-        && last.fontKey == measure.fontKey && last.format == measure.format
-        && last.bold == measure.bold && last.values.size() == measure.values.size()
-        && std::memcmp(
-               last.values.data(), measure.values.data(), measure.values.size() * sizeof(double))
-            == 0;
-    if (unchanged)
-        return showGrid() ? last.hint + 1 : last.hint;
+    return measure;
+}
 
+int ProductionRateTable::_widest_cell(
+    int column, const std::vector<int> &rows, const ColumnMeasure &measure) const
+{
     // Each text is measured in the font it is drawn in: the model's font for the cell, or the
     // view's.
     const QFont regular = font();
@@ -328,23 +333,27 @@ int ProductionRateTable::sizeHintForColumn(int column) const
     if (!m_model->has_joint_fit())
         bold = regular;
     const std::array<QFont, 2> fonts = { regular, bold };
-    measure.hint = 0;
+    int hint = 0;
+    const std::vector<talveron::NumberFormat> columnFormat = { measure.format };
     for (std::size_t f = 0; f < fonts.size(); ++f) {
-        const TextWidths widths { QFontMetrics(fonts[f]) };
-        std::string widestText;
-        int widest = -1;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (static_cast<std::size_t>(measure.bold[i]) != f)
-                continue;
-            std::string text = m_model->ascii_text(rows[i], column);
-            const int width = widths.of(text);
-            if (width > widest) {
-                widest = width;
-                widestText = std::move(text);
-            }
-        }
-        if (widest < 0)
+        // Measured once per font, not for every column at every change.
+        const QString fontKey = fonts[f].key();
+        auto known = m_characterWidths.find(fontKey);
+        if (known == m_characterWidths.end())
+            known
+                = m_characterWidths.emplace(fontKey, characterWidths(QFontMetrics(fonts[f]))).first;
+        const talveron::CharacterWidths &widths = known->second;
+        std::vector<std::size_t> inFont;
+        inFont.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (static_cast<std::size_t>(measure.bold[i]) == f)
+                inFont.push_back(i);
+        // Only the numbers whose texts could be the widest are formatted.
+        const std::optional<talveron::WidestText> found = talveron::widestNumberText(measure.values,
+            measure.cellFormats.empty() ? columnFormat : measure.cellFormats, inFont, widths);
+        if (!found)
             continue;
+        const std::string &widestText = found->text;
         // The cells carry nothing but their text, so the style sizes the widest one exactly as
         // the item delegate would.
         QStyleOptionViewItem option;
@@ -353,11 +362,10 @@ int ProductionRateTable::sizeHintForColumn(int column) const
         option.fontMetrics = QFontMetrics(fonts[f]);
         option.text = QString::fromLatin1(widestText);
         option.features |= QStyleOptionViewItem::HasDisplay;
-        measure.hint = std::max(measure.hint,
+        hint = std::max(hint,
             style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
     }
-    last = std::move(measure);
-    return showGrid() ? last.hint + 1 : last.hint;
+    return hint;
 }
 
 void ProductionRateTable::set_filter_source(std::function<talveron::ResultFilter()> source)

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,12 @@ private:
         int hint = 0;
     };
     mutable std::vector<ColumnMeasure> m_measures;
+    // The parts of sizeHintForColumn: what its width depends on, and the widest of its texts at
+    // `rows` in the font each is drawn in, as the style sizes a cell.
+    ColumnMeasure _column_measure(int column, const std::vector<int> &rows) const;
+    int _widest_cell(int column, const std::vector<int> &rows, const ColumnMeasure &measure) const;
+    // The advances of the ASCII characters, by font key.
+    mutable std::map<QString, std::array<int, 128>> m_characterWidths;
 
     // The header texts of the columns the user hid with the Columns menu.
     QSet<QString> m_hiddenHeaders;

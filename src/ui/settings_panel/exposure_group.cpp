@@ -37,8 +37,17 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
            "measured value and of the model"),
         settings, parent)
 {
-    QVBoxLayout *bodyLayout = body_layout();
+    _make_uncertainty_controls();
+    _make_age_controls();
+    _lay_out();
 
+    _show_stored_values();
+    fold_unless_given(keys());
+    follow_database({}, QString());
+}
+
+void ExposureGroup::_make_uncertainty_controls()
+{
     numerical_measured_sigma = _number_field(kMeasuredSigma, 1e9, 12,
         tr("1σ of the measured value, in its own units and power of ten (for a ratio, the "
            "ratio's 1σ), or in % of it; empty: none"));
@@ -52,7 +61,10 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         = _number_field(talveron::keys::kModelUncertaintyRatioPercent, 1000.0, 6,
             tr("Model uncertainty of a calculated ratio such as 22Ne/21Ne, in %; its model "
                "errors largely cancel (a few %); empty: a ratio carries no model term"));
+}
 
+void ExposureGroup::_make_age_controls()
+{
     dropdown_age_isotope = new QComboBox(body);
     connect(dropdown_age_isotope, &QComboBox::activated, this, [this](int index) {
         _store(kAgeIsotope, index > 0 ? dropdown_age_isotope->itemText(index) : QString());
@@ -87,7 +99,11 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         numerical_concentration_sigma->toolTip(),
         dropdown_concentration_sigma_kind->toolTip(),
     };
+}
 
+void ExposureGroup::_lay_out()
+{
+    QVBoxLayout *bodyLayout = body_layout();
     bodyLayout->addLayout(
         _row(tr("Measured 1σ:"), { numerical_measured_sigma, dropdown_measured_sigma_kind }));
     bodyLayout->addLayout(_row(tr("Model uncertainty (%):"), { numerical_model_uncertainty }));
@@ -113,10 +129,6 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
         { numerical_model_uncertainty_ratio, "numerical_model_uncertainty_ratio" },
         { dropdown_age_isotope, "dropdown_age_isotope" },
     });
-
-    _show_stored_values();
-    fold_unless_given(keys());
-    follow_database({}, QString());
 }
 
 void ExposureGroup::_show_stored_values()

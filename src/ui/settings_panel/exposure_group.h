@@ -41,6 +41,11 @@ private:
     QLineEdit *numerical_concentration_sigma = nullptr;
     QComboBox *dropdown_concentration_sigma_kind = nullptr;
 
+    // The parts of the constructor: the controls in their tab order, then their rows and the
+    // names that the accessibility tree and tests find them by.
+    void _make_uncertainty_controls();
+    void _make_age_controls();
+    void _lay_out();
     void _show_stored_values();
     // The age inputs with their own tooltips, or disabled with the reason.
     void _enable_age_inputs(bool enabled, bool radionuclides);

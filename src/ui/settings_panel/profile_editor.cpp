@@ -49,6 +49,16 @@ ProfileEditor::ProfileEditor(Dialogs &dialogs, talveron::Settings &settings,
     ResultsSession &session, QWidget *panel, QVBoxLayout *layout)
     : QObject(panel), m_dialogs(dialogs), m_settings(settings), m_session(session), m_panel(panel)
 {
+    _add_profile_rows(layout);
+    _add_composition_rows(layout);
+    _set_tool_tips();
+    _name_controls();
+}
+
+// The repository's path and Browse, the profile actions and the profile selector.
+void ProfileEditor::_add_profile_rows(QVBoxLayout *layout)
+{
+    QWidget *panel = m_panel;
     auto *profilesRow = new QHBoxLayout;
     profilesRow->addWidget(new QLabel(tr("Profiles:"), panel));
     profile_file_path_display = makePathDisplay(panel);
@@ -77,7 +87,12 @@ ProfileEditor::ProfileEditor(Dialogs &dialogs, talveron::Settings &settings,
         &ProfileEditor::load_table_for_profile);
     profileRow->addWidget(profile_selector);
     layout->addLayout(profileRow);
+}
 
+// The composition table, its total and its warnings.
+void ProfileEditor::_add_composition_rows(QVBoxLayout *layout)
+{
+    QWidget *panel = m_panel;
     table = new ElementalProfileTable(panel);
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     table->setAccessibleName(tr("Composition"));
@@ -103,9 +118,6 @@ ProfileEditor::ProfileEditor(Dialogs &dialogs, talveron::Settings &settings,
     composition_warning = new CompositionWarningLabel(panel);
     summaryRow->addWidget(composition_warning, 1);
     layout->addLayout(summaryRow);
-
-    _set_tool_tips();
-    _name_controls();
 }
 
 void ProfileEditor::_name_controls()

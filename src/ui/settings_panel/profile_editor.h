@@ -78,6 +78,8 @@ signals:
     void reread_requested();
 
 private:
+    void _add_profile_rows(QVBoxLayout *layout);
+    void _add_composition_rows(QVBoxLayout *layout);
     // The profile named by the selector's current text, or null when the repository lacks it or
     // it is not an object. Shared by the cell check and the table's paste.
     const talveron::JsonObject *_current_profile() const;

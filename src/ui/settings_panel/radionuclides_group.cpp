@@ -48,8 +48,19 @@ RadionuclidesGroup::RadionuclidesGroup(
         settings, parent),
       m_dialogs(dialogs)
 {
-    QVBoxLayout *bodyLayout = body_layout();
+    _make_companion_controls();
+    _make_activity_controls();
+    _make_pair_controls();
+    _lay_out();
+    _name_controls_for_tools();
 
+    _show_stored_values();
+    fold_unless_given(keys());
+    follow_databases({}, {}, {}, false, QString());
+}
+
+void RadionuclidesGroup::_make_companion_controls()
+{
     companion_file_path_display = new QLineEdit(body);
     companion_file_path_display->setReadOnly(true);
     companion_file_path_display->setToolTip(
@@ -66,7 +77,10 @@ RadionuclidesGroup::RadionuclidesGroup(
         this->settings().set(kCompanionDatabasePath, JsonValue());
         emit companion_changed();
     });
+}
 
+void RadionuclidesGroup::_make_activity_controls()
+{
     dropdown_radionuclide = new QComboBox(body);
     m_radionuclideTip = tr("Radionuclide whose activity was measured, from either database; "
                            "none: no radionuclide columns");
@@ -92,7 +106,10 @@ RadionuclidesGroup::RadionuclidesGroup(
     dropdown_activity_units = m_activity->units;
     numerical_activity_sigma = m_activity->sigma;
     dropdown_activity_sigma_kind = m_activity->sigmaKind;
+}
 
+void RadionuclidesGroup::_make_pair_controls()
+{
     dropdown_pair_stable = new QComboBox(body);
     m_stableTip = tr("Stable noble-gas nuclide paired with the radionuclide (21Ne with 10Be or "
                      "26Al, 36Ar with 36Cl), from either database; none: no pair age");
@@ -127,7 +144,11 @@ RadionuclidesGroup::RadionuclidesGroup(
            "empty: the sample is taken as a fall"));
     numerical_pair_terrestrial_age_sigma = _number_field(kPairTerrestrialAgeSigma, 1e4, 12,
         tr("1σ of the find's terrestrial age, in Ma; empty: none"));
+}
 
+void RadionuclidesGroup::_lay_out()
+{
+    QVBoxLayout *bodyLayout = body_layout();
     bodyLayout->addLayout(_row(tr("Companion database:"), { companion_file_path_display }));
     auto *companionButtons = new QHBoxLayout;
     companionButtons->addStretch(1);
@@ -146,7 +167,10 @@ RadionuclidesGroup::RadionuclidesGroup(
     terrestrialRow->addWidget(new QLabel(tr("±"), body));
     terrestrialRow->addWidget(numerical_pair_terrestrial_age_sigma);
     bodyLayout->addLayout(terrestrialRow);
+}
 
+void RadionuclidesGroup::_name_controls_for_tools()
+{
     const std::initializer_list<std::pair<QWidget *, QString>> names = {
         { companion_file_path_display, tr("Companion database") },
         { browse_companion_button, tr("Browse companion database") },
@@ -167,10 +191,6 @@ RadionuclidesGroup::RadionuclidesGroup(
         { numerical_pair_terrestrial_age, "numerical_pair_terrestrial_age" },
         { numerical_pair_terrestrial_age_sigma, "numerical_pair_terrestrial_age_sigma" },
     });
-
-    _show_stored_values();
-    fold_unless_given(keys());
-    follow_databases({}, {}, {}, false, QString());
 }
 
 void RadionuclidesGroup::_browse_companion()

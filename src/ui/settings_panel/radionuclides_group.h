@@ -61,6 +61,13 @@ private:
     std::optional<MeasurementRow> m_activity;
     std::optional<MeasurementRow> m_pairConcentration;
 
+    // The parts of the constructor: the controls in their tab order, then their rows, then
+    // the names that the accessibility tree and tests find them by.
+    void _make_companion_controls();
+    void _make_activity_controls();
+    void _make_pair_controls();
+    void _lay_out();
+    void _name_controls_for_tools();
     void _browse_companion();
     void _show_stored_values();
     void _mark_unknown_element(const QStringList &elements, bool loaded);

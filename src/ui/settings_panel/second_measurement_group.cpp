@@ -37,8 +37,16 @@ SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWi
            "rows that fit both measurements are marked"),
         settings, parent)
 {
-    QVBoxLayout *bodyLayout = body_layout();
+    _make_isotope_selectors();
+    _make_value_row();
+    _lay_out();
 
+    fold_unless_given(keys());
+    follow_database({}, {}, QString());
+}
+
+void SecondMeasurementGroup::_make_isotope_selectors()
+{
     dropdown_isotopeA = new QComboBox(body);
     dropdown_isotopeA->setToolTip(tr("Isotope of the second measurement, or a ratio's "
                                      "numerator; none: no second measurement"));
@@ -57,6 +65,10 @@ SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWi
         _enable_value_inputs();
         _store(kIsotopeB, index > 0 ? dropdown_isotopeB->itemText(index) : QString());
     });
+}
+
+void SecondMeasurementGroup::_make_value_row()
+{
     m_value.emplace(*this, talveron::Slot::Second,
         MeasurementRow::Texts {
             { "numerical_value", tr("Second value"),
@@ -79,7 +91,11 @@ SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWi
     dropdown_units = m_value->units;
     numerical_sigma = m_value->sigma;
     dropdown_sigma_kind = m_value->sigmaKind;
+}
 
+void SecondMeasurementGroup::_lay_out()
+{
+    QVBoxLayout *bodyLayout = body_layout();
     bodyLayout->addLayout(
         _row(tr("Isotope:"), { dropdown_isotopeA, new QLabel(tr("/"), body), dropdown_isotopeB }));
     m_value->lay_out(bodyLayout, tr("Value:"), tr("Units:"), tr("1σ:"));
@@ -94,9 +110,6 @@ SecondMeasurementGroup::SecondMeasurementGroup(talveron::Settings &settings, QWi
         { dropdown_isotopeA, "dropdown_isotopeA" },
         { dropdown_isotopeB, "dropdown_isotopeB" },
     });
-
-    fold_unless_given(keys());
-    follow_database({}, {}, QString());
 }
 
 void SecondMeasurementGroup::follow_database(

@@ -43,6 +43,11 @@ private:
     QComboBox *dropdown_sigma_kind = nullptr;
     std::optional<MeasurementRow> m_value;
 
+    // The parts of the constructor: the controls in their tab order, then their rows and the
+    // names that the accessibility tree and tests find them by.
+    void _make_isotope_selectors();
+    void _make_value_row();
+    void _lay_out();
     // A ratio has neither a power of ten nor units.
     void _enable_value_inputs();
 

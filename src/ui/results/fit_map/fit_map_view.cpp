@@ -58,7 +58,34 @@ FitMapView::FitMapView(QWidget *parent) : QWidget(parent), m_drawing(new Deferre
     canvas->setMinimumSize(160, 120);
     m_cells = new FitMapCells(canvas->xAxis, canvas->yAxis);
     toolbar = new NavigationToolbar(canvas, this);
+    _lay_out_canvas();
 
+    hint = new QLabel(tr("Give a measured value to see where in radius and depth the model fits "
+                         "it."),
+        this);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(hint);
+    m_pages->addWidget(canvas);
+    m_pages->setCurrentWidget(hint);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_pages, 1);
+    toolbar->setEnabled(false);
+    _name_controls();
+    _set_figure_style();
+    connect(canvas, &QCustomPlot::mouseMove, this, &FitMapView::_on_mouse_move);
+    connect(canvas, &QCustomPlot::mousePress, this, &FitMapView::_on_mouse_press);
+    connect(canvas, &QCustomPlot::mouseRelease, this, &FitMapView::_on_mouse_release);
+    _apply_theme();
+}
+
+// The map, its colour bar and the key in the canvas's layout, and the axes of the grid.
+void FitMapView::_lay_out_canvas()
+{
     // The map and its colour bar side by side, the key beneath both: the key's width does not
     // squeeze the bar.
     color_scale = new QCPColorScale(canvas);
@@ -90,23 +117,10 @@ FitMapView::FitMapView(QWidget *parent) : QWidget(parent), m_drawing(new Deferre
     canvas->yAxis->grid()->setVisible(false);
     canvas->xAxis->setTicker(QSharedPointer<QCPAxisTickerText>::create());
     canvas->xAxis->setSubTicks(false);
+}
 
-    hint = new QLabel(tr("Give a measured value to see where in radius and depth the model fits "
-                         "it."),
-        this);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(hint);
-    m_pages->addWidget(canvas);
-    m_pages->setCurrentWidget(hint);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addWidget(m_pages, 1);
-    toolbar->setEnabled(false);
-
+void FitMapView::_name_controls()
+{
     canvas->setObjectName(QStringLiteral("fit_map_canvas"));
     toolbar->setObjectName(QStringLiteral("fit_map_toolbar"));
     hint->setObjectName(QStringLiteral("fit_map_hint"));
@@ -116,7 +130,10 @@ FitMapView::FitMapView(QWidget *parent) : QWidget(parent), m_drawing(new Deferre
     canvas->setToolTip(QString());
     toolbar->setAccessibleName(tr("Fit map tools"));
     hint->setAccessibleName(tr("Fit map hint"));
+}
 
+void FitMapView::_set_figure_style()
+{
     // A saved figure is short: the colour bar's title as its symbol alone, which the key and the
     // caption of a paper explain.
     toolbar->setFigureStyle([this](const FigureSize *size) {
@@ -131,10 +148,6 @@ FitMapView::FitMapView(QWidget *parent) : QWidget(parent), m_drawing(new Deferre
             m_screenBarLabel.clear();
         }
     });
-    connect(canvas, &QCustomPlot::mouseMove, this, &FitMapView::_on_mouse_move);
-    connect(canvas, &QCustomPlot::mousePress, this, &FitMapView::_on_mouse_press);
-    connect(canvas, &QCustomPlot::mouseRelease, this, &FitMapView::_on_mouse_release);
-    _apply_theme();
 }
 
 void FitMapView::_apply_theme()

@@ -70,6 +70,10 @@ private:
     // The tick text under a radius's column: the radius, and its mass in kg when known, under
     // it or, on `oneLine`, after a slash.
     static QString radius_tick_label(double radius, std::optional<double> kilograms, bool oneLine);
+    // The parts of the constructor.
+    void _lay_out_canvas();
+    void _name_controls();
+    void _set_figure_style();
     void _apply_theme();
     void _set_axes(const talveron::ResultTableData &table, const QString &depthLabel);
     void _set_color_scale(const talveron::ResultTableData &table);

@@ -18,40 +18,39 @@ QRectF centredBox(const QString &text, const QFont &font, QPointF centre, bool v
     return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-void addAxisTexts(const QCPAxis *axis, std::vector<FigureText> &texts)
+// The label is centred on the axis, its far side at the axis's outer edge.
+void addAxisLabel(const QCPAxis *axis, std::vector<FigureText> &texts)
 {
-    if (!axis->visible())
-        return;
     const bool vertical = axis->orientation() == Qt::Vertical;
     const QRect axes = axis->axisRect()->rect();
-    // The label is centred on the axis, its far side at the axis's outer edge.
-    if (!axis->label().isEmpty()) {
-        const QFontMetricsF metrics(axis->labelFont());
-        const QSizeF size
-            = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignCenter, axis->label()).size();
-        const double depth
-            = axis->offset() + axis->padding() + axis->tickLabelPadding() + axis->labelPadding();
-        QPointF centre;
-        switch (axis->axisType()) {
-        case QCPAxis::atLeft:
-            centre = QPointF(axes.left() - depth - size.height() / 2, axes.center().y());
-            break;
-        case QCPAxis::atRight:
-            centre = QPointF(axes.right() + depth + size.height() / 2, axes.center().y());
-            break;
-        case QCPAxis::atTop:
-            centre = QPointF(axes.center().x(), axes.top() - depth - size.height() / 2);
-            break;
-        case QCPAxis::atBottom:
-            centre = QPointF(axes.center().x(), axes.bottom() + depth + size.height() / 2);
-            break;
-        }
-        // Along the axis the extent is what matters; across it QCustomPlot's margins make room.
-        QRectF box = centredBox(axis->label(), axis->labelFont(), centre, vertical);
-        texts.push_back({ axis->label(), box, false, QRectF() });
+    const QFontMetricsF metrics(axis->labelFont());
+    const QSizeF size
+        = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignCenter, axis->label()).size();
+    const double depth
+        = axis->offset() + axis->padding() + axis->tickLabelPadding() + axis->labelPadding();
+    QPointF centre;
+    switch (axis->axisType()) {
+    case QCPAxis::atLeft:
+        centre = QPointF(axes.left() - depth - size.height() / 2, axes.center().y());
+        break;
+    case QCPAxis::atRight:
+        centre = QPointF(axes.right() + depth + size.height() / 2, axes.center().y());
+        break;
+    case QCPAxis::atTop:
+        centre = QPointF(axes.center().x(), axes.top() - depth - size.height() / 2);
+        break;
+    case QCPAxis::atBottom:
+        centre = QPointF(axes.center().x(), axes.bottom() + depth + size.height() / 2);
+        break;
     }
-    if (!axis->tickLabels())
-        return;
+    // Along the axis the extent is what matters; across it QCustomPlot's margins make room.
+    QRectF box = centredBox(axis->label(), axis->labelFont(), centre, vertical);
+    texts.push_back({ axis->label(), box, false, QRectF() });
+}
+
+void addTickLabels(const QCPAxis *axis, std::vector<FigureText> &texts)
+{
+    const QRect axes = axis->axisRect()->rect();
     const QVector<double> ticks = axis->tickVector();
     const QVector<QString> labels = axis->tickVectorLabels();
     for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
@@ -81,6 +80,16 @@ void addAxisTexts(const QCPAxis *axis, std::vector<FigureText> &texts)
         }
         texts.push_back({ labels[i], box, false, QRectF() });
     }
+}
+
+void addAxisTexts(const QCPAxis *axis, std::vector<FigureText> &texts)
+{
+    if (!axis->visible())
+        return;
+    if (!axis->label().isEmpty())
+        addAxisLabel(axis, texts);
+    if (axis->tickLabels())
+        addTickLabels(axis, texts);
 }
 
 } // namespace

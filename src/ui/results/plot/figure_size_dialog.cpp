@@ -22,7 +22,24 @@ FigureSizeDialog::FigureSizeDialog(QSizeF onScreenMm, bool raster, QWidget *pare
     : QDialog(parent), m_onScreen(onScreenMm), m_raster(raster)
 {
     setWindowTitle(tr("Figure size"));
+    make_inputs();
+    lay_out();
 
+    connect(preset_selector, &QComboBox::activated, this, &FigureSizeDialog::choose_preset);
+    for (QDoubleSpinBox *box : { width_input, height_input })
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            // A typed size is no preset any more.
+            const QSignalBlocker quiet(preset_selector);
+            preset_selector->setCurrentIndex(Custom);
+            show_pixel_size();
+        });
+    connect(resolution_input, &QSpinBox::valueChanged, this, &FigureSizeDialog::show_pixel_size);
+    choose_preset(OneColumn);
+}
+
+void FigureSizeDialog::make_inputs()
+{
+    const QSizeF onScreenMm = m_onScreen;
     preset_selector = new QComboBox(this);
     preset_selector->addItem(tr("One journal column, 85 mm wide"));
     preset_selector->addItem(tr("Two journal columns, 180 mm wide"));
@@ -49,10 +66,13 @@ FigureSizeDialog::FigureSizeDialog(QSizeF onScreenMm, bool raster, QWidget *pare
     resolution_input->setSuffix(tr(" dpi"));
     resolution_input->setToolTip(tr("Resolution of the image, in dots per inch; journals ask "
                                     "for 300 dpi or more"));
-    resolution_input->setEnabled(raster);
+    resolution_input->setEnabled(m_raster);
     pixel_size = new QLabel(this);
     pixel_size->setToolTip(tr("Size of the image in pixels"));
+}
 
+void FigureSizeDialog::lay_out()
+{
     auto *form = new QFormLayout;
     form->addRow(tr("Size:"), preset_selector);
     form->addRow(tr("Width:"), width_input);
@@ -75,17 +95,6 @@ FigureSizeDialog::FigureSizeDialog(QSizeF onScreenMm, bool raster, QWidget *pare
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-
-    connect(preset_selector, &QComboBox::activated, this, &FigureSizeDialog::choose_preset);
-    for (QDoubleSpinBox *box : { width_input, height_input })
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
-            // A typed size is no preset any more.
-            const QSignalBlocker quiet(preset_selector);
-            preset_selector->setCurrentIndex(Custom);
-            show_pixel_size();
-        });
-    connect(resolution_input, &QSpinBox::valueChanged, this, &FigureSizeDialog::show_pixel_size);
-    choose_preset(OneColumn);
 }
 
 void FigureSizeDialog::choose_preset(int preset)

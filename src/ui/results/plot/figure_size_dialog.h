@@ -30,6 +30,9 @@ public:
     QLabel *pixel_size;
 
 private:
+    // The parts of the constructor: the inputs, then their form and the buttons.
+    void make_inputs();
+    void lay_out();
     void show_pixel_size();
 
     QSizeF m_onScreen;

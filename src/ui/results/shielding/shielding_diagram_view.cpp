@@ -29,6 +29,69 @@ using talveron::ShieldingAxes;
 using talveron::ShieldingCurve;
 using talveron::ShieldingDiagram;
 
+// Where no depth label goes: over the measured point and its error bars, and over the name of
+// a measured line.
+QList<QRect> measuredBoxes(const PlotCanvas &canvas, const ShieldingDiagram &diagram,
+    const QList<QCPAbstractItem *> &measuredLines)
+{
+    QList<QRect> boxes;
+    if (diagram.point) {
+        const talveron::ShieldingPoint &point = *diagram.point;
+        const double sx = point.sigmaX.value_or(0.0);
+        const double sy = point.sigmaY.value_or(0.0);
+        boxes.append(QRect(QPoint(qRound(canvas.xAxis->coordToPixel(point.x - sx)),
+                               qRound(canvas.yAxis->coordToPixel(point.y + sy))),
+            QPoint(qRound(canvas.xAxis->coordToPixel(point.x + sx)),
+                qRound(canvas.yAxis->coordToPixel(point.y - sy))))
+                         .normalized()
+                         .adjusted(-6, -6, 6, 6));
+    }
+    for (QCPAbstractItem *item : measuredLines)
+        if (auto *name = qobject_cast<QCPItemText *>(item))
+            boxes.append(QRectF(name->topLeft->pixelPosition(), name->bottomRight->pixelPosition())
+                             .normalized()
+                             .toAlignedRect());
+    return boxes;
+}
+
+// The box of a depth label beside its point: to the right, above it at the surface and below
+// it at the deepest row.
+QRect labelBox(const QPoint &at, const QSize &text, const QMargins &padding, bool surface)
+{
+    QRect box(QPoint(0, 0),
+        text + QSize(padding.left() + padding.right(), padding.top() + padding.bottom()));
+    box.moveLeft(at.x());
+    if (surface)
+        box.moveBottom(at.y());
+    else
+        box.moveTop(at.y());
+    return box;
+}
+
+// The dot at an end of a curve, where no other end's label goes.
+struct CurveEnd
+{
+    QRect box;
+    int curve;
+    std::size_t point;
+};
+
+// Both ends of each of the first `curves` curves.
+std::vector<CurveEnd> curveEnds(
+    const PlotCanvas &canvas, const ShieldingDiagram &diagram, int curves)
+{
+    std::vector<CurveEnd> ends;
+    for (int c = 0; c < curves; ++c) {
+        const ShieldingCurve &curve = diagram.curves[static_cast<std::size_t>(c)];
+        for (const std::size_t i : { std::size_t(0), curve.x.size() - 1 }) {
+            const QPoint at(qRound(canvas.xAxis->coordToPixel(curve.x[i])),
+                qRound(canvas.yAxis->coordToPixel(curve.y[i])));
+            ends.push_back({ QRect(at - QPoint(3, 3), QSize(7, 7)), c, i });
+        }
+    }
+    return ends;
+}
+
 const QString kNoResultsYet
     = QStringLiteral("Choose a profile repository and a database,\nor Help ▸ Open example data");
 // The divisor entry that makes a quantity the isotope's own rate.
@@ -77,7 +140,40 @@ ShieldingDiagramView::ShieldingDiagramView(talveron::Settings &settings, QWidget
     toolbar = new NavigationToolbar(canvas, this);
     toolbar->setObjectName(QStringLiteral("shieldingToolbar"));
     toolbar->setAccessibleName(tr("Shielding diagram navigation"));
+    FlowLayout *choices = makeAxisChoices();
 
+    note = new QLabel(this);
+    note->setObjectName(QStringLiteral("shieldingNote"));
+    note->setAccessibleName(tr("Shielding diagram note"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addLayout(choices);
+    layout->addWidget(canvas, 1);
+    layout->addWidget(note);
+
+    const bool dark = ProductionRatePlot::is_dark_mode();
+    m_background = QColor(dark ? QStringLiteral("#2e2e2e") : QStringLiteral("white"));
+    m_foreground = QColor(dark ? QStringLiteral("white") : QStringLiteral("black"));
+    m_grid = QColor(dark ? QStringLiteral("#444") : QStringLiteral("#ccc"));
+    canvas->setBackground(QBrush(m_background));
+    canvas->axes()->setBackground(QBrush(m_background));
+    // Labels placed before the axes had their size, or at other ranges, are placed again once
+    // they are laid out, before that drawing.
+    connect(canvas, &QCustomPlot::afterLayout, this, [this] {
+        if (m_diagram && labelsKey() != m_labelsJudged)
+            placeDepthLabels();
+    });
+    makeFigureStyle();
+    clear();
+}
+
+// The four selectors of the two axes' quantities.
+FlowLayout *ShieldingDiagramView::makeAxisChoices()
+{
     const auto selector = [this](const char *name, const QString &accessible, const QString &tip) {
         auto *box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
@@ -114,32 +210,12 @@ ShieldingDiagramView::ShieldingDiagramView(talveron::Settings &settings, QWidget
     };
     addAxis(tr("Vertical:"), y_isotope, y_divisor);
     addAxis(tr("Horizontal:"), x_isotope, x_divisor);
+    return choices;
+}
 
-    note = new QLabel(this);
-    note->setObjectName(QStringLiteral("shieldingNote"));
-    note->setAccessibleName(tr("Shielding diagram note"));
-    note->setWordWrap(true);
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    note->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addLayout(choices);
-    layout->addWidget(canvas, 1);
-    layout->addWidget(note);
-
-    const bool dark = ProductionRatePlot::is_dark_mode();
-    m_background = QColor(dark ? QStringLiteral("#2e2e2e") : QStringLiteral("white"));
-    m_foreground = QColor(dark ? QStringLiteral("white") : QStringLiteral("black"));
-    m_grid = QColor(dark ? QStringLiteral("#444") : QStringLiteral("#ccc"));
-    canvas->setBackground(QBrush(m_background));
-    canvas->axes()->setBackground(QBrush(m_background));
-    // Labels placed before the axes had their size, or at other ranges, are placed again once
-    // they are laid out, before that drawing.
-    connect(canvas, &QCustomPlot::afterLayout, this, [this] {
-        if (m_diagram && labelsKey() != m_labelsJudged)
-            placeDepthLabels();
-    });
+// A saved figure: the curves and the measured point as a journal's, markers to fit its legend.
+void ShieldingDiagramView::makeFigureStyle()
+{
     m_figure = std::make_unique<JournalFigureStyle>(*canvas);
     m_figure->setLines([this] { return m_curves; },
         [this] {
@@ -161,7 +237,6 @@ ShieldingDiagramView::ShieldingDiagramView(talveron::Settings &settings, QWidget
                 curve->setScatterStyle(style);
             }
     });
-    clear();
 }
 
 ShieldingDiagramView::~ShieldingDiagramView() = default;
@@ -392,41 +467,12 @@ void ShieldingDiagramView::addDepthLabels()
     QList<QRect> taken;
     // Before the first layout the axes have no size to judge crowding by: all labels are placed.
     const bool laidOut = !canvas->axes()->rect().isEmpty();
-    if (laidOut && diagram.point) {
-        // Nor over the measured point and its error bars.
-        const talveron::ShieldingPoint &point = *diagram.point;
-        const double sx = point.sigmaX.value_or(0.0);
-        const double sy = point.sigmaY.value_or(0.0);
-        taken.append(QRect(QPoint(qRound(canvas->xAxis->coordToPixel(point.x - sx)),
-                               qRound(canvas->yAxis->coordToPixel(point.y + sy))),
-            QPoint(qRound(canvas->xAxis->coordToPixel(point.x + sx)),
-                qRound(canvas->yAxis->coordToPixel(point.y - sy))))
-                         .normalized()
-                         .adjusted(-6, -6, 6, 6));
-    }
-    // Nor over the name of a measured line.
-    for (QCPAbstractItem *item : m_measuredLines)
-        if (auto *name = qobject_cast<QCPItemText *>(item); name && laidOut)
-            taken.append(QRectF(name->topLeft->pixelPosition(), name->bottomRight->pixelPosition())
-                             .normalized()
-                             .toAlignedRect());
+    if (laidOut)
+        taken = measuredBoxes(*canvas, diagram, m_measuredLines);
     // Nor over the ends of the curves, where the dots say most; each label stands at its own.
-    struct End
-    {
-        QRect box;
-        int curve;
-        std::size_t point;
-    };
-    std::vector<End> ends;
+    const std::vector<CurveEnd> ends
+        = laidOut ? curveEnds(*canvas, diagram, m_curves.size()) : std::vector<CurveEnd>();
     const QRect axesRect = canvas->axes()->rect();
-    for (int c = 0; laidOut && c < m_curves.size(); ++c) {
-        const ShieldingCurve &curve = diagram.curves[static_cast<std::size_t>(c)];
-        for (const std::size_t i : { std::size_t(0), curve.x.size() - 1 }) {
-            const QPoint at(qRound(canvas->xAxis->coordToPixel(curve.x[i])),
-                qRound(canvas->yAxis->coordToPixel(curve.y[i])));
-            ends.push_back({ QRect(at - QPoint(3, 3), QSize(7, 7)), c, i });
-        }
-    }
     for (int c = 0; c < m_curves.size(); ++c) {
         const ShieldingCurve &curve = diagram.curves[static_cast<std::size_t>(c)];
         const QColor color = m_curves[c]->pen().color();
@@ -439,20 +485,13 @@ void ShieldingDiagramView::addDepthLabels()
             const bool surface = i == 0;
             const QPoint at(qRound(canvas->xAxis->coordToPixel(curve.x[i])),
                 qRound(canvas->yAxis->coordToPixel(curve.y[i])));
-            QRect box(QPoint(0, 0),
-                metrics.size(0, text)
-                    + QSize(padding.left() + padding.right(), padding.top() + padding.bottom()));
-            box.moveLeft(at.x());
-            if (surface)
-                box.moveBottom(at.y());
-            else
-                box.moveTop(at.y());
+            const QRect box = labelBox(at, metrics.size(0, text), padding, surface);
             // A label cut by the axes' edge is left out, as one that crowds another.
             const bool crowded = laidOut
                 && (!axesRect.contains(box)
                     || std::any_of(taken.begin(), taken.end(),
                         [&](const QRect &other) { return other.intersects(box); })
-                    || std::any_of(ends.begin(), ends.end(), [&](const End &end) {
+                    || std::any_of(ends.begin(), ends.end(), [&](const CurveEnd &end) {
                            return (end.curve != c || end.point != i) && end.box.intersects(box);
                        }));
             if (!crowded) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class FlowLayout;
 class JournalFigureStyle;
 class NavigationToolbar;
 class PlotCanvas;
@@ -70,6 +71,9 @@ public:
     QLabel *note; // why the curves do not reach the point; hidden while they do
 
 private:
+    // The parts of the constructor.
+    FlowLayout *makeAxisChoices();
+    void makeFigureStyle();
     // The last results again, with the chosen quantities or the defaults.
     void showKeptResults();
     void fillSelectors(const std::vector<std::string> &isotopes);
