@@ -39,6 +39,11 @@ MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &setti
         &MeasurementGroups::companion_changed);
 }
 
+void MeasurementGroups::follow_inputs()
+{
+    raw_gas_group->show_feed();
+}
+
 void MeasurementGroups::follow_database(
     const QStringList &isotopes, const QStringList &units, const QString &databaseType)
 {

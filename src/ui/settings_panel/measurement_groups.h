@@ -42,6 +42,8 @@ public:
         const QStringList &isotopes, const QStringList &units, const QString &databaseType);
     // Without units of its own the second value is in the table units.
     void follow_table_units();
+    // The other inputs changed: the noble gases' line says again what their separation feeds.
+    void follow_inputs();
     // What the first database and its companion offer radionuclides and pairs.
     void follow_databases(const QStringList &radionuclides, const QStringList &stableNuclides,
         const QStringList &elements, bool loaded, const QString &companionState);

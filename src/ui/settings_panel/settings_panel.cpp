@@ -549,6 +549,7 @@ void SettingsPanel::handle_settings_changed()
     settings.set(talveron::keys::kMeasuredUnits, std8(dropdown_measured_units->currentText()));
 
     _apply_control_rules(true, ratiometric, applyCorrection);
+    m_measurementGroups->follow_inputs();
 
     settings.save(talveron::settingsFile());
     // The record read once for the whole change: the session recalculates from it, the warnings

@@ -79,6 +79,13 @@ TEST_F(PanelTest, SeparatedNeonFeedsTheMeasuredRatioWhenAsked)
     EXPECT_NEAR(*p.pipeline().measuredValue(), 1.0 / 0.9, 1e-9);
     EXPECT_NE(typed, *p.pipeline().measuredValue());
 
+    // Another input of the panel changed: the line follows it (21Ne alone takes no ratio).
+    ui(p).checkbox_ratio->click();
+    EXPECT_TRUE(feed->text().contains("Feeds nothing")) << feed->text().toStdString();
+    ui(p).checkbox_ratio->click();
+    EXPECT_TRUE(feed->text().contains("measured ratio (22Ne/21Ne)c 1.111"))
+        << feed->text().toStdString();
+
     // An end-member that cannot give neon is said, and feeds nothing.
     type(control<QLineEdit>(group, "numerical_raw_ne20_22"), "10.5");
     EXPECT_TRUE(feed->text().contains("outside the mixing triangle")) << feed->text().toStdString();
