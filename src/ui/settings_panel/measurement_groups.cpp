@@ -39,9 +39,9 @@ MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &setti
         &MeasurementGroups::companion_changed);
 }
 
-void MeasurementGroups::follow_inputs()
+void MeasurementGroups::follow_inputs(const talveron::CalculationInputs &inputs)
 {
-    raw_gas_group->show_feed();
+    raw_gas_group->show_feed(inputs);
 }
 
 void MeasurementGroups::follow_database(

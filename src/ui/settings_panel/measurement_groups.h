@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/calculation/calculation_inputs.h"
 #include "data/deconvolution/end_member_library.h"
 
 #include <memory>
@@ -42,8 +43,9 @@ public:
         const QStringList &isotopes, const QStringList &units, const QString &databaseType);
     // Without units of its own the second value is in the table units.
     void follow_table_units();
-    // The other inputs changed: the noble gases' line says again what their separation feeds.
-    void follow_inputs();
+    // The inputs of a handled change, read from the record once: the noble gases' line says again
+    // what their separation feeds.
+    void follow_inputs(const talveron::CalculationInputs &inputs);
     // What the first database and its companion offer radionuclides and pairs.
     void follow_databases(const QStringList &radionuclides, const QStringList &stableNuclides,
         const QStringList &elements, bool loaded, const QString &companionState);

@@ -200,14 +200,14 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
         { he4Sigma, "numerical_raw_he4_sigma" },
         { trappedHe, "dropdown_trapped_he" },
     });
-    connect(this, &OptionalInputsGroup::changed, this, &RawGasGroup::show_feed);
-    show_feed();
+    // Each edit is a handled change, which tells the group again (MeasurementGroups).
+    show_feed(talveron::CalculationInputs::fromSettings(this->settings()));
     fold_unless_given(keys());
 }
 
-void RawGasGroup::show_feed()
+void RawGasGroup::show_feed(const talveron::CalculationInputs &given)
 {
-    talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings());
+    talveron::CalculationInputs inputs = given;
     if (!inputs.rawGas.given()) {
         label_feed->setText(tr("Nothing measured here: every input is taken as typed."));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/calculation/calculation_inputs.h"
 #include "data/deconvolution/end_member_library.h"
 #include "ui/settings_panel/optional_inputs_group.h"
 
@@ -28,8 +29,8 @@ public:
     RawGasGroup(talveron::Settings &settings,
         const talveron::deconvolution::EndMemberLibrary *library, QWidget *parent = nullptr);
 
-    // Says again what the separation feeds (the other inputs may have changed).
-    void show_feed();
+    // Says what the separation of these inputs (a handled change's) feeds.
+    void show_feed(const talveron::CalculationInputs &given);
 
 private:
     QComboBox *_end_member_selector(const char *key, const char *quantity, bool noneItem,

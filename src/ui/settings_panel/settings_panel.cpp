@@ -549,7 +549,6 @@ void SettingsPanel::handle_settings_changed()
     settings.set(talveron::keys::kMeasuredUnits, std8(dropdown_measured_units->currentText()));
 
     _apply_control_rules(true, ratiometric, applyCorrection);
-    m_measurementGroups->follow_inputs();
 
     settings.save(talveron::settingsFile());
     // The record read once for the whole change: the session recalculates from it, the warnings
@@ -557,6 +556,7 @@ void SettingsPanel::handle_settings_changed()
     const talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings);
     m_session.recalculate(inputs);
     m_profiles->update_composition_warnings(inputs);
+    m_measurementGroups->follow_inputs(inputs);
     emit settings_changed();
 }
 
