@@ -161,19 +161,26 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
 
     QVBoxLayout *layout = body_layout();
     const auto plusMinus = [this] { return new QLabel(QStringLiteral("±"), body); };
-    layout->addLayout(_row(tr("22Ne:"), { ne22, plusMinus(), ne22Sigma }));
+    // The amounts' rows name their units, the concordance's, which show_feed keeps current.
+    const auto amountRow
+        = [this, layout](const char *nuclide, std::initializer_list<QWidget *> row) {
+              QHBoxLayout *line = _row(QString(), row);
+              m_amountLabels.append({ qobject_cast<QLabel *>(line->itemAt(0)->widget()), nuclide });
+              layout->addLayout(line);
+          };
+    amountRow("22Ne", { ne22, plusMinus(), ne22Sigma });
     layout->addLayout(_row(tr("20Ne/22Ne:"), { ne20, plusMinus(), ne20Sigma }));
     layout->addLayout(_row(tr("21Ne/22Ne:"), { ne21, plusMinus(), ne21Sigma }));
     layout->addLayout(_row(tr("Correlation:"), { neCorrelation }));
     layout->addLayout(_row(tr("Trapped Ne:"), { trappedNe }));
     layout->addLayout(_row(tr("(20Ne/22Ne)c:"), { neCosmogenic }));
     layout->addWidget(checkbox_feeds_measured);
-    layout->addLayout(_row(tr("38Ar:"), { ar38, plusMinus(), ar38Sigma }));
+    amountRow("38Ar", { ar38, plusMinus(), ar38Sigma });
     layout->addLayout(_row(tr("36Ar/38Ar:"), { ar36, plusMinus(), ar36Sigma }));
     layout->addLayout(_row(tr("Trapped Ar:"), { trappedAr }));
     layout->addLayout(_row(tr("(36Ar/38Ar)c:"), { arCosmogenic }));
-    layout->addLayout(_row(tr("3He:"), { he3, plusMinus(), he3Sigma }));
-    layout->addLayout(_row(tr("4He:"), { he4, plusMinus(), he4Sigma }));
+    amountRow("3He", { he3, plusMinus(), he3Sigma });
+    amountRow("4He", { he4, plusMinus(), he4Sigma });
     layout->addLayout(_row(tr("Trapped He:"), { trappedHe }));
     layout->addWidget(label_feed);
 
@@ -208,6 +215,9 @@ RawGasGroup::RawGasGroup(talveron::Settings &settings,
 void RawGasGroup::show_feed(const talveron::CalculationInputs &given)
 {
     talveron::CalculationInputs inputs = given;
+    const QString units = QString::fromStdString(talveron::rawGasUnits(inputs));
+    for (const auto &[label, nuclide] : m_amountLabels)
+        label->setText(tr("%1 (%2):").arg(QLatin1String(nuclide), units));
     if (!inputs.rawGas.given()) {
         label_feed->setText(tr("Nothing measured here: every input is taken as typed."));
         return;

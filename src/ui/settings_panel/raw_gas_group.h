@@ -4,6 +4,9 @@
 #include "data/deconvolution/end_member_library.h"
 #include "ui/settings_panel/optional_inputs_group.h"
 
+#include <QList>
+#include <QPair>
+
 #include <memory>
 #include <vector>
 
@@ -39,4 +42,6 @@ private:
     const talveron::deconvolution::EndMemberLibrary *m_library; // owned by the session
     QCheckBox *checkbox_feeds_measured = nullptr;
     QLabel *label_feed = nullptr;
+    // The captions of the amounts' rows and their nuclides.
+    QList<QPair<QLabel *, const char *>> m_amountLabels;
 };
