@@ -417,7 +417,10 @@ std::string MainWindow::rawGasProvenance() const
 {
     // The end-member library and each value picked from it, as the batch tool records them.
     const talveron::CalculationPipeline &pipeline = m_session->pipeline();
-    const std::optional<talveron::RawGasFeed> feed = pipeline.rawGasFeed(m_session->inputs());
+    if (!pipeline.endMembers())
+        return std::string();
+    talveron::CalculationInputs fed = m_session->inputs();
+    const std::optional<talveron::RawGasFeed> feed = feedRawGas(fed, *pipeline.endMembers());
     if (!feed)
         return std::string();
     const std::string path = windowEndMembersPath(pipeline.programDirectory());
@@ -426,6 +429,19 @@ std::string MainWindow::rawGasProvenance() const
             "end-members SHA-256", talveron::sha256OfFile(path).value_or(std::string()));
     for (const std::string &pick : feed->separation.picks)
         lines += talveron::provenanceLine("end-member pick", pick);
+    // What the calculation took instead of the record's lines above.
+    for (const talveron::Slot slot : feed->fed) {
+        const talveron::MeasurementSlot &names = talveron::measurementSlot(slot);
+        const talveron::TypedMeasurement &value = talveron::measurementOf(names, fed);
+        std::string text = talveron::numberText(value.value.value_or(0.0));
+        if (value.sigma)
+            text += " ± " + talveron::numberText(*value.sigma);
+        if (value.units)
+            text += " " + *value.units;
+        lines += talveron::provenanceLine(std::string("separated ") + names.provenanceLabel
+                + (names.fixedIsotope ? std::string(" ") + names.fixedIsotope : std::string()),
+            text);
+    }
     return lines;
 }
 

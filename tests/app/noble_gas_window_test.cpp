@@ -8,12 +8,14 @@
 #include "ui/results/production_rate_panel.h"
 #include "ui/settings_panel/raw_gas_group.h"
 #include "ui/settings_panel/settings_panel.h"
+#include "ui/settings_panel/settings_panel_controls.h"
 #include "worked_example_window.h"
 
 #include <qcustomplot.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,13 @@ TEST_F(NobleGasWindowTest, ATableExportRecordsTheEndMembersOnlyWithRawGas)
     EXPECT_NE(text.find("\n# end-members SHA-256: "), std::string::npos) << text;
     EXPECT_NE(text.find("\n# end-member pick: trapped 20Ne/22Ne = 9.8 (air; "), std::string::npos)
         << text;
+    // Asked, the separated ratio replaces the typed 22Ne/21Ne, and the header says so.
+    const SettingsPanelControls controls(window->settings_panel);
+    controls.checkbox_ratio->click();
+    pick(controls.dropdown_isotopeB, "21Ne");
+    group->findChild<QCheckBox *>(QStringLiteral("checkbox_raw_gas_feeds_measured"))->click();
+    const std::string fed = exported("fed.csv");
+    EXPECT_NE(fed.find("\n# separated measured: 1.1111"), std::string::npos) << fed;
 }
 
 } // namespace
