@@ -14,6 +14,7 @@ packages=(
     libcli11-dev nettle-dev
     libboost-dev
     pybind11-dev python3-dev python3-numpy python3-matplotlib python3-pandas
+    python3-dask python3-distributed
     xvfb xauth xdotool xclip imagemagick
     desktop-file-utils appstream dpkg-dev fakeroot file
 )

@@ -26,6 +26,7 @@
 #include "ui/session/results_session.h"
 #include "ui/session/window_end_members.h"
 #include "ui/settings_panel/dialogs.h"
+#include "ui/settings_panel/monte_carlo_group.h"
 #include "ui/settings_panel/settings_panel.h"
 
 #include <QAction>
@@ -164,6 +165,9 @@ void MainWindow::makePanels()
     settings_panel->recalculate();
     right_panel = new ProductionRatePanel(talveron::tirel_settings());
     connect(m_session.get(), &ResultsSession::results_assembled, this, &MainWindow::show_results);
+    // The Monte Carlo run draws the session's sample.
+    if (auto *monteCarlo = settings_panel->findChild<MonteCarloGroup *>())
+        monteCarlo->set_session(m_session.get());
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
     connect(right_panel, &ProductionRatePanel::banner_action_triggered, this, [this] {

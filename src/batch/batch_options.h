@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,18 @@ struct BatchOptions
     std::optional<double> maxSigma; // rows within this |Δ|/σ count as fitting
     std::optional<double> density; // g/cm³ of samples without their own: masses in the summary
     bool allRows = false;
+    // Each age's internal and external σ, for samples with a model uncertainty.
+    bool sigmaKinds = false;
+    // The statistics of the samples' ages of this name (suiteQuantities()), written after the
+    // samples or into `suiteOutputPath`; an age is an outlier beyond `suiteOutlierSigmas` σ.
+    std::string suite;
+    std::string suiteOutputPath;
+    double suiteOutlierSigmas = 2.0;
+    // The suite's age distribution as an SVG figure.
+    std::string suitePlotPath;
+    // Monte Carlo draws per sample (0: none), from generators seeded by `seed`.
+    std::size_t monteCarlo = 0;
+    std::uint64_t seed = 1;
     bool groups = false; // one line per solution group instead of the summary
     bool noHeader = false;
     bool strict = false;

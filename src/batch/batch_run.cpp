@@ -2,12 +2,15 @@
 
 #include "batch/all_rows_writer.h"
 #include "batch/batch_version.h"
+#include "batch/file_output_sink.h"
 #include "batch/progress_reporter.h"
 #include "batch/run_inputs.h"
 #include "batch/run_setup.h"
 #include "batch/sample.h"
+#include "batch/sample_draws.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
+#include "batch/suite_plot.h"
 #include "batch/summary_writer.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
@@ -76,7 +79,8 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
 
 int BatchRun::refuseOutputOverInput(const Settings &settings) const
 {
-    if (m_options.outputPath.empty())
+    if (m_options.outputPath.empty() && m_options.suiteOutputPath.empty()
+        && m_options.suitePlotPath.empty())
         return kExitOk;
     RunInputs inputs;
     if (m_options.samplesPath != "-")
@@ -91,9 +95,24 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
     inputs.add("the settings file", m_options.settingsPath);
     if (!m_options.endMembersPath.empty())
         inputs.add("the end-member library", m_options.endMembersPath);
-    if (const std::optional<std::string> refusal = inputs.refusalFor(m_options.outputPath)) {
-        complain("refusing to write the output to '" + m_options.outputPath + "': " + *refusal);
-        return kExitFailed;
+    // The suite's files are never the run's inputs either, nor the output or each other.
+    const std::string *written[]
+        = { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath };
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = i + 1; j < 3; ++j)
+            if (!written[i]->empty() && !written[j]->empty()
+                && (*written[i] == *written[j] || sameFile(*written[i], *written[j]))) {
+                complain("refusing to write two outputs to '" + *written[j] + "'");
+                return kExitFailed;
+            }
+    for (const std::string *path :
+        { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath }) {
+        if (path->empty())
+            continue;
+        if (const std::optional<std::string> refusal = inputs.refusalFor(*path)) {
+            complain("refusing to write the output to '" + *path + "': " + *refusal);
+            return kExitFailed;
+        }
     }
     return kExitOk;
 }
@@ -157,6 +176,25 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
                               : std::string())
         + (m_options.density ? provenanceLine("density g/cm\u00b3", numberText(*m_options.density))
                              : std::string())
+        + (m_sigmaKindFields ? provenanceLine("sigma kinds", "internal and external")
+                             : std::string())
+        + (m_options.suite.empty() ? std::string()
+                                   : provenanceLine("suite",
+                                       m_options.suite + ", outliers beyond "
+                                           + numberText(m_options.suiteOutlierSigmas) + " sigma"
+                                           + (m_options.suiteOutputPath.empty()
+                                                   ? std::string(", after the samples")
+                                                   : ", in " + m_options.suiteOutputPath)))
+        + (m_options.monteCarlo == 0
+                ? std::string()
+                : provenanceLine("monte carlo",
+                      std::to_string(m_options.monteCarlo) + " draws per sample, seed "
+                          + std::to_string(m_options.seed)
+                          + "; the n-th sample (from 0) draws from the run seed "
+                            "SplitMix64(SplitMix64(seed) xor n)")
+                    + provenanceLine("monte carlo generator", monteCarloGenerator()))
+        + (m_options.suitePlotPath.empty() ? std::string()
+                                           : provenanceLine("suite plot", m_options.suitePlotPath))
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
@@ -302,6 +340,8 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
                 == endMemberPicks.end())
                 endMemberPicks.push_back(pick);
     }
+    modelUncertainty = modelUncertainty || sample.inputs.modelUncertaintyPercent.has_value()
+        || sample.inputs.modelUncertaintyRatioPercent.has_value();
 }
 
 void BatchRun::SampleTally::add(const SampleTally &later)
@@ -317,6 +357,7 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     for (const std::string &pick : later.endMemberPicks)
         if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick) == endMemberPicks.end())
             endMemberPicks.push_back(pick);
+    modelUncertainty = modelUncertainty || later.modelUncertainty;
     for (const std::string &profile : later.profiles)
         if (std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
             profiles.push_back(profile);
@@ -337,8 +378,12 @@ int BatchRun::run(OutputSink &output)
         return code;
     if (!readSamplesText())
         return kExitFailed;
-    const CalculationInputs inputs = runInputs(
+    CalculationInputs inputs = runInputs(
         settings, m_options.modelUncertainty, m_options.modelUncertaintyRatio, m_options.density);
+    m_sigmaKindFields = inputs.sigmaKinds || m_options.sigmaKinds;
+    // A suite weighs each age by its internal σ, which a model uncertainty leaves apart only
+    // while it is asked for.
+    inputs.sigmaKinds = m_sigmaKindFields || !m_options.suite.empty();
     // The shipped library is needed only by a samples file with raw-gas columns, which is
     // refused with the reason; one asked for must be usable.
     m_endMembers = loadRunEndMembers(m_options.endMembersPath, m_programDirectory);
@@ -387,6 +432,8 @@ int BatchRun::run(OutputSink &output)
     const int code = writeResults(reader, *survey, inputs, pipeline, maxPercent, output);
     if (code == kExitBadInput && m_options.strict)
         return code;
+    if (const int suiteCode = writeSuite(output); suiteCode != kExitOk)
+        return suiteCode;
     m_outputComplete = true;
     return survey->rejectedAny ? kExitBadInput : code;
 }
@@ -406,7 +453,11 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
                  : std::nullopt,
         survey.jointFit,
         { survey.concordanceColumns || survey.fedConcordance, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density, survey.rawGas });
+            survey.densityColumn || m_options.density, survey.rawGas,
+            m_sigmaKindFields
+                && (survey.modelUncertainty || m_options.modelUncertainty
+                    || m_options.modelUncertaintyRatio),
+            m_options.monteCarlo > 0 });
     AllRowsWriter allRows(summary.judgesBySigma(), runRates);
     if (m_options.allRows) {
         // One header for the whole file: the columns of every sample are known first.
@@ -419,10 +470,18 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
     std::vector<InputError> reported; // in the survey
     reader.start(m_samplesText, reported);
-    // The long form works out every sample on the whole database, whose pairing with a companion
-    // is shared: it stays on one thread.
+    // The long form works out every sample on the whole database, whose pairing with a
+    // companion is shared: it stays on one thread.
     const unsigned threads = this->threads();
-    if (threads > 1 && !m_options.allRows && survey.samples > 1) {
+    if (m_options.monteCarlo > 0) {
+        // The draws of one sample run on every thread, so the samples follow one another.
+        if (pipeline.profiles())
+            pipeline.profiles()->buildIndexes();
+        for (unsigned i = 0; i < threads; ++i)
+            m_drawEvaluators.push_back(
+                std::make_unique<SampleEvaluator>(pipeline, evaluator.runInputs(), false));
+    }
+    if (threads > 1 && !m_options.allRows && survey.samples > 1 && m_options.monteCarlo == 0) {
         const int code = writeInParallel(reader, survey, evaluator.runInputs(), pipeline, summary,
             allRows, output, progress,
             static_cast<unsigned>(std::min<std::size_t>(threads, survey.blocks.size())));
@@ -467,18 +526,21 @@ void BatchRun::includeAllColumns(
 bool BatchRun::writeSample(const Sample &sample, const SampleWriting &writing)
 {
     const SampleOutcome outcome
-        = workOut(sample, writing.evaluator, writing.summary, writing.allRows, writing.pipeline);
+        = workOut(sample, writing.evaluator, writing.summary, writing.allRows, writing.pipeline,
+            m_drawEvaluators.empty() ? nullptr : &m_drawEvaluators, m_samplesWorkedOut++);
     if (!outcome.written) {
         m_messages << outcome.rejection << '\n';
         return false;
     }
     writing.output.write(outcome.output);
+    if (outcome.suite)
+        m_suiteEntries.push_back(*outcome.suite);
     return true;
 }
 
 SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator,
-    const SummaryWriter &summary, const AllRowsWriter &allRows,
-    const CalculationPipeline &pipeline) const
+    const SummaryWriter &summary, const AllRowsWriter &allRows, const CalculationPipeline &pipeline,
+    DrawEvaluators *draws, std::size_t ordinal) const
 {
     SampleOutcome outcome;
     const auto reject = [this, &outcome](std::size_t line, std::size_t column, const char *why) {
@@ -503,9 +565,22 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
     } else if (m_options.groups) {
         outcome.output = summary.groupLines(sample, inputs, *results, gridUnits(pipeline, inputs));
     } else {
-        outcome.output = summary.line(sample, inputs, *results, gridUnits(pipeline, inputs),
-            evaluator.warnings(sample, inputs));
+        std::optional<SampleMonteCarlo> monteCarlo;
+        const SummaryWriter::GridUnits units = gridUnits(pipeline, inputs);
+        if (draws && m_options.monteCarlo > 0) {
+            MonteCarloRequest request;
+            request.seed = drawSeed(m_options.seed, ordinal);
+            request.draws = m_options.monteCarlo;
+            request.threads = static_cast<unsigned>(draws->size());
+            monteCarlo = runSampleMonteCarlo(inputs, results->table, request,
+                sampleDrawEvaluation(sample, pipeline.profiles(), *draws), units.radius,
+                units.depth);
+        }
+        outcome.output = summary.line(sample, inputs, *results, units,
+            evaluator.warnings(sample, inputs), monteCarlo ? &*monteCarlo : nullptr);
     }
+    if (const SuiteQuantity *quantity = suiteQuantity(m_options.suite))
+        outcome.suite = suiteEntry(sample.name, results->table, *quantity, inputs);
     outcome.written = true;
     return outcome;
 }
@@ -547,7 +622,9 @@ int BatchRun::writeInParallel(const SampleReader &reader, const SamplesSurvey &s
         for (const SampleOutcome &outcome : outcomes) {
             if (outcome.written)
                 output.write(outcome.output);
-            else
+            if (outcome.written && outcome.suite)
+                m_suiteEntries.push_back(*outcome.suite);
+            if (!outcome.written)
                 m_messages << outcome.rejection << '\n';
             progress.advance(++done);
             if (!outcome.written) {
@@ -558,6 +635,47 @@ int BatchRun::writeInParallel(const SampleReader &reader, const SamplesSurvey &s
         }
     }
     return code;
+}
+
+int BatchRun::writeSuite(OutputSink &output)
+{
+    const SuiteQuantity *quantity = suiteQuantity(m_options.suite);
+    if (!quantity)
+        return kExitOk;
+    const SuiteWriter writer(*quantity, m_options.suiteOutlierSigmas);
+    if (!m_options.suitePlotPath.empty()) {
+        std::vector<double> ages;
+        std::vector<double> sigmas;
+        for (const SuiteEntry &entry : m_suiteEntries) {
+            ages.push_back(entry.age);
+            sigmas.push_back(entry.sigma);
+        }
+        SuitePlotOptions figure;
+        figure.xLabel = quantity->label + std::string(" (Ma)");
+        FileOutputSink file(m_options.suitePlotPath);
+        const std::optional<std::string> error = !file.ready()                 ? file.error()
+            : !file.write(suitePlotSvg(ageDistribution(ages, sigmas), figure)) ? file.error()
+                                                                               : file.finish();
+        if (error) {
+            complain("cannot write the suite plot to '" + m_options.suitePlotPath + "': " + *error);
+            return kExitFailed;
+        }
+    }
+    const std::string text = writer.header() + writer.line(m_suiteEntries);
+    if (m_options.suiteOutputPath.empty()) {
+        output.write(text);
+        return kExitOk;
+    }
+    FileOutputSink file(m_options.suiteOutputPath);
+    if (!file.ready() || !file.write(text)) {
+        complain("cannot write the suite to '" + m_options.suiteOutputPath + "': " + file.error());
+        return kExitFailed;
+    }
+    if (const std::optional<std::string> error = file.finish()) {
+        complain("cannot write the suite to '" + m_options.suiteOutputPath + "': " + *error);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 } // namespace talveron::batch

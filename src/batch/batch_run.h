@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ private:
         // Some sample has two or more concordance concentrations from its separated gas.
         bool fedConcordance = false;
         std::vector<std::string> endMemberPicks; // in order of first use
+        bool modelUncertainty = false; // some sample has a model uncertainty of its own
 
         void add(const Sample &sample, bool exposureColumns);
         // The tally of the lines that follow this one's.
@@ -103,9 +105,13 @@ private:
     bool writeSample(const Sample &sample, const SampleWriting &writing);
     // Works out one sample: its lines, or why it has none. Touches nothing shared, so that
     // threads, each with its own evaluator, can work out samples side by side.
+    // With --monte-carlo, `draws` holds one evaluator per thread of the draws and `ordinal` the
+    // sample's place among the samples worked out, from which its draws are seeded.
+    using DrawEvaluators = std::vector<std::unique_ptr<SampleEvaluator>>;
     SampleOutcome workOut(const Sample &sample, SampleEvaluator &evaluator,
         const SummaryWriter &summary, const AllRowsWriter &allRows,
-        const CalculationPipeline &pipeline) const;
+        const CalculationPipeline &pipeline, DrawEvaluators *draws = nullptr,
+        std::size_t ordinal = 0) const;
     // writeResults' loop on `threads` threads, with the same output and messages in the same
     // order; the exit code.
     int writeInParallel(const SampleReader &reader, const SamplesSurvey &survey,
@@ -133,6 +139,16 @@ private:
     RunEndMembers m_endMembers;
     std::string m_endMembersDigest; // while some sample has raw gas
     bool m_outputComplete = false;
+    // The samples' fields of internal and external σ are asked for (the evaluation may still
+    // give the internal σ for a suite).
+    bool m_sigmaKindFields = false;
+    // With --suite: each written sample's age and internal σ, in the samples' order.
+    std::vector<SuiteEntry> m_suiteEntries;
+    // With --monte-carlo: the draws' evaluators and the samples worked out so far.
+    DrawEvaluators m_drawEvaluators;
+    std::size_t m_samplesWorkedOut = 0;
+    // Writes the suite's lines after the samples or into their own file; the exit code.
+    int writeSuite(OutputSink &output);
 };
 
 } // namespace talveron::batch

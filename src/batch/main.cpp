@@ -4,6 +4,7 @@
 #include "batch/batch_version.h"
 #include "batch/file_output_sink.h"
 #include "batch/standard_output_sink.h"
+#include "batch/suite_writer.h"
 #include "data/exposure/meteoroid_mass.h"
 
 #include <CLI/CLI.hpp>
@@ -46,6 +47,15 @@ CLI::Validator finiteNumber(std::optional<double> high = std::nullopt)
 }
 
 // A density as the window's field takes it: more than 0 and at most the densest meteoroid.
+// The ages --suite takes, by name.
+std::vector<std::string> suiteNames()
+{
+    std::vector<std::string> names;
+    for (const talveron::batch::SuiteQuantity &quantity : talveron::batch::suiteQuantities())
+        names.push_back(quantity.name);
+    return names;
+}
+
 CLI::Validator densityNumber()
 {
     const std::string wanted = "a density of more than 0 and at most "
@@ -90,6 +100,7 @@ Optional uncertainty and exposure-age columns (blank: not given):
   concentration_power    its power of ten (default 0)
   concentration_units    ccSTP/g (default) or atoms/g
   concentration_sigma, concentration_sigma_percent   its 1σ
+  composition_sigma_percent  1σ of every abundance, % (enters the age's σ)
 Optional second measurement that the rows must fit too (blank: not given):
   second_quantity, second_value  an isotope or a ratio, and its measured value
   second_power, second_units     its power of ten (default 0) and units
@@ -207,17 +218,53 @@ void addCalculationOptions(CLI::App &app, BatchOptions &options)
            "--groups give the masses of the radii that fit")
         ->check(densityNumber())
         ->option_text("G_CM3");
+    app.add_flag("--sigma-kinds", options.sigmaKinds,
+        "with a model uncertainty, give each age its internal sigma (the measured values' "
+        "alone) and its external sigma (adding the model uncertainty) as <age>_sigma_int and "
+        "<age>_sigma_ext fields, and the internal sigma as columns of --all-rows");
 }
 
 // What is written, and how the samples are worked out.
 void addOutputOptions(CLI::App &app, BatchOptions &options)
 {
+    app.add_option("--suite", options.suite,
+           "after the samples, the statistics of their ages of this name at each best row, "
+           "weighted by the internal sigma: weighted mean with its sigma and external sigma, "
+           "MSWD and p-value, overdispersion, outliers (one of: "
+               + talveron::batch::suiteQuantityNames() + ")")
+        ->check(CLI::IsMember(suiteNames()))
+        ->option_text("AGE");
+    app.add_option("--suite-output", options.suiteOutputPath,
+           "write the suite's statistics into FILE instead of after the samples")
+        ->option_text("FILE");
+    app.add_option("--suite-plot", options.suitePlotPath,
+           "draw the suite's ages as an SVG figure of one journal column (84 x 60 mm): their "
+           "adaptive kernel density estimate, a histogram and a rug")
+        ->needs("--suite")
+        ->option_text("FILE");
+    app.add_option("--suite-outlier-sigmas", options.suiteOutlierSigmas,
+           "an age further than K sigma from the weighted mean is an outlier (default 2)")
+        ->check(finiteNumber())
+        ->option_text("K");
+    CLI::Option *monteCarlo = app.add_option("--monte-carlo", options.monteCarlo,
+                                     "draw each sample's measured values and a model scale N "
+                                     "times: the median, 16/84 and 2.5/97.5 percentiles of each "
+                                     "age with their Monte Carlo standard errors, and how often "
+                                     "each solution group holds the best row")
+                                  ->check(CLI::PositiveNumber)
+                                  ->option_text("N");
+    app.add_option("--seed", options.seed,
+           "seed of the Monte Carlo draws (default 1); the same seed gives the same numbers on "
+           "any machine and any --jobs")
+        ->option_text("S");
     CLI::Option *allRows
         = app.add_flag("--all-rows", options.allRows, "write every row of every sample");
-    app.add_flag("--groups", options.groups,
-           "write one line per solution group of each sample (the rows that fit, connected on "
-           "the radius x depth grid) instead of the summary")
-        ->excludes(allRows);
+    CLI::Option *groups = app.add_flag("--groups", options.groups,
+                                 "write one line per solution group of each sample (the rows that "
+                                 "fit, connected on "
+                                 "the radius x depth grid) instead of the summary")
+                              ->excludes(allRows);
+    monteCarlo->excludes(allRows)->excludes(groups);
     app.add_flag("--no-header", options.noHeader, "leave out the provenance header");
     app.add_flag("--strict", options.strict, "stop at the first bad sample line");
     app.add_option("-j,--jobs", options.jobs,

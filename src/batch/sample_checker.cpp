@@ -168,6 +168,7 @@ const std::vector<SampleChecker::Column> &SampleChecker::knownColumns()
         add(Role::PairTerrestrialAge, "pair_terrestrial_age");
         add(Role::PairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
         add(Role::Density, "density");
+        add(Role::CompositionSigma, "composition_sigma_percent");
         return known;
     }();
     return kKnown;
@@ -596,6 +597,9 @@ std::optional<InputError> SampleChecker::readOtherField(
             text, field, "pair terrestrial age sigma", inputs.pairTerrestrialAgeSigma);
     case Role::Density:
         return readDensityField(text, field, sample);
+    case Role::CompositionSigma:
+        return readNonNegativeField(
+            text, field, "composition sigma", inputs.compositionSigmaPercent);
     default:
         return std::nullopt;
     }

@@ -88,6 +88,7 @@ private:
         PairTerrestrialAge,
         PairTerrestrialAgeSigma,
         Density,
+        CompositionSigma,
         RawGas, // a measured noble gas before separation; the column's name says which
     };
     // The parts of a measurement that a samples file's columns give.

@@ -55,6 +55,7 @@ CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
     own(inputs.modelUncertaintyPercent, given.modelUncertaintyPercent);
     own(inputs.modelUncertaintyRatioPercent, given.modelUncertaintyRatioPercent);
     own(inputs.meteoroidDensity, given.meteoroidDensity);
+    own(inputs.compositionSigmaPercent, given.compositionSigmaPercent);
     own(inputs.pairTerrestrialAge, given.pairTerrestrialAge);
     own(inputs.pairTerrestrialAgeSigma, given.pairTerrestrialAgeSigma);
     return inputs;

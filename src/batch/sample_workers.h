@@ -1,10 +1,13 @@
 #pragma once
 
+#include "batch/suite_writer.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,8 @@ struct SampleOutcome
     std::string output;
     std::string rejection; // empty when written
     bool written = false;
+    // With --suite: the sample's age and internal σ at its best row.
+    std::optional<SuiteEntry> suite;
 };
 
 // Runs `work` for every index below `count` on `threads` threads, each index once, and returns

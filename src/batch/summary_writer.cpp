@@ -88,6 +88,19 @@ std::string SummaryWriter::header() const
         names.insert(names.end(), { "mass_min_kg", "mass_max_kg" });
     if (m_optional.rawGas)
         raw_gas_summary::appendNames(names);
+    for (const SigmaKindAge &age : sigmaKindAges()) {
+        names.push_back(std::string(age.name) + "_sigma_int");
+        names.push_back(std::string(age.name) + "_sigma_ext");
+    }
+    if (m_optional.monteCarlo) {
+        names.push_back("mc_draws");
+        for (const std::string &key : monteCarloKeys())
+            for (const char *level : { "median", "p16", "p84", "p2_5", "p97_5" }) {
+                names.push_back(key + "_mc_" + level);
+                names.push_back(key + "_mc_" + level + "_se");
+            }
+        names.push_back("mc_groups");
+    }
     names.push_back("warnings");
     return csvLine(names);
 }
@@ -250,7 +263,7 @@ void SummaryWriter::appendConcordanceFields(
 
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
-    const std::vector<std::string> &warnings) const
+    const std::vector<std::string> &warnings, const SampleMonteCarlo *monteCarlo) const
 {
     const ResultTableData &table = results.table;
     const BaseColumns columns(table);
@@ -302,11 +315,98 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         appendMasses(inputs, gridUnits, radius, fields);
     if (m_optional.rawGas)
         raw_gas_summary::appendFields(sample, fields);
+    appendSigmaKinds(table, best, fields);
+    appendMonteCarlo(monteCarlo, fields);
     std::string joined;
     for (const std::string &warning : notes)
         joined += (joined.empty() ? "" : "; ") + warning;
     fields.push_back(joined);
     return csvLine(fields);
+}
+
+std::vector<SummaryWriter::SigmaKindAge> SummaryWriter::sigmaKindAges() const
+{
+    std::vector<SigmaKindAge> ages;
+    if (!m_optional.sigmaKinds)
+        return ages;
+    if (judgesBySigma())
+        ages.push_back(
+            { ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal, "age_best" });
+    if (m_optional.concordance) {
+        const ColumnRole internal[3] = { ColumnRole::Concordance3HeSigmaInternal,
+            ColumnRole::Concordance21NeSigmaInternal, ColumnRole::Concordance38ArSigmaInternal };
+        for (std::size_t i = 0; i < concordanceNuclides().size(); ++i)
+            ages.push_back({ concordanceNuclides()[i].age, concordanceNuclides()[i].sigma,
+                internal[i], concordanceNuclides()[i].label });
+    }
+    if (m_optional.activities) {
+        ages.push_back({ ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma,
+            ColumnRole::TerrestrialAgeSigmaInternal, "terrestrial_age_best" });
+        ages.push_back({ ColumnRole::ShortExposureAge, ColumnRole::ShortExposureAgeSigma,
+            ColumnRole::ShortExposureAgeSigmaInternal, "short_exposure_age_best" });
+    }
+    if (m_optional.pairs)
+        ages.push_back({ ColumnRole::PairAge, ColumnRole::PairAgeSigma,
+            ColumnRole::PairAgeSigmaInternal, "pair_age_best" });
+    return ages;
+}
+
+void SummaryWriter::appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
+    std::vector<std::string> &fields) const
+{
+    for (const SigmaKindAge &age : sigmaKindAges()) {
+        const std::optional<std::size_t> value = table.column(age.value);
+        for (const ColumnRole role : { age.internal, age.external }) {
+            // A sample without a model uncertainty has one σ, internal and external alike.
+            const std::optional<std::size_t> sigma
+                = table.column(role) ? table.column(role) : table.column(age.external);
+            if (!best || !value || !sigma) {
+                fields.emplace_back();
+                continue;
+            }
+            // Each σ to two significant digits, as the age's own σ field rounds it.
+            const double number = table.value(*best, *value);
+            fields.push_back(std::isnan(number)
+                    ? table.text(*best, *sigma)
+                    : roundTogether(number, table.value(*best, *sigma)).sigma);
+        }
+    }
+}
+
+std::vector<std::string> SummaryWriter::monteCarloKeys() const
+{
+    std::vector<std::string> keys;
+    if (judgesBySigma())
+        keys.push_back("age");
+    if (m_optional.concordance)
+        keys.insert(keys.end(), { "t3", "t21", "t38" });
+    if (m_optional.activities)
+        keys.insert(keys.end(), { "terrestrial_age", "short_exposure_age" });
+    if (m_optional.pairs)
+        keys.push_back("pair_age");
+    return keys;
+}
+
+void SummaryWriter::appendMonteCarlo(
+    const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const
+{
+    if (!m_optional.monteCarlo)
+        return;
+    const std::vector<std::string> keys = monteCarloKeys();
+    fields.push_back(monteCarlo ? std::to_string(monteCarlo->completed) : std::string());
+    const NumberFormat value = NumberFormat::general(5);
+    const NumberFormat error = NumberFormat::general(2);
+    for (const std::string &key : keys) {
+        const DrawSummary *summary = monteCarlo ? monteCarlo->summary(key) : nullptr;
+        for (const Percentile *percentile : { summary ? &summary->median : nullptr,
+                 summary ? &summary->lower68 : nullptr, summary ? &summary->upper68 : nullptr,
+                 summary ? &summary->lower95 : nullptr, summary ? &summary->upper95 : nullptr }) {
+            const bool shown = percentile && summary->used > 0;
+            fields.push_back(shown ? value.text(percentile->value) : std::string());
+            fields.push_back(shown ? error.text(percentile->standardError) : std::string());
+        }
+    }
+    fields.push_back(monteCarlo ? monteCarlo->groupFractionsText() : std::string());
 }
 
 std::string SummaryWriter::groupHeader() const

@@ -4,6 +4,7 @@
 #include "data/calculation/calculation_inputs.h"
 #include "data/fit/fit_rule.h"
 #include "data/results/result_assembly.h"
+#include "pipeline/sample_monte_carlo.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct SummaryOptionalFields
     bool pairs = false;
     bool masses = false;
     bool rawGas = false; // some sample has measured noble gases to separate
+    // Asked for (--sigma-kinds) in a run where some sample has a model uncertainty: each age
+    // field of the line gets its internal and external σ, last before the warnings.
+    bool sigmaKinds = false;
+    // A run with --monte-carlo: the draws' percentiles of each age and the solution groups'
+    // shares, last before the warnings.
+    bool monteCarlo = false;
 };
 
 // In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
@@ -63,7 +70,8 @@ public:
     // `gridUnits` those of its reference isotope's grid.
     std::string line(const Sample &sample, const CalculationInputs &inputs,
         const AssembledResults &results, const GridUnits &gridUnits,
-        const std::vector<std::string> &warnings = {}) const;
+        const std::vector<std::string> &warnings = {},
+        const SampleMonteCarlo *monteCarlo = nullptr) const;
 
     // With --groups: one line per solution group of each sample (the rows that fit by its rule,
     // connected on the radius × depth grid), or one line without a group when none fits; with
@@ -102,6 +110,23 @@ private:
     // The concordance fields at the best row; blank without its columns or a best row.
     static void appendConcordanceFields(const ResultTableData &table,
         std::optional<std::size_t> best, std::vector<std::string> &fields);
+    // The internal and external σ of each age the line holds, at the best row.
+    void appendSigmaKinds(const ResultTableData &table, std::optional<std::size_t> best,
+        std::vector<std::string> &fields) const;
+    // The ages those fields follow: the value's role, the external and the internal σ's, and
+    // the field name before "_sigma_int" / "_sigma_ext".
+    struct SigmaKindAge
+    {
+        ColumnRole value;
+        ColumnRole external;
+        ColumnRole internal;
+        const char *name;
+    };
+    std::vector<SigmaKindAge> sigmaKindAges() const;
+    // The ages whose draws the Monte Carlo fields give, by their keys ("age", "t21", ...).
+    std::vector<std::string> monteCarloKeys() const;
+    void appendMonteCarlo(
+        const SampleMonteCarlo *monteCarlo, std::vector<std::string> &fields) const;
     // The masses of the ends of `radius` while the sample has a density, else two blanks.
     static void appendMasses(const CalculationInputs &inputs, const GridUnits &gridUnits,
         const ValueRange &radius, std::vector<std::string> &fields);

@@ -132,10 +132,11 @@ std::size_t validUtf8PrefixInPieces(std::string_view text, std::size_t &firstNul
     return text.size();
 }
 
+// More than eight gain a large read little and slow the window that is built beside it.
 unsigned readingThreads(const JsonReadOptions &options)
 {
     return options.threads > 0 ? options.threads
-                               : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+                               : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
 }
 
 struct Position

@@ -38,7 +38,7 @@ struct JsonReadOptions
     // its sections' members beside each other; the result and any error are those of the reading
     // in order.
     std::size_t sectionsInParallelFrom = std::size_t(2) << 20;
-    // How many threads read it; 0: one per core (at most 16), 1: read in order.
+    // How many threads read it; 0: one per core (at most 8), 1: read in order.
     unsigned threads = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "batch/batch_options.h"
 #include "batch/raw_gas_fields.h"
 #include "batch/run_setup.h"
+#include "batch/sample_draws.h"
+#include "batch/sample_evaluator.h"
 #include "python/python_conversions.h"
 #include "python/python_gas.h"
 #include "python/python_keyword_fields.h"
@@ -15,7 +17,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace py = pybind11;
 
@@ -98,6 +102,7 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
 
     evaluation->key = key;
     evaluation->inputs = batch::runInputs(settings, std::nullopt);
+    evaluation->inputs.sigmaKinds = options.sigmaKinds;
     evaluation->maxPercent = batch::runMaxPercent(options.maxPercent, evaluation->inputs);
     batch::setRunLimits(evaluation->inputs, options.maxSigma, evaluation->maxPercent);
     if (profiles)
@@ -205,6 +210,29 @@ MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &com
     return given;
 }
 
+// The sample drawn `draws` times on every core, each thread with an evaluator of its own, as
+// talveron-batch --monte-carlo draws the first sample of a file: from the run seed
+// drawSeed(seed, 0).
+void drawMonteCarlo(
+    DatabaseHandle::Evaluation &evaluation, Result &result, std::size_t draws, std::uint64_t seed)
+{
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (evaluation.pipeline->profiles())
+        evaluation.pipeline->profiles()->buildIndexes();
+    std::vector<std::unique_ptr<batch::SampleEvaluator>> evaluators;
+    for (unsigned i = 0; i < threads; ++i)
+        evaluators.push_back(std::make_unique<batch::SampleEvaluator>(
+            *evaluation.pipeline, evaluation.evaluator->runInputs(), false));
+    MonteCarloRequest request;
+    request.seed = drawSeed(seed, 0);
+    request.draws = draws;
+    request.threads = threads;
+    result.monteCarloSeed = seed;
+    result.monteCarlo = runSampleMonteCarlo(result.inputs, result.results.table, request,
+        batch::sampleDrawEvaluation(result.sample, evaluation.pipeline->profiles(), evaluators),
+        result.gridUnits.radius, result.gridUnits.depth);
+}
+
 // The evaluation of `fields` on `database`, the interpreter released meanwhile; the set-up's
 // lines become warnings, a failure its exception.
 Result calculateReleased(DatabaseHandle &database, const KeywordFields &fields,
@@ -222,6 +250,9 @@ Result calculateReleased(DatabaseHandle &database, const KeywordFields &fields,
         else
             outcome = evaluate(
                 *std::get<DatabaseHandle::Evaluation *>(evaluation), fields, options, exposure);
+        if (Result *result = std::get_if<Result>(&outcome); result && options.monteCarlo)
+            drawMonteCarlo(*std::get<DatabaseHandle::Evaluation *>(evaluation), *result,
+                *options.monteCarlo, options.seed);
         said = takeLines(database.messages());
         if (!setUp)
             said.clear();
@@ -240,7 +271,9 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
     const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
     const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
-    const std::optional<double> &maxSigma, bool allIsotopes, const py::kwargs &measurements)
+    const std::optional<double> &maxSigma, bool allIsotopes, const py::object &compositionSigma,
+    bool sigmaKinds, const std::optional<std::size_t> &monteCarlo, std::uint64_t seed,
+    const py::kwargs &measurements)
 {
     // The raw-gas keywords and end_members are the noble gases'; the others the slots'.
     py::kwargs slotKeywords;
@@ -279,6 +312,7 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     add("pair_terrestrial_age", pairTerrestrialAge, "pair_terrestrial_age");
     add("pair_terrestrial_age_sigma", pairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
     add("density", density, "density");
+    add("composition_sigma_percent", compositionSigma, "composition_sigma");
     addConcordanceFields(fields, concordance);
     const MeasurementSlot &concordanceSlot = measurementSlot(Slot::Concordance3He);
     const MeasurementKeywords concordanceUnits = slots.of(Slot::Concordance3He);
@@ -303,6 +337,12 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.rawGas = gasGiven;
     options.endMembersPath = endMembersChosen.path;
     options.endMembersAsked = endMembersChosen.asked;
+    options.sigmaKinds = sigmaKinds;
+    if (monteCarlo && *monteCarlo == 0)
+        raise(
+            g_exceptions.inputError, "monte_carlo: a number of draws of at least 1", "monte_carlo");
+    options.monteCarlo = monteCarlo;
+    options.seed = seed;
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
     return calculateReleased(database, fields, options, snapshot, exposure);
 }
@@ -359,7 +399,17 @@ const char *const kCalculateDoc
       "end_members: an EndMembers or a library path (default: the shipped one). The "
       "separated values fill measured (and second) for 22Ne/21Ne, the concentration of "
       "age_isotope 3He, 21Ne or 38Ar, and the concordance's concentrations while two or more "
-      "are had; a value given is used as given. Result.separation has the separated values.\n\n"
+      "are had; a value given is used as given. Result.separation has the separated values.\n"
+      "composition_sigma: one relative 1σ of every abundance, % (independent); the exposure "
+      "age's σ then holds the composition's part of the rate's σ, (f_k p_k − P)/S · σ_k.\n"
+      "sigma_kinds: with a model uncertainty, each age also gets its internal σ (the measured "
+      "values' alone; age_sigma_int, ... columns, and _sigma_int/_sigma_ext in summary()), "
+      "which suite() weighs the ages by; the σ columns always hold the external one.\n"
+      "monte_carlo, seed: draw the measured values and a model scale monte_carlo times on "
+      "every core (Result.monte_carlo: each age's median, 16/84 and 2.5/97.5 % points with "
+      "their Monte Carlo standard errors, and how often each solution group holds the best "
+      "row); the numbers are talveron-batch --monte-carlo N --seed S's for a file's first "
+      "sample, the same on any machine and thread count.\n\n"
       "Raises InputError with talveron-batch's message, prefixed by the keyword at fault. "
       "The interpreter lock is released while the calculation runs; calls on one Database "
       "take turns.";
@@ -405,6 +455,10 @@ std::string calculateSignature()
     add("max_percent", ": Optional[float] = None");
     add("max_sigma", ": Optional[float] = None");
     add("all_isotopes", ": bool = True");
+    add("composition_sigma");
+    add("sigma_kinds", ": bool = False");
+    add("monte_carlo", ": Optional[int] = None");
+    add("seed", ": int = 1");
     return signature + ") -> talveron.Result";
 }
 
@@ -427,7 +481,9 @@ void bindCalculate(py::module_ &module)
             py::arg("profiles") = py::none(), py::arg("name") = py::none(),
             py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
             py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),
-            py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true, kDoc.c_str());
+            py::arg("max_sigma") = py::none(), py::arg("all_isotopes") = true,
+            py::arg("composition_sigma") = py::none(), py::arg("sigma_kinds") = false,
+            py::arg("monte_carlo") = py::none(), py::arg("seed") = 1, kDoc.c_str());
     }
 }
 

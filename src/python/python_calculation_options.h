@@ -3,6 +3,8 @@
 #include "core/json_value.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ struct CalculationOptions
     bool rawGas = false;
     std::string endMembersPath;
     bool endMembersAsked = false;
+    bool sigmaKinds = false; // each age's internal σ beside the external one
+    // Draws of the sample and their seed; not part of the evaluation's key.
+    std::optional<std::size_t> monteCarlo;
+    std::uint64_t seed = 1;
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -45,9 +51,9 @@ struct EvaluationKey
             && sameNumber(a.correctionFactor, b.correctionFactor)
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
-            && a.companionPath == b.companionPath && a.rawGas == b.rawGas
-            && a.endMembersPath == b.endMembersPath && a.endMembersAsked == b.endMembersAsked
-            && profiles == other.profiles;
+            && a.companionPath == b.companionPath && a.sigmaKinds == b.sigmaKinds
+            && a.rawGas == b.rawGas && a.endMembersPath == b.endMembersPath
+            && a.endMembersAsked == b.endMembersAsked && profiles == other.profiles;
     }
 
 private:

@@ -4,9 +4,11 @@
 #include "batch/summary_writer.h"
 #include "data/calculation/calculation_inputs.h"
 #include "data/results/result_assembly.h"
+#include "pipeline/sample_monte_carlo.h"
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ struct Result
     bool jointFit = false;
     bool masses = false; // the summary gives masses: the sample has a density
     bool concordance = false; // the summary has the concordance fields
+    // With monte_carlo=N: the draws of the sample and their seed.
+    std::optional<SampleMonteCarlo> monteCarlo;
+    std::uint64_t monteCarloSeed = 0;
 };
 
 // The Result class and the column keys.

@@ -1,6 +1,8 @@
 #include "batch/csv_fields.h"
+#include "data/results/internal_sigma_columns.h"
 #include "python/python_gas.h"
 #include "python/python_module.h"
+#include "python/python_uncertainty.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -50,12 +52,14 @@ py::dict summaryOf(const Result &result)
     optional.activities = result.sample.given(Slot::Activity);
     optional.pairs = result.sample.given(Slot::PairConcentration);
     optional.masses = result.masses;
+    optional.sigmaKinds = result.inputs.sigmaKinds && modelUncertaintySet(result.inputs);
+    optional.monteCarlo = result.monteCarlo.has_value();
     optional.rawGas = result.sample.rawGas.has_value();
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
-    std::string line = writer.line(
-        result.sample, result.inputs, result.results, result.gridUnits, result.warnings);
+    std::string line = writer.line(result.sample, result.inputs, result.results, result.gridUnits,
+        result.warnings, result.monteCarlo ? &*result.monteCarlo : nullptr);
     line.pop_back(); // the line feed
     const batch::CsvFields values = batch::splitCsvLine(line);
     py::dict summary;
@@ -208,6 +212,12 @@ void bindFit(py::class_<Result> &result)
             },
             "With a second measurement: the line that sums up the rows fitting both (radius, "
             "depth and age ranges), as the window shows it; None otherwise.")
+        .def_property_readonly("monte_carlo", &monteCarloOf,
+            "With calculate(..., monte_carlo=N): a dict with draws, completed, seed, generator, "
+            "for each age of the table by its key (age, t21, terrestrial_age, pair_age, ...) a "
+            "dict of used, mean, std, median, p16, p84, p2_5, p97_5 (Ma) and their _se (Monte "
+            "Carlo standard errors), groups (per solution group its label, fraction of the draws "
+            "whose best row it holds and fraction_se) and no_group; None otherwise.")
         .def_property_readonly(
             "separation", [](const Result &r) { return separationOf(r.sample); },
             "With measured noble gases: their separation as a dict (f22, ne22_21_c, ne21_c, "

@@ -8,6 +8,7 @@
 #include "python/python_module.h"
 #include "python/python_profiles.h"
 #include "python/python_read_samples.h"
+#include "python/python_uncertainty.h"
 
 #include <pybind11/numpy.h>
 
@@ -43,5 +44,6 @@ PYBIND11_MODULE(talveron, module)
     bindMeasurement(module);
     bindGas(module);
     bindCalculate(module);
+    bindUncertainty(module);
     bindReadSamples(module);
 }

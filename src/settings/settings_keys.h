@@ -88,6 +88,11 @@ constexpr const char *kExportIncludeInputs = "export_includeInputs";
 constexpr const char *kMeteoroidDensity = "meteoroidDensity";
 constexpr const char *kDepthsInGramsPerCm2 = "depthsInGramsPerCm2";
 
+// Whether each age shows its internal σ (the measured values' alone) beside the external σ it
+// always has, once a model uncertainty is set; written only once ticked.
+constexpr const char *kShowSigmaKinds = "uncertainty_showSigmaKinds";
+// One relative 1σ of every abundance of the composition, in %: it enters the exposure age's σ.
+constexpr const char *kCompositionSigmaPercent = "uncertainty_compositionSigmaPercent";
 // Measured noble gases before separation, by the samples file's column names: amounts in the
 // concordance's units, ratios as atom ratios, the end-members by id. Written once set.
 constexpr const char *kRawGasNe22 = "rawGas_ne22";

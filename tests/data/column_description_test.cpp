@@ -9,6 +9,7 @@
 #include "data_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace talveron {
@@ -123,6 +124,63 @@ TEST_F(ColumnDescriptionTest, EveryColumnHasAUniqueKeyAndTip)
         EXPECT_EQ(described.format.spec(), table.formats[column].spec());
     }
     EXPECT_FALSE(table.column(std::string("no such key")));
+}
+
+// With the internal σ asked for, every age of every extension has one beside its external σ,
+// with a key and tip of its own; without a model term the two would agree, so with it the
+// internal one is the external one without the model's part: σ_ext² = σ_int² + (u·T)² for the
+// ages T = C/P, and never more than the external σ for the radionuclides' ages.
+TEST_F(ColumnDescriptionTest, EveryAgeHasItsInternalSigma)
+{
+    Settings settings = everyExtension();
+    settings.set(keys::kShowSigmaKinds, JsonValue(true));
+    const ResultTableData table = assembled(settings);
+    struct Age
+    {
+        ColumnRole value;
+        ColumnRole external;
+        ColumnRole internal;
+        bool ratioOfConcentration; // T = C/P: the model term is u·T
+    };
+    const std::vector<Age> ages = {
+        { ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal, true },
+        { ColumnRole::Concordance3He, ColumnRole::Concordance3HeSigma,
+            ColumnRole::Concordance3HeSigmaInternal, true },
+        { ColumnRole::Concordance21Ne, ColumnRole::Concordance21NeSigma,
+            ColumnRole::Concordance21NeSigmaInternal, true },
+        { ColumnRole::Concordance38Ar, ColumnRole::Concordance38ArSigma,
+            ColumnRole::Concordance38ArSigmaInternal, true },
+        { ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma,
+            ColumnRole::TerrestrialAgeSigmaInternal, false },
+        { ColumnRole::ShortExposureAge, ColumnRole::ShortExposureAgeSigma,
+            ColumnRole::ShortExposureAgeSigmaInternal, false },
+        { ColumnRole::PairAge, ColumnRole::PairAgeSigma, ColumnRole::PairAgeSigmaInternal, false },
+    };
+    std::set<std::string> keys(table.keys.begin(), table.keys.end());
+    EXPECT_EQ(keys.size(), table.keys.size());
+    for (const Age &age : ages) {
+        SCOPED_TRACE(static_cast<int>(age.internal));
+        const std::optional<std::size_t> value = table.column(age.value);
+        const std::optional<std::size_t> external = table.column(age.external);
+        const std::optional<std::size_t> internal = table.column(age.internal);
+        ASSERT_TRUE(value && external && internal);
+        EXPECT_EQ(table.keys[*internal], table.keys[*external] + "_int");
+        std::size_t compared = 0;
+        for (std::size_t row = 0; row < table.data.rowCount(); ++row) {
+            const double t = table.value(row, *value);
+            const double ext = table.value(row, *external);
+            const double in = table.value(row, *internal);
+            if (!std::isfinite(t) || !std::isfinite(ext) || !std::isfinite(in))
+                continue;
+            ++compared;
+            EXPECT_LE(in, ext * (1 + 1e-12)) << "row " << row;
+            if (age.ratioOfConcentration) {
+                EXPECT_NEAR(in * in + (0.1 * t) * (0.1 * t), ext * ext, 1e-9 * ext * ext)
+                    << "row " << row;
+            }
+        }
+        EXPECT_GT(compared, 0u);
+    }
 }
 
 // Python's keys, and the isotope each column is of.

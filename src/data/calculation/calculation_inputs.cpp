@@ -62,6 +62,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.secondIsotopeB = settings.text(kSecondIsotopeB);
     inputs.modelUncertaintyPercent = settings.number(kModelUncertaintyPercent);
     inputs.modelUncertaintyRatioPercent = settings.number(kModelUncertaintyRatioPercent);
+    inputs.compositionSigmaPercent = settings.number(kCompositionSigmaPercent);
     // A find's terrestrial age for the pair: a time with its σ, no measurement of a slot.
     inputs.pairTerrestrialAge = settings.number(kPairTerrestrialAge);
     inputs.pairTerrestrialAgeSigma = settings.number(kPairTerrestrialAgeSigma);
@@ -71,6 +72,7 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.rawGasFeedsMeasured = settings.flag(kRawGasFeedsMeasured);
 
     inputs.filter = ResultFilter::fromSettings(settings);
+    inputs.sigmaKinds = settings.flag(kShowSigmaKinds);
     return inputs;
 }
 

@@ -56,6 +56,9 @@ struct SharedInputs
     std::optional<double> correctionFactor;
 
     ResultFilter filter;
+
+    // Each age with its internal σ beside the external one, while a model uncertainty is set.
+    bool sigmaKinds = false;
 };
 
 // What one sample gives: its composition, what was measured on it and its density. The batch
@@ -74,6 +77,9 @@ struct SampleInputs
     // model errors largely cancel (without it a ratio carries no model term).
     std::optional<double> modelUncertaintyPercent;
     std::optional<double> modelUncertaintyRatioPercent;
+    // One relative 1σ of every abundance (independent), in percent: the exposure age's σ then
+    // holds the composition's part of the rate's σ. Absent when not given.
+    std::optional<double> compositionSigmaPercent;
     // The exposure age: the isotope and its measured concentration (units ccSTP/g or atoms/g).
     std::string ageIsotope;
     TypedMeasurement concentration;

@@ -167,7 +167,8 @@ MeasuredActivity perKgOfMeteorite(const MeasuredActivity &activity,
 
 RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
     const std::optional<JsonObject> &profile_data, const std::optional<Database> &first,
-    const std::optional<Database> &companion, std::size_t rows, const RowExposureAges *exposure)
+    const std::optional<Database> &companion, std::size_t rows, const RowExposureAges *exposure,
+    bool measuredSigmaOnly)
 {
     RadionuclideColumns columns;
     const std::optional<MeasuredActivity> measured = measuredActivity(inputs);
@@ -176,11 +177,13 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
     const NuclideSource radionuclide = NuclideSource::find(inputs.radionuclide, first, companion);
     if (!radionuclide.entry || (*radionuclide.database)->type() != "Radionuclides")
         return columns;
-    const std::optional<HalfLife> halfLife = radionuclide.entry->halfLife
+    std::optional<HalfLife> halfLife = radionuclide.entry->halfLife
         ? radionuclide.entry->halfLife
         : builtInHalfLife(radionuclide.nuclide);
     if (!halfLife)
         return columns;
+    if (measuredSigmaOnly)
+        halfLife->sigmaYears = 0.0;
 
     const MeasuredActivity perKg = perKgOfMeteorite(*measured, profile_data, inputs.profile);
     const ValueWithSigma activity { perKg.value, perKg.sigma.value_or(0.0) };
@@ -263,7 +266,8 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
         }
         if (const std::optional<DecayBranch> branch
             = decayBranch(radionuclide.nuclide, stable.nuclide)) {
-            pairTerms.branch = ValueWithSigma { branch->fraction, branch->sigma };
+            pairTerms.branch
+                = ValueWithSigma { branch->fraction, measuredSigmaOnly ? 0.0 : branch->sigma };
             columns.pairAgeNote += "; with the in-growth of " + inputs.pairStable
                 + " from the decay of " + name + ", b = "
                 + NumberFormat::general(3).text(branch->fraction) + " (" + branch->source + ")";

@@ -80,10 +80,12 @@ struct RadionuclideColumns
     // the measured concentration (T = C/P), the terrestrial age's T_exp; without them, the pair's
     // stable nuclide gives T_exp = C_S/P_S, and without a pair the radionuclide is taken as
     // saturated at the fall.
+    // With `measuredSigmaOnly` the σ columns hold the measured inputs' part alone: the half-life's
+    // and the decay branch's σ are left out, as the model term is by inputs without one.
     static RadionuclideColumns build(const CalculationInputs &inputs,
         const std::optional<JsonObject> &profile_data, const std::optional<Database> &first,
         const std::optional<Database> &companion, std::size_t rows,
-        const RowExposureAges *exposure = nullptr);
+        const RowExposureAges *exposure = nullptr, bool measuredSigmaOnly = false);
 };
 
 } // namespace talveron

@@ -205,4 +205,13 @@ std::string concordanceRatio(const std::string &numerator, const std::string &de
         + ", unitless; 1 where the two nuclides agree";
 }
 
+std::string internalSigma(const std::string &externalHeader, const std::string &)
+{
+    return "Internal 1σ, in Ma: from the measured values' σ alone (concentrations, activities, a "
+           "given terrestrial age), without the model uncertainty of the production rates and "
+           "the half-lives' σ; the one to compare ages that share one production-rate "
+           "calibration. "
+        + externalHeader + " beside it is the external σ, which adds them";
+}
+
 } // namespace talveron::column_tips

@@ -46,4 +46,7 @@ std::string concordanceAge(const std::string &label, const std::string &isotope)
 std::string concordanceAgeSigma(const std::string &label, const std::string &isotope);
 std::string concordanceRatio(const std::string &numerator, const std::string &denominator);
 
+// The internal σ of an age whose external σ column is headed `externalHeader`.
+std::string internalSigma(const std::string &externalHeader, const std::string &);
+
 } // namespace talveron::column_tips

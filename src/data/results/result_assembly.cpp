@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "data/database/companion_database.h"
 #include "data/exposure/age_concordance.h"
+#include "data/exposure/composition_sigma.h"
 #include "data/exposure/exposure_columns.h"
 #include "data/exposure/exposure_inputs.h"
 #include "data/exposure/meteoroid_mass.h"
@@ -12,6 +13,7 @@
 #include "data/radionuclides/radionuclide_columns.h"
 #include "data/results/column_tips.h"
 #include "data/results/grid_columns.h"
+#include "data/results/internal_sigma_columns.h"
 
 #include <algorithm>
 #include <cctype>
@@ -175,6 +177,15 @@ public:
                 return &m_columns[i];
         return nullptr;
     }
+    // The first column of `role` added so far, and what has been said of the columns.
+    std::optional<std::size_t> index(ColumnRole role) const
+    {
+        for (std::size_t i = 0; i < m_table.roles.size(); ++i)
+            if (m_table.roles[i] == role)
+                return i;
+        return std::nullopt;
+    }
+    const ResultTableData &described() const { return m_table; }
     // What entered the first column of `role` beyond its header, for its tooltip.
     void note(ColumnRole role, std::string text)
     {
@@ -268,14 +279,18 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
 
 // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
 void addExposureColumns(TableBuilder &table, const ExposureInputs &exposure,
-    const CalculationInputs &inputs, const Database &database, const CalculationResults &results,
-    std::size_t rows)
+    const CalculationInputs &inputs, const std::optional<JsonObject> &profile_data,
+    const std::optional<Database> &database, const CalculationResults &results, std::size_t rows)
 {
     const IsotopeEntry *ageIsotope
-        = exposure.concentration ? database.isotope(exposure.concentration->isotope) : nullptr;
+        = exposure.concentration ? database->isotope(exposure.concentration->isotope) : nullptr;
     const std::optional<std::string> ageRateUnits
         = ageIsotope ? ageIsotope->commonRateUnits() : std::nullopt;
     ExposureColumns extra = ExposureColumns::build(exposure, inputs, ageRateUnits, results, rows);
+    if (exposure.concentration)
+        if (const std::optional<std::vector<double>> composition = compositionRelativeSigma(
+                inputs, profile_data, database, exposure.concentration->isotope, rows))
+            addCompositionSigma(extra, *composition);
     const std::string quantity
         = inputs.ratiometric ? inputs.isotopeA + "/" + inputs.isotopeB : inputs.isotopeA;
     if (extra.sigmaDistance)
@@ -486,6 +501,33 @@ void addRadionuclideColumns(TableBuilder &table, const CalculationInputs &inputs
         table.note(ColumnRole::PairAge, std::move(columns.pairAgeNote));
 }
 
+// While a model uncertainty is set, each age's internal σ follows the age columns, headed and
+// keyed after its external σ ("σT int (Ma)", "age_sigma_int"), which then says which it is.
+void addInternalSigmaColumns(TableBuilder &table, const CalculationInputs &inputs,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
+    const CalculationResults &results, std::size_t rows, const std::optional<Database> &companion)
+{
+    for (InternalSigmaColumn &internal :
+        internalSigmaColumns(inputs, profile_data, database, results, rows, companion)) {
+        const std::optional<std::size_t> external = table.index(internal.external);
+        if (!external || internal.values.size() != rows)
+            continue;
+        const ResultTableData &described = table.described();
+        const std::string externalHeader = described.headers[*external];
+        const std::string internalHeader = internalSigmaHeader(externalHeader);
+        const NumberFormat format = described.formats[*external];
+        std::vector<NumberFormat> cells = formatsForSigmas(internal.values, format);
+        table.add(
+            { internal.role, described.keys[*external] + "_int",
+                ColumnTip { tips::internalSigma, externalHeader }, described.isotopes[*external] },
+            internalHeader, format, std::move(internal.values));
+        table.formatCells(std::move(cells));
+        table.note(internal.external,
+            "the external σ: with the model uncertainty; " + internalHeader
+                + " holds the measured values' σ alone");
+    }
+}
+
 PlotLine measuredLine(const Grid &grid, double myPR)
 {
     PlotLine measured;
@@ -677,13 +719,14 @@ std::optional<AssembledResults> assembleResults(const CalculationInputs &inputs,
     TableBuilder builder(11 + results.elemental_pr.size());
     addBaseColumns(builder, inputs, *grid, pr, myPR);
     const ExposureInputs exposure = ExposureInputs::from(inputs, results.myPR);
-    addExposureColumns(builder, exposure, inputs, *database, results, rows);
+    addExposureColumns(builder, exposure, inputs, profile_data, database, results, rows);
     const std::optional<SecondMeasurement> second = SecondMeasurement::from(inputs);
     if (second)
         addSecondColumns(builder, *second, exposure, results, rows);
     if (const std::optional<ConcordanceInputs> concordance = ConcordanceInputs::from(inputs))
         addConcordanceColumns(builder, *concordance, inputs, *database, results, rows);
     addRadionuclideColumns(builder, inputs, profile_data, database, companion, rows);
+    addInternalSigmaColumns(builder, inputs, profile_data, database, results, rows, companion);
     addIsotopeColumns(builder, inputs, results, rows);
     if (companion)
         addCompanionColumns(builder, *companion, results, rows);

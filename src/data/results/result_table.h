@@ -107,6 +107,15 @@ enum class ColumnRole {
     Concordance38ArSigma,
     ConcordanceT3OverT21,
     ConcordanceT38OverT21,
+    // While a model uncertainty is set: the internal σ of each age (the measured inputs' σ
+    // alone), beside the external σ of its σ column above.
+    AgeSigmaInternal,
+    Concordance3HeSigmaInternal,
+    Concordance21NeSigmaInternal,
+    Concordance38ArSigmaInternal,
+    TerrestrialAgeSigmaInternal,
+    ShortExposureAgeSigmaInternal,
+    PairAgeSigmaInternal,
 };
 
 // What a column holds in words (its header's tip), worked out when it is read rather than for

@@ -56,6 +56,22 @@ QString ageAt(
     return text + QStringLiteral(" Ma");
 }
 
+// While the table has the internal σ of an age: " (external; internal ± 0.90)" after the age
+// and its σ at `row`, so that the line says which σ it gives; empty otherwise.
+QString sigmaKinds(
+    const ResultTableData &table, std::size_t row, ColumnRole valueRole, ColumnRole internalRole)
+{
+    const std::optional<std::size_t> value = table.column(valueRole);
+    const std::optional<std::size_t> internal = table.column(internalRole);
+    if (!value || !internal || row >= table.data.rowCount()
+        || !std::isfinite(table.value(row, *internal)))
+        return QString();
+    const std::string sigma
+        = talveron::roundTogether(table.value(row, *value), table.value(row, *internal)).sigma;
+    return QObject::tr(" (external; internal ± %1)")
+        .arg(sigma.empty() ? qt(table.text(row, *internal)) : qt(sigma));
+}
+
 struct GroupRow
 {
     QStringList values;
@@ -92,19 +108,35 @@ GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
     if (group.bestAge && std::isfinite(*group.bestAge)) {
         const std::optional<std::size_t> age = table.column(ColumnRole::Age);
         const QString name = age ? quantityOf(table.headers[*age]) : QStringLiteral("T");
+        const QString kinds
+            = sigmaKinds(table, group.bestRow, ColumnRole::Age, ColumnRole::AgeSigmaInternal);
         row.add(name + QLatin1Char(' ')
                 + qt(talveron::valueWithSigmaText(*group.bestAge, group.bestAgeSigma))
-                + QStringLiteral(" Ma"),
-            QObject::tr("The exposure age at the solution's best row, T and σT rounded together"));
+                + QStringLiteral(" Ma") + kinds,
+            kinds.isEmpty()
+                ? QObject::tr("The exposure age at the solution's best row, T and σT rounded "
+                              "together")
+                : QObject::tr("The exposure age at the solution's best row, T and its external "
+                              "σT (with the model uncertainty: to compare with other "
+                              "chronometers) rounded together, and its internal σT (the "
+                              "measured values' alone: to compare ages of one calibration)"));
         if (!group.age.empty() && group.age.low != group.age.high)
             row.add(QObject::tr("%1 Ma over its rows")
                         .arg(qt(group.age.text(talveron::NumberFormat::general(3)))),
                 QObject::tr("The exposure ages of all the rows of this solution"));
     }
-    row.add(
-        ageAt(table, group.bestRow, ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma),
+    const QString terrestrial
+        = ageAt(table, group.bestRow, ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma);
+    row.add(terrestrial.isEmpty() ? terrestrial
+                                  : terrestrial
+                + sigmaKinds(table, group.bestRow, ColumnRole::TerrestrialAge,
+                    ColumnRole::TerrestrialAgeSigmaInternal),
         QObject::tr("The terrestrial age of a find at the solution's best row"));
-    row.add(ageAt(table, group.bestRow, ColumnRole::PairAge, ColumnRole::PairAgeSigma),
+    const QString pair = ageAt(table, group.bestRow, ColumnRole::PairAge, ColumnRole::PairAgeSigma);
+    row.add(pair.isEmpty() ? pair
+                           : pair
+                + sigmaKinds(
+                    table, group.bestRow, ColumnRole::PairAge, ColumnRole::PairAgeSigmaInternal),
         QObject::tr("The radionuclide/stable pair age at the solution's best row"));
     if (group.concordance) {
         const talveron::Concordance &concordance = *group.concordance;

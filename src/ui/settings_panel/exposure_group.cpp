@@ -2,6 +2,8 @@
 
 #include "data/exposure/exposure_inputs.h"
 #include "settings/settings.h"
+#include "settings/settings_keys.h"
+#include "ui/settings_panel/monte_carlo_group.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,6 +45,9 @@ ExposureGroup::ExposureGroup(talveron::Settings &settings, QWidget *parent)
 
     _show_stored_values();
     fold_unless_given(keys());
+    if (settings.flag(talveron::keys::kShowSigmaKinds)
+        || settings.number(talveron::keys::kCompositionSigmaPercent))
+        set_folded(false);
     follow_database({}, QString());
 }
 
@@ -129,6 +134,12 @@ void ExposureGroup::_lay_out()
         { numerical_model_uncertainty_ratio, "numerical_model_uncertainty_ratio" },
         { dropdown_age_isotope, "dropdown_age_isotope" },
     });
+
+    // The internal σ and the Monte Carlo run, folded inside this group.
+    MonteCarloGroup *monteCarlo = new MonteCarloGroup(settings(), body);
+    monteCarlo->setObjectName(QStringLiteral("monte_carlo_group"));
+    bodyLayout->addWidget(monteCarlo);
+    connect(monteCarlo, &OptionalInputsGroup::changed, this, &OptionalInputsGroup::changed);
 }
 
 void ExposureGroup::_show_stored_values()

@@ -112,6 +112,40 @@ TEST(AnswerPanelTest, OneRowOfWholeValuesPerGroup)
     EXPECT_TRUE(empty.isHidden()) << "nothing to say: the default view has no panel";
 }
 
+// With the internal σ in the table, each age of the line says which σ is which.
+TEST(AnswerPanelTest, TheLineNamesTheExternalAndTheInternalSigma)
+{
+    talveron::ResultTableData table = tableWithAges();
+    table.roles.insert(table.roles.end(),
+        { ColumnRole::Age, ColumnRole::AgeSigma, ColumnRole::AgeSigmaInternal,
+            ColumnRole::TerrestrialAgeSigmaInternal, ColumnRole::PairAgeSigmaInternal });
+    table.headers.insert(table.headers.end(),
+        { "T(21Ne) (Ma)", "σT (Ma)", "σT int (Ma)", "σT_terr(10Be) int (Ma)",
+            "σT(21Ne/10Be) int (Ma)" });
+    table.formats.insert(table.formats.end(), 5, NumberFormat::general(2));
+    std::vector<std::vector<double>> columns;
+    for (std::size_t c = 0; c < table.data.columnCount(); ++c)
+        columns.push_back(table.data.column(c));
+    columns.insert(columns.end(),
+        { { 19.83, 20 }, { 1.42, 1.5 }, { 0.61, 0.6 }, { 0.052, 0.05 }, { 0.83, 0.8 } });
+    table.data = talveron::NumericMatrix(std::move(columns));
+    talveron::SolutionGroup aged = group(0, "r 32–40 cm, d 20–28 cm");
+    aged.bestAge = 19.83;
+    aged.bestAgeSigma = 1.42;
+    table.solutionGroups = { aged };
+    AnswerPanel panel;
+    panel.show_answers(QStringLiteral("2 rows fit within 2σ: radius 32–40 cm"), table);
+    ASSERT_EQ(panel.group_values().size(), 1u);
+    std::vector<std::string> values;
+    for (const QString &value : panel.group_values().front())
+        values.push_back(value.toStdString());
+    EXPECT_EQ(values,
+        (std::vector<std::string> { "r 32–40 cm", "d 20–28 cm",
+            "T(21Ne) 19.8 ± 1.4 Ma (external; internal ± 0.61)",
+            "T_terr(10Be) 0.74 ± 0.21 Ma (external; internal ± 0.052)",
+            "T(21Ne/10Be) 26.2 ± 1.5 Ma (external; internal ± 0.83)" }));
+}
+
 // 45,000 groups would lay out 45,000 rows and push the table off the window: the first five get
 // their rows, the others are counted.
 TEST(AnswerPanelTest, ManyGroupsShowTheFirstFiveAndCountTheRest)
