@@ -98,6 +98,8 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
     if (!relations.empty())
         inputs.add("the relation set", joinPath(absolutePath(m_programDirectory), relations));
     inputs.add("the settings file", m_options.settingsPath);
+    if (!m_options.endMembersPath.empty())
+        inputs.add("the end-member library", m_options.endMembersPath);
     // The suite's files are never the run's inputs either, nor the output or each other.
     const std::string *written[]
         = { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath };
@@ -205,7 +207,20 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
-                                   : "summary");
+                                   : "summary")
+        + endMemberProvenance(survey);
+}
+
+std::string BatchRun::endMemberProvenance(const SamplesSurvey &survey) const
+{
+    // A library asked for is an input of the run, recorded even when no line uses it.
+    if (!survey.rawGas && m_options.endMembersPath.empty())
+        return std::string();
+    std::string lines = provenanceLine("end-members", m_endMembers.path)
+        + provenanceLine("end-members SHA-256", m_endMembersDigest);
+    for (const std::string &pick : survey.endMemberPicks)
+        lines += provenanceLine("end-member pick", pick);
+    return lines;
 }
 
 std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &reader)
@@ -326,6 +341,14 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
         profiles.push_back(sample.profile());
     activities = activities || sample.given(Slot::Activity);
     pairs = pairs || sample.given(Slot::PairConcentration);
+    if (sample.rawGas) {
+        rawGas = true;
+        fedConcordance = fedConcordance || sample.concordanceCount() >= 2;
+        for (const std::string &pick : sample.rawGas->separation.picks)
+            if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick)
+                == endMemberPicks.end())
+                endMemberPicks.push_back(pick);
+    }
     modelUncertainty = modelUncertainty || sample.inputs.modelUncertaintyPercent.has_value()
         || sample.inputs.modelUncertaintyRatioPercent.has_value();
     relations = relations || sample.inputs.relations.given();
@@ -339,6 +362,11 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     exposureInputs = exposureInputs || later.exposureInputs;
     activities = activities || later.activities;
     pairs = pairs || later.pairs;
+    rawGas = rawGas || later.rawGas;
+    fedConcordance = fedConcordance || later.fedConcordance;
+    for (const std::string &pick : later.endMemberPicks)
+        if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick) == endMemberPicks.end())
+            endMemberPicks.push_back(pick);
     modelUncertainty = modelUncertainty || later.modelUncertainty;
     relations = relations || later.relations;
     for (const std::string &profile : later.profiles)
@@ -367,7 +395,17 @@ int BatchRun::run(OutputSink &output)
     // A suite weighs each age by its internal σ, which a model uncertainty leaves apart only
     // while it is asked for.
     inputs.sigmaKinds = m_sigmaKindFields || !m_options.suite.empty();
-    SampleReader reader(samplesName(), sampleVocabulary(inputs, pipeline));
+    // The shipped library is needed only by a samples file with raw-gas columns, which is
+    // refused with the reason; one asked for must be usable.
+    m_endMembers = loadRunEndMembers(m_options.endMembersPath, m_programDirectory);
+    if (!m_options.endMembersPath.empty() && !m_endMembers.library) {
+        complain(m_endMembers.error);
+        return kExitBadInput;
+    }
+    SampleVocabulary vocabulary = sampleVocabulary(inputs, pipeline);
+    vocabulary.endMembers = m_endMembers.library;
+    vocabulary.endMembersError = m_endMembers.error + " (give one with --end-members)";
+    SampleReader reader(samplesName(), std::move(vocabulary));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
         return kExitBadInput;
@@ -400,6 +438,14 @@ int BatchRun::run(OutputSink &output)
         m_relationsProvenance
             = relationSetLines(*pipeline.relations(), pipeline.relationsPath(), *relationsDigest);
     }
+    if (survey->rawGas || !m_options.endMembersPath.empty()) {
+        const std::optional<std::string> libraryDigest = sha256OfFile(m_endMembers.path);
+        if (!libraryDigest) {
+            complain("cannot read the end-member library '" + m_endMembers.path + "' again");
+            return kExitFailed;
+        }
+        m_endMembersDigest = *libraryDigest;
+    }
     const double maxPercent = runMaxPercent(m_options.maxPercent, inputs);
     if (!m_options.noHeader)
         output.write(provenance(inputs, pipeline, *survey, databaseFile, *digest, maxPercent));
@@ -426,8 +472,8 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
         exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
                  : std::nullopt,
         survey.jointFit,
-        { survey.concordanceColumns, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density,
+        { survey.concordanceColumns || survey.fedConcordance, survey.activities, survey.pairs,
+            survey.densityColumn || m_options.density, survey.rawGas,
             m_sigmaKindFields
                 && (survey.modelUncertainty || m_options.modelUncertainty
                     || m_options.modelUncertaintyRatio),
@@ -447,8 +493,8 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
     std::vector<InputError> reported; // in the survey
     reader.start(m_samplesText, reported);
-    // The long form works out every sample on the whole database, whose pairing with a companion
-    // is shared: it stays on one thread.
+    // The long form works out every sample on the whole database, whose pairing with a
+    // companion is shared: it stays on one thread.
     const unsigned threads = this->threads();
     if (m_options.monteCarlo > 0) {
         // The draws of one sample run on every thread, so the samples follow one another.

@@ -1,6 +1,7 @@
 #include "batch/summary_writer.h"
 
 #include "batch/csv_fields.h"
+#include "batch/raw_gas_summary.h"
 #include "data/calculation/value_range.h"
 #include "data/exposure/age_concordance.h"
 #include "data/exposure/meteoroid_mass.h"
@@ -85,6 +86,8 @@ std::string SummaryWriter::header() const
                 "pair_age_min", "pair_age_max" });
     if (m_optional.masses)
         names.insert(names.end(), { "mass_min_kg", "mass_max_kg" });
+    if (m_optional.rawGas)
+        raw_gas_summary::appendNames(names);
     for (const SigmaKindAge &age : sigmaKindAges()) {
         names.push_back(std::string(age.name) + "_sigma_int");
         names.push_back(std::string(age.name) + "_sigma_ext");
@@ -314,6 +317,8 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         appendRadionuclideFields(sample, table, fit.fits, best, fields);
     if (m_optional.masses)
         appendMasses(inputs, gridUnits, radius, fields);
+    if (m_optional.rawGas)
+        raw_gas_summary::appendFields(sample, fields);
     appendSigmaKinds(table, best, fields);
     appendMonteCarlo(monteCarlo, fields);
     if (m_optional.relations) {

@@ -28,6 +28,7 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
+    bool rawGas = false; // some sample has measured noble gases to separate
     // Asked for (--sigma-kinds) in a run where some sample has a model uncertainty: each age
     // field of the line gets its internal and external σ, last before the warnings.
     bool sigmaKinds = false;

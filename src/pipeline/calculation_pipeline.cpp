@@ -279,8 +279,29 @@ CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(
     return inputs;
 }
 
-void CalculationPipeline::recalculate(const CalculationInputs &calculation)
+std::optional<CalculationInputs> CalculationPipeline::fedInputs(
+    const CalculationInputs &inputs) const
 {
+    if (!m_endMembers || !inputs.rawGas.given())
+        return std::nullopt;
+    CalculationInputs fed = inputs;
+    feedRawGas(fed, *m_endMembers);
+    return fed;
+}
+
+std::optional<RawGasFeed> CalculationPipeline::rawGasFeed(const CalculationInputs &inputs) const
+{
+    if (!m_endMembers)
+        return std::nullopt;
+    CalculationInputs fed = inputs;
+    return feedRawGas(fed, *m_endMembers);
+}
+
+void CalculationPipeline::recalculate(const CalculationInputs &given)
+{
+    // The separated raw gas first: it may give the measured value.
+    const std::optional<CalculationInputs> fed = fedInputs(given);
+    const CalculationInputs &calculation = fed ? *fed : given;
     RatesInputs inputs = ratesInputs(calculation);
     if (!m_ratesInputs || !(*m_ratesInputs == inputs)) {
         std::optional<IsotopeRates> rates
@@ -310,8 +331,10 @@ const CompositionCheck &CalculationPipeline::compositionCheck(const std::string 
     return m_compositionCheck->check;
 }
 
-std::optional<AssembledResults> CalculationPipeline::assemble(const CalculationInputs &inputs) const
+std::optional<AssembledResults> CalculationPipeline::assemble(const CalculationInputs &given) const
 {
+    const std::optional<CalculationInputs> fed = fedInputs(given);
+    const CalculationInputs &inputs = fed ? *fed : given;
     return assembleResults(inputs, m_profiles, m_database, m_results, AssemblyParts::TableAndPlot,
         pairedCompanion(inputs));
 }

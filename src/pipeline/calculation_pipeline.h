@@ -3,6 +3,7 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "data/calculation/calculation.h"
+#include "data/calculation/raw_gas_feed.h"
 #include "data/composition/composition_check.h"
 #include "data/composition/element_shares.h"
 #include "data/composition/profile_repository.h"
@@ -123,6 +124,18 @@ public:
     // incomplete (no repository, no database, the profile not in the repository).
     std::optional<AssembledResults> assemble(const CalculationInputs &inputs) const;
 
+    // The end-member library that measured noble gases are separated with before recalculate
+    // and assemble take the inputs (the separated values fill what the inputs leave unset); null:
+    // none, and raw gas then feeds nothing.
+    void setEndMembers(std::shared_ptr<const deconvolution::EndMemberLibrary> library)
+    {
+        m_endMembers = std::move(library);
+    }
+    const deconvolution::EndMemberLibrary *endMembers() const { return m_endMembers.get(); }
+    // The inputs' raw gas separated and fed, as recalculate and assemble take them; absent
+    // without raw gas or a library.
+    std::optional<RawGasFeed> rawGasFeed(const CalculationInputs &inputs) const;
+
     // Recalculates and assembles for a composition given directly (element -> abundance) rather
     // than named in the repository; the repository and the held rates stay as they are. The
     // inputs' profile names the composition (it titles the plot).
@@ -154,6 +167,9 @@ private:
         bool operator==(const RatesInputs &other) const;
     };
     RatesInputs ratesInputs(const CalculationInputs &calculation) const;
+    // The inputs with what their raw gas feeds; absent without raw gas or a library (then the
+    // inputs are taken as they are).
+    std::optional<CalculationInputs> fedInputs(const CalculationInputs &inputs) const;
     ProfileReadResult::Status takeProfiles(ProfileReadResult read);
     DatabaseLoadResult::Stage takeDatabase(Settings &settings, DatabaseLoadResult loaded);
     CompanionLoadResult::Stage takeCompanion(CompanionLoadResult loaded);
@@ -164,6 +180,7 @@ private:
     std::optional<JsonObject> m_profiles;
     std::string m_profilesPath;
     std::optional<Database> m_database;
+    std::shared_ptr<const deconvolution::EndMemberLibrary> m_endMembers;
     std::vector<std::string> m_isotopeNames;
     CalculationResults m_results;
     // Counts the loads, so that rates from an earlier database are never taken for current ones.

@@ -6,6 +6,7 @@
 #include "data/calculation/measurement_slots.h"
 #include "python/python_calculate.h"
 #include "python/python_conversions.h"
+#include "python/python_gas.h"
 #include "python/python_profiles.h"
 
 #include <pybind11/stl.h>
@@ -61,9 +62,39 @@ void addConcordanceArguments(py::dict &arguments, const batch::Sample &sample)
         arguments[withUnits->python.units] = *measurementOf(*withUnits, sample.inputs).units;
 }
 
+py::dict sampleArguments(const batch::Sample &sample);
+
+// A line with raw gas as it gave it: its raw-gas keywords, and not the values they fed, so that
+// calculate() separates it again.
+py::dict rawGasSampleArguments(const batch::Sample &sample)
+{
+    batch::Sample given = sample;
+    given.inputs = sample.rawGas->given;
+    given.rawGas.reset();
+    py::dict arguments = sampleArguments(given);
+    // The isotopes and units of the inputs that were fed, which name what the gas is to fill.
+    for (const Slot slot : { Slot::Measured, Slot::Concentration, Slot::Second }) {
+        const MeasurementSlot &names = measurementSlot(slot);
+        if (measurementOf(names, given.inputs).value || !names.isotope
+            || names.isotope(given.inputs).empty())
+            continue;
+        arguments[names.python.isotope] = quantityOf(names, given.inputs);
+        if (const std::optional<std::string> &units = measurementOf(names, given.inputs).units;
+            units && names.python.units)
+            arguments[names.python.units] = *units;
+    }
+    const MeasurementSlot &concordance = measurementSlot(Slot::Concordance3He);
+    if (const std::optional<std::string> &units = measurementOf(concordance, given.inputs).units)
+        arguments[concordance.python.units] = *units;
+    addRawGasArguments(arguments, sample.inputs.rawGas);
+    return arguments;
+}
+
 // A sample line as the keywords of calculate(), in the order of its keywords.
 py::dict sampleArguments(const batch::Sample &sample)
 {
+    if (sample.rawGas)
+        return rawGasSampleArguments(sample);
     py::dict arguments;
     arguments["name"] = sample.name;
     if (sample.profile().empty()) {
@@ -118,6 +149,8 @@ py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
     batch::SampleVocabulary vocabulary;
     std::optional<Failure> failed;
     std::vector<std::string> said;
+    // A file with raw-gas columns is read with the shipped end-members, as the tool reads it.
+    const EndMembersChoice shipped = endMembersChoice(py::none());
     {
         py::gil_scoped_release release;
         std::lock_guard<std::mutex> lock(database.mutex());
@@ -127,6 +160,9 @@ py::list readSamples(const py::object &pathGiven, DatabaseHandle &database,
         else if (DatabaseHandle::Evaluation *held
             = std::get<DatabaseHandle::Evaluation *>(evaluation))
             vocabulary = batch::sampleVocabulary(held->inputs, *held->pipeline);
+        const batch::RunEndMembers ends = loadEndMembers(shipped);
+        vocabulary.endMembers = ends.library;
+        vocabulary.endMembersError = ends.error;
         said = takeLines(database.messages());
         if (failed)
             said.clear();

@@ -1,5 +1,6 @@
 #include "batch/csv_fields.h"
 #include "data/results/internal_sigma_columns.h"
+#include "python/python_gas.h"
 #include "python/python_module.h"
 #include "python/python_uncertainty.h"
 
@@ -54,6 +55,7 @@ py::dict summaryOf(const Result &result)
     optional.sigmaKinds = result.inputs.sigmaKinds && modelUncertaintySet(result.inputs);
     optional.monteCarlo = result.monteCarlo.has_value();
     optional.relations = result.relationFields;
+    optional.rawGas = result.sample.rawGas.has_value();
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
@@ -217,6 +219,12 @@ void bindFit(py::class_<Result> &result)
             "dict of used, mean, std, median, p16, p84, p2_5, p97_5 (Ma) and their _se (Monte "
             "Carlo standard errors), groups (per solution group its label, fraction of the draws "
             "whose best row it holds and fraction_se) and no_group; None otherwise.")
+        .def_property_readonly(
+            "separation", [](const Result &r) { return separationOf(r.sample); },
+            "With measured noble gases: their separation as a dict (f22, ne22_21_c, ne21_c, "
+            "ne22_c, ne20_t, f38, ar38_c, ar36_c, he3_c as given, each with <name>_sigma; "
+            "refusal, flags, picks, and fed: the inputs that took a separated value); None "
+            "otherwise.")
         .def_readonly("warnings", &Result::warnings,
             "What the window warns of for this composition (elements without rates, shares "
             "that do not add up, ...), as a list of texts.")

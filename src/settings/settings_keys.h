@@ -110,5 +110,29 @@ constexpr const char *kDepthsInGramsPerCm2 = "depthsInGramsPerCm2";
 constexpr const char *kShowSigmaKinds = "uncertainty_showSigmaKinds";
 // One relative 1σ of every abundance of the composition, in %: it enters the exposure age's σ.
 constexpr const char *kCompositionSigmaPercent = "uncertainty_compositionSigmaPercent";
+// Measured noble gases before separation, by the samples file's column names: amounts in the
+// concordance's units, ratios as atom ratios, the end-members by id. Written once set.
+constexpr const char *kRawGasNe22 = "rawGas_ne22";
+constexpr const char *kRawGasNe22Sigma = "rawGas_ne22_sigma";
+constexpr const char *kRawGasNe20Ne22 = "rawGas_ne20_22";
+constexpr const char *kRawGasNe20Ne22Sigma = "rawGas_ne20_22_sigma";
+constexpr const char *kRawGasNe21Ne22 = "rawGas_ne21_22";
+constexpr const char *kRawGasNe21Ne22Sigma = "rawGas_ne21_22_sigma";
+constexpr const char *kRawGasNeCorrelation = "rawGas_ne_correlation";
+constexpr const char *kRawGasTrappedNe = "rawGas_trapped_ne";
+constexpr const char *kRawGasCosmogenicNe20Ne22 = "rawGas_cosmogenic_ne20_22";
+constexpr const char *kRawGasAr38 = "rawGas_ar38";
+constexpr const char *kRawGasAr38Sigma = "rawGas_ar38_sigma";
+constexpr const char *kRawGasAr36Ar38 = "rawGas_ar36_38";
+constexpr const char *kRawGasAr36Ar38Sigma = "rawGas_ar36_38_sigma";
+constexpr const char *kRawGasTrappedAr = "rawGas_trapped_ar";
+constexpr const char *kRawGasCosmogenicAr36Ar38 = "rawGas_cosmogenic_ar36_38";
+constexpr const char *kRawGasHe3 = "rawGas_he3";
+constexpr const char *kRawGasHe3Sigma = "rawGas_he3_sigma";
+constexpr const char *kRawGasHe4 = "rawGas_he4";
+constexpr const char *kRawGasHe4Sigma = "rawGas_he4_sigma";
+constexpr const char *kRawGasTrappedHe = "rawGas_trapped_he";
+// Whether the separated (22Ne/21Ne)c replaces the measured value the window always holds.
+constexpr const char *kRawGasFeedsMeasured = "rawGas_feedsMeasured";
 
 } // namespace talveron::keys

@@ -6,6 +6,7 @@
 #include "batch/sample_reader.h"
 #include "batch/utf8_text.h"
 #include "data/calculation/calculation.h"
+#include "data/deconvolution/end_member_file.h"
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,20 @@ SampleVocabulary vocabulary(bool radionuclides, std::int64_t tablePower)
     words.relations = !radionuclides;
     if (words.relations)
         words.relationClasses = { "L", "H", "CM" };
+    // Raw-gas columns are separated with a small library of the shipped kinds.
+    static const std::shared_ptr<const deconvolution::EndMemberLibrary> kEnds = [] {
+        deconvolution::EndMemberReadResult read
+            = deconvolution::parseEndMemberLibrary(R"({"end_members": [
+            {"id": "air", "kind": "trapped", "source": "s",
+             "values": {"ne20_22": 9.8, "ne21_22": 0.029, "ar36_38": 5.305}},
+            {"id": "solar_wind", "kind": "trapped", "source": "s",
+             "values": {"ne20_22": {"value": 13.78, "sigma": 0.03}, "ne21_22": 0.0329,
+                        "he3_he4": 4.64e-4, "he4_ne20": 656}},
+            {"id": "cosmogenic", "kind": "cosmogenic", "source": "s",
+             "values": {"ne20_22": {"value": 0.85, "range": [0.8, 0.9]}, "ar36_38": 0.65}}]})");
+        return std::make_shared<const deconvolution::EndMemberLibrary>(std::move(read.library));
+    }();
+    words.endMembers = kEnds;
     return words;
 }
 

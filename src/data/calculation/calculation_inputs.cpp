@@ -4,6 +4,7 @@
 #include "data/calculation/calculation.h"
 #include "data/calculation/measurement_slots.h"
 #include "data/calculation/stored_input_rules.h"
+#include "data/calculation/raw_gas_feed.h"
 #include "data/exposure/meteoroid_mass.h"
 #include "settings/settings_keys.h"
 
@@ -68,6 +69,8 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.pairTerrestrialAgeSigma = settings.number(kPairTerrestrialAgeSigma);
     inputs.meteoroidDensity = usableDensity(settings.number(kMeteoroidDensity));
     inputs.depthsInGramsPerCm2 = settings.flag(kDepthsInGramsPerCm2);
+    inputs.rawGas = rawGasFromSettings(settings);
+    inputs.rawGasFeedsMeasured = settings.flag(kRawGasFeedsMeasured);
 
     inputs.filter = ResultFilter::fromSettings(settings);
     inputs.sigmaKinds = settings.flag(kShowSigmaKinds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/deconvolution/raw_gas.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -125,6 +126,12 @@ struct SampleInputs
     // solution groups give masses, and the table the depths in g/cm² while that is asked for.
     std::optional<double> meteoroidDensity;
     bool depthsInGramsPerCm2 = false;
+    // Measured noble gases before separation, which feed the inputs above that are not set
+    // (feedRawGas); nothing given: none.
+    deconvolution::RawGasInputs rawGas;
+    // The window's measured value always holds a number: the separated ratio replaces it only
+    // when asked.
+    bool rawGasFeedsMeasured = false;
 };
 
 // Every value a calculation reads, taken from a settings record in one place: the data

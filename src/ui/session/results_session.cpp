@@ -1,5 +1,7 @@
 #include "ui/session/results_session.h"
 
+#include "ui/session/window_end_members.h"
+
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 
@@ -13,7 +15,10 @@ ResultsSession::ResultsSession(const QString &programDirectory, QObject *parent)
       m_pipeline(
           (programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory)
               .toStdString())
-{ }
+{
+    // Measured noble gases are separated with the shipped end-members before every calculation.
+    m_pipeline.setEndMembers(windowEndMembers(m_pipeline.programDirectory()));
+}
 
 void ResultsSession::read_beside(int parts, const talveron::Settings &settings)
 {

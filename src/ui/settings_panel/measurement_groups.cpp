@@ -5,6 +5,7 @@
 #include "ui/settings_panel/exposure_group.h"
 #include "ui/settings_panel/meteoroid_size_group.h"
 #include "ui/settings_panel/radionuclides_group.h"
+#include "ui/settings_panel/raw_gas_group.h"
 #include "ui/settings_panel/second_measurement_group.h"
 
 #include <QVBoxLayout>
@@ -12,8 +13,8 @@
 #include <initializer_list>
 #include <utility>
 
-MeasurementGroups::MeasurementGroups(
-    Dialogs &dialogs, talveron::Settings &settings, QWidget *panel, QVBoxLayout *layout)
+MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
+    QVBoxLayout *layout, const talveron::deconvolution::EndMemberLibrary *endMembers)
     : QObject(panel)
 {
     exposure_group = new ExposureGroup(settings, panel);
@@ -22,6 +23,7 @@ MeasurementGroups::MeasurementGroups(
     radionuclides_group = new RadionuclidesGroup(dialogs, settings, panel);
     meteoroid_size_group = new MeteoroidSizeGroup(settings, panel);
     empirical_rates_group = new EmpiricalRatesGroup(dialogs, settings, panel);
+    raw_gas_group = new RawGasGroup(settings, endMembers, panel);
     const std::initializer_list<std::pair<OptionalInputsGroup *, const char *>> groups = {
         { exposure_group, "exposure_group" },
         { second_measurement_group, "second_measurement_group" },
@@ -29,6 +31,7 @@ MeasurementGroups::MeasurementGroups(
         { radionuclides_group, "radionuclides_group" },
         { meteoroid_size_group, "meteoroid_size_group" },
         { empirical_rates_group, "empirical_rates_group" },
+        { raw_gas_group, "raw_gas_group" },
     };
     for (const auto &[group, name] : groups) {
         layout->addWidget(group);
@@ -51,6 +54,11 @@ void MeasurementGroups::show_empirical(
     const std::optional<talveron::relations::EmpiricalResults> &results)
 {
     empirical_rates_group->show_results(results);
+}
+
+void MeasurementGroups::follow_inputs(const talveron::CalculationInputs &inputs)
+{
+    raw_gas_group->show_feed(inputs);
 }
 
 void MeasurementGroups::follow_database(

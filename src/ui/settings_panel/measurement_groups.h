@@ -1,5 +1,10 @@
 #pragma once
 
+#include "data/calculation/calculation_inputs.h"
+#include "data/deconvolution/end_member_library.h"
+
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +18,7 @@ class Dialogs;
 class EmpiricalRatesGroup;
 class ExposureGroup;
 class MeteoroidSizeGroup;
+class RawGasGroup;
 class QVBoxLayout;
 class QWidget;
 class RadionuclidesGroup;
@@ -32,8 +38,9 @@ class MeasurementGroups : public QObject
 
 public:
     // `dialogs` and `settings` outlive the groups; `panel` parents them and `layout` holds them.
-    MeasurementGroups(
-        Dialogs &dialogs, talveron::Settings &settings, QWidget *panel, QVBoxLayout *layout);
+    // `endMembers` offers the measured noble gases' end-members (null: none could be read).
+    MeasurementGroups(Dialogs &dialogs, talveron::Settings &settings, QWidget *panel,
+        QVBoxLayout *layout, const talveron::deconvolution::EndMemberLibrary *endMembers = nullptr);
 
     // Refills and enables the groups that follow the first database: an empty type means none
     // loaded (then the lists are empty too).
@@ -41,6 +48,9 @@ public:
         const QStringList &isotopes, const QStringList &units, const QString &databaseType);
     // Without units of its own the second value is in the table units.
     void follow_table_units();
+    // The inputs of a handled change, read from the record once: the noble gases' line says again
+    // what their separation feeds.
+    void follow_inputs(const talveron::CalculationInputs &inputs);
     // What the first database and its companion offer radionuclides and pairs.
     void follow_databases(const QStringList &radionuclides, const QStringList &stableNuclides,
         const QStringList &elements, bool loaded, const QString &companionState);
@@ -70,4 +80,6 @@ private:
     MeteoroidSizeGroup *meteoroid_size_group = nullptr;
     // Empirical production rates from a relation set, beside the grid's; last.
     EmpiricalRatesGroup *empirical_rates_group = nullptr;
+    // The measured noble gases before separation, after the others.
+    RawGasGroup *raw_gas_group = nullptr;
 };

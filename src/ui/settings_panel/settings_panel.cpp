@@ -225,7 +225,8 @@ void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
-    m_measurementGroups = new MeasurementGroups(m_dialogs, m_settings, this, layout);
+    m_measurementGroups = new MeasurementGroups(
+        m_dialogs, m_settings, this, layout, m_session.pipeline().endMembers());
     connect(m_measurementGroups, &MeasurementGroups::changed, this,
         &SettingsPanel::handle_settings_changed);
     // After the companion's Browse or Remove: reloaded muted, then the change handled.
@@ -580,6 +581,7 @@ void SettingsPanel::handle_settings_changed()
     const talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings);
     m_session.recalculate(inputs);
     m_profiles->update_composition_warnings(inputs);
+    m_measurementGroups->follow_inputs(inputs);
     emit settings_changed();
 }
 
