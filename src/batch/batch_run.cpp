@@ -595,9 +595,11 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
             request.seed = drawSeed(m_options.seed, ordinal);
             request.draws = m_options.monteCarlo;
             request.threads = static_cast<unsigned>(draws->size());
+            const std::optional<DrawQuantities> empirical
+                = empiricalDrawQuantities(sample, pipeline, *draws);
             monteCarlo = runSampleMonteCarlo(inputs, results->table, request,
                 sampleDrawEvaluation(sample, pipeline.profiles(), *draws), units.radius,
-                units.depth);
+                units.depth, empirical ? &*empirical : nullptr);
         }
         outcome.output
             = summary.line(sample, inputs, *results, units, evaluator.warnings(sample, inputs),

@@ -21,6 +21,10 @@ public:
     explicit RelationSummaryFields(const relations::RelationSet &set);
 
     std::vector<std::string> names() const;
+    // The set's nuclides, in its order.
+    const std::vector<std::string> &nuclides() const { return m_nuclides; }
+    // The key of a nuclide's empirical exposure age among the Monte Carlo quantities: "T_21Ne".
+    static std::string ageKey(const std::string &nuclide) { return "T_" + nuclide; }
     // Blank fields for a sample without x (`results` absent).
     std::vector<std::string> fields(
         const std::optional<relations::EmpiricalResults> &results) const;

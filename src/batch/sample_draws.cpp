@@ -1,6 +1,9 @@
 #include "batch/sample_draws.h"
 
+#include "batch/relation_summary_fields.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace talveron::batch {
 
@@ -37,6 +40,38 @@ DrawEvaluation sampleDrawEvaluation(const Sample &sample, const std::optional<Js
         inputs.compositionSigmaPercent.reset();
         return evaluator.evaluate(own, inputs);
     };
+}
+
+std::optional<DrawQuantities> empiricalDrawQuantities(const Sample &sample,
+    const CalculationPipeline &pipeline, std::vector<std::unique_ptr<SampleEvaluator>> &evaluators)
+{
+    const std::shared_ptr<const relations::RelationSet> &set = pipeline.relations();
+    if (!set || !sample.inputs.relations.given())
+        return std::nullopt;
+    DrawQuantities quantities;
+    std::vector<std::string> nuclides;
+    for (const relations::NuclideRelation &relation : set->nuclides) {
+        nuclides.push_back(relation.nuclide);
+        quantities.keys.push_back(RelationSummaryFields::ageKey(relation.nuclide));
+    }
+    quantities.values = [&sample, &evaluators, nuclides](const CalculationInputs &drawn,
+                            const AssembledResults &results, DrawContext &draw, double *values) {
+        // The relations are a model of their own: the grid's scale s does not enter their ages.
+        CalculationInputs own = drawn;
+        for (TypedMeasurement &concentration : own.concordance)
+            if (concentration.value)
+                *concentration.value *= drawn.drawnRateScale;
+        const std::optional<relations::EmpiricalResults> found
+            = evaluators[draw.worker()]->empirical(sample, own, results);
+        for (std::size_t i = 0; i < nuclides.size(); ++i) {
+            const relations::EmpiricalNuclide *nuclide
+                = found ? found->nuclide(nuclides[i]) : nullptr;
+            values[i] = nuclide && nuclide->rate.ok() && nuclide->age
+                ? nuclide->age->value
+                : std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    return quantities;
 }
 
 } // namespace talveron::batch

@@ -18,4 +18,10 @@ namespace talveron::batch {
 DrawEvaluation sampleDrawEvaluation(const Sample &sample, const std::optional<JsonObject> &profiles,
     std::vector<std::unique_ptr<SampleEvaluator>> &evaluators);
 
+// The empirical relations' exposure ages of each draw (keys RelationSummaryFields::ageKey), from
+// the draw's x and concentrations with the grid's model scale taken back; absent without a
+// relation set or without x.
+std::optional<DrawQuantities> empiricalDrawQuantities(const Sample &sample,
+    const CalculationPipeline &pipeline, std::vector<std::unique_ptr<SampleEvaluator>> &evaluators);
+
 } // namespace talveron::batch

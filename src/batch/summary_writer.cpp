@@ -395,6 +395,9 @@ std::vector<std::string> SummaryWriter::monteCarloKeys() const
         keys.insert(keys.end(), { "terrestrial_age", "short_exposure_age" });
     if (m_optional.pairs)
         keys.push_back("pair_age");
+    if (m_optional.relations)
+        for (const std::string &nuclide : m_optional.relations->nuclides())
+            keys.push_back(RelationSummaryFields::ageKey(nuclide));
     return keys;
 }
 

@@ -81,6 +81,13 @@ CalculationInputs drawnInputs(const CalculationInputs &nominal, DrawContext &dra
     // The radionuclide's half-life and decay branch, each by its own tabled σ.
     drawn.drawnConstants.halfLife = draw.normal();
     drawn.drawnConstants.decayBranch = draw.normal();
+    // The empirical relations' shielding indicator x ± σx and the 83Kr and 126Xe concentrations,
+    // which only those relations take.
+    const double zShielding = draw.normal();
+    double zHeavy[2];
+    for (double &z : zHeavy)
+        z = draw.normal();
+    drawn.drawnRateScale = scale;
 
     drawMeasurement(drawn.measured, zMeasured, nominal.ratiometric ? ratioScale : scale);
     drawMeasurement(drawn.second, zSecond, nominal.secondIsotopeB.empty() ? scale : ratioScale);
@@ -97,6 +104,14 @@ CalculationInputs drawnInputs(const CalculationInputs &nominal, DrawContext &dra
         if (concordance.value)
             *concordance.value
                 = (*concordance.value + concordance.sigma.value_or(0.0) * zConcordance[i]) / scale;
+    }
+    if (drawn.relations.shieldingRatio)
+        *drawn.relations.shieldingRatio
+            += drawn.relations.shieldingRatioSigma.value_or(0.0) * zShielding;
+    for (std::size_t i = 0; i < drawn.heavyNobleGases.size(); ++i) {
+        TypedMeasurement &heavy = drawn.heavyNobleGases[i];
+        if (heavy.value)
+            *heavy.value += heavy.sigma.value_or(0.0) * zHeavy[i];
     }
     return drawn;
 }
@@ -122,7 +137,8 @@ std::string SampleMonteCarlo::groupFractionsText() const
 
 SampleMonteCarlo runSampleMonteCarlo(const CalculationInputs &nominal,
     const ResultTableData &nominalTable, const MonteCarloRequest &request,
-    const DrawEvaluation &evaluate, const std::string &radiusUnits, const std::string &depthUnits)
+    const DrawEvaluation &evaluate, const std::string &radiusUnits, const std::string &depthUnits,
+    const DrawQuantities *further)
 {
     SampleMonteCarlo result;
     std::vector<ColumnRole> roles;
@@ -144,12 +160,17 @@ SampleMonteCarlo runSampleMonteCarlo(const CalculationInputs &nominal,
     }
 
     MonteCarloRequest run = request;
-    run.quantities = std::max<std::size_t>(roles.size(), 1);
+    if (further)
+        result.keys.insert(result.keys.end(), further->keys.begin(), further->keys.end());
+    const std::size_t quantities = roles.size() + (further ? further->keys.size() : 0);
+    run.quantities = std::max<std::size_t>(quantities, 1);
     const MonteCarloDraws draws = runMonteCarlo(run, [&](DrawContext &draw, DrawOutput &out) {
         for (std::size_t q = 0; q < out.quantities; ++q)
             out.values[q] = kNaN;
         const CalculationInputs inputs = drawnInputs(nominal, draw);
         const std::optional<AssembledResults> results = evaluate(inputs, draw);
+        if (further && results)
+            further->values(inputs, *results, draw, out.values + roles.size());
         if (!results || !results->table.fit.bestRow)
             return;
         const ResultTableData &table = results->table;
@@ -164,7 +185,7 @@ SampleMonteCarlo runSampleMonteCarlo(const CalculationInputs &nominal,
     result.completed = draws.completedCount;
     result.cancelled = draws.cancelled;
     result.threads = draws.threads;
-    for (std::size_t q = 0; q < roles.size(); ++q)
+    for (std::size_t q = 0; q < quantities; ++q)
         result.summaries.push_back(summariseDraws(draws.quantity(q)));
     result.groups = labelFractions(draws, static_cast<int>(groups.size()));
     return result;

@@ -30,8 +30,9 @@ const std::vector<MonteCarloQuantity> &monteCarloQuantities();
 // drawn in one order, whichever inputs are given, so a draw's numbers depend on its seed alone.
 // The radionuclide's half-life and its decay branch to the stable nuclide are drawn by their
 // tabled σ (CalculationInputs::drawnConstants) after the measured values, so the terrestrial,
-// short-exposure and pair ages' percentiles carry them. The σ and model terms stay as given, so
-// that each draw's rows fit by the sample's own rule.
+// short-exposure and pair ages' percentiles carry them; then the empirical relations' x ± σx and
+// the 83Kr and 126Xe concentrations, which s does not scale. The σ and model terms stay as given,
+// so that each draw's rows fit by the sample's own rule.
 CalculationInputs drawnInputs(const CalculationInputs &nominal, DrawContext &draw);
 
 // What a Monte Carlo run of one sample gives.
@@ -41,7 +42,8 @@ struct SampleMonteCarlo
     std::size_t completed = 0;
     bool cancelled = false;
     unsigned threads = 0;
-    std::vector<std::string> keys; // the ages reported, in monteCarloQuantities() order
+    // The ages reported, in monteCarloQuantities() order, then those of DrawQuantities.
+    std::vector<std::string> keys;
     std::vector<DrawSummary> summaries; // per key
     // How often each solution group of the nominal results held the draw's best row.
     std::vector<std::string> groupLabels;
@@ -58,13 +60,24 @@ struct SampleMonteCarlo
 using DrawEvaluation
     = std::function<std::optional<AssembledResults>(const CalculationInputs &, DrawContext &)>;
 
+// Numbers of a draw beside the ages of the table, as the empirical relations' ages: their keys,
+// and what writes one value per key (NaN: none in this draw) from the draw's inputs and results.
+struct DrawQuantities
+{
+    std::vector<std::string> keys;
+    std::function<void(
+        const CalculationInputs &, const AssembledResults &, DrawContext &, double *values)>
+        values;
+};
+
 // Draws the sample `request.draws` times on `request.threads` threads (see runMonteCarlo): each
 // draw's inputs are evaluated, its best row taken by the sample's rule, and there each age of
 // the nominal table read; the draw's label is the nominal solution group that holds its best
-// row. `radiusUnits` and `depthUnits` name the groups.
+// row. `radiusUnits` and `depthUnits` name the groups. `further` (may be null) adds its keys
+// after the table's.
 SampleMonteCarlo runSampleMonteCarlo(const CalculationInputs &nominal,
     const ResultTableData &nominalTable, const MonteCarloRequest &request,
     const DrawEvaluation &evaluate, const std::string &radiusUnits = "cm",
-    const std::string &depthUnits = "cm");
+    const std::string &depthUnits = "cm", const DrawQuantities *further = nullptr);
 
 } // namespace talveron

@@ -466,6 +466,54 @@ TEST_F(BatchUncertaintyTest, MonteCarloDrawsTheHalfLife)
     }
 }
 
+// Only x varies: an L chondrite (F = 1) at x = 1.11 ± 0.01 with exact 3He and 21Ne of 3.1e-7 and
+// 6.5e-8 ccSTP/g. The relations' ages T21 = 6.5·(21.77x − 19.32)/1.61 and T3 = 31/(2.09 − 0.43x)
+// (Ma) rise with x, so each percentile of T is T at that percentile of x, x0 + z·σx, within three
+// of its reported standard errors. A model uncertainty of the grid's rates is not the relations'
+// and leaves their ages' percentiles as they are.
+TEST_F(BatchUncertaintyTest, MonteCarloDrawsTheShieldingIndicatorOfTheRelations)
+{
+    file("shielded.csv",
+        "sample,quantity,value,sigma,profile,shielding_ratio,shielding_ratio_sigma,conc_3He,"
+        "conc_21Ne\n"
+        "L,22Ne/21Ne,1.11,0.01,L-Chondrite,1.11,0.01,3.1e-7,6.5e-8\n");
+    const auto t21 = [](double x) { return 6.5 * (21.77 * x - 19.32) / 1.61; };
+    const auto t3 = [](double x) { return 31.0 / (2.09 - 0.43 * x); };
+    const std::pair<const char *, double> levels[] = { { "p2_5", -1.959964 }, { "p16", -1.0 },
+        { "median", 0.0 }, { "p84", 1.0 }, { "p97_5", 1.959964 } };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> options;
+    };
+    const Case cases[]
+        = { { "no model term", {} }, { "the grid's model term", { "--model-uncertainty", "10" } } };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments { "shielded.csv", "--database", kNobleGases,
+            "--profiles", kProfiles, "--relations", kExamples + "/relations/eugster1988.json",
+            "--no-header", "--monte-carlo", "20000", "--seed", "7" };
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const ToolRun result = run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = dataLines(result.out);
+        ASSERT_EQ(lines.size(), 2u);
+        auto record = records(lines[0], { lines[1] }).front();
+        for (const auto &[key, age] :
+            { std::make_pair("T_21Ne", +t21), std::make_pair("T_3He", +t3) }) {
+            for (const auto &[level, z] : levels) {
+                SCOPED_TRACE(std::string(key) + " " + level);
+                const std::string field = std::string(key) + "_mc_" + level;
+                ASSERT_NE(record.count(field), 0u);
+                const double found = std::stod(record[field]);
+                const double error = std::stod(record[field + "_se"]);
+                EXPECT_GT(error, 0.0);
+                EXPECT_NEAR(found, age(1.11 + z * 0.01), 3 * error);
+            }
+        }
+    }
+}
+
 TEST_F(BatchUncertaintyTest, MonteCarloOnlyForTheSummary)
 {
     for (const char *form : { "--all-rows", "--groups" }) {

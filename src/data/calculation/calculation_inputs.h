@@ -149,6 +149,9 @@ struct CalculationInputs : SharedInputs, SampleInputs
         double decayBranch = 0.0;
     };
     ConstantDeviates drawnConstants;
+    // The model scale s a draw divided the measured amounts by (1 outside a draw): what is
+    // compared with another model than the grid's, as the empirical relations, takes it back.
+    double drawnRateScale = 1.0;
 
     // The part a sample gives, to be replaced as a whole.
     SampleInputs &sample() { return *this; }
