@@ -254,9 +254,11 @@ void drawMonteCarlo(
     request.draws = draws;
     request.threads = threads;
     result.monteCarloSeed = seed;
+    const std::optional<DrawQuantities> empirical
+        = batch::empiricalDrawQuantities(result.sample, *evaluation.pipeline, evaluators);
     result.monteCarlo = runSampleMonteCarlo(result.inputs, result.results.table, request,
         batch::sampleDrawEvaluation(result.sample, evaluation.pipeline->profiles(), evaluators),
-        result.gridUnits.radius, result.gridUnits.depth);
+        result.gridUnits.radius, result.gridUnits.depth, empirical ? &*empirical : nullptr);
 }
 
 // The evaluation of `fields` on `database`, the interpreter released meanwhile; the set-up's

@@ -173,6 +173,34 @@ class MonteCarloTest(unittest.TestCase):
             talveron.calculate(database, profiles=profiles, **sample, monte_carlo=0)
 
 
+    def test_the_relations_ages_as_the_batch_tool_draws_them(self):
+        database = talveron.Database(NOBLE)
+        profiles = talveron.Profiles(PROFILES)
+        relations = os.path.join(EXAMPLES, "relations", "eugster1988.json")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shielded.csv")
+            with open(path, "w", encoding="utf-8") as target:
+                target.write("sample,quantity,value,sigma,profile,shielding_ratio,"
+                             "shielding_ratio_sigma,conc_3He,conc_21Ne\n"
+                             "L,22Ne/21Ne,1.11,0.01,L-Chondrite,1.11,0.01,3.1e-7,6.5e-8\n")
+            sample = talveron.read_samples(path, database, profiles=profiles,
+                                           relations=relations)[0]
+            first = batch_tables(path, "--database", NOBLE, "--profiles", PROFILES,
+                                 "--relations", relations, "--monte-carlo", "2000",
+                                 "--seed", "7")[0][0]
+        result = talveron.calculate(database, profiles=profiles, **sample, relations=relations,
+                                    monte_carlo=2000, seed=7)
+        drawn = result.monte_carlo
+        for key in ("T_21Ne", "T_3He"):
+            for level in ("median", "p16", "p84", "p2_5", "p97_5"):
+                with self.subTest(key=key, level=level):
+                    self.assertEqual(f"{drawn[key][level]:.5g}", first[key + "_mc_" + level])
+        # x's σ alone spreads T21 by dT/dx·σx = 6.5·21.77/1.61·0.01 = 0.879 Ma.
+        self.assertAlmostEqual((drawn["T_21Ne"]["p84"] - drawn["T_21Ne"]["p16"]) / 2, 0.879,
+                               delta=0.05)
+        self.assertEqual(result.summary()["T_21Ne_mc_median"], first["T_21Ne_mc_median"])
+
+
 class AgeDistributionTest(unittest.TestCase):
 
     def test_density_histogram_and_rug(self):
