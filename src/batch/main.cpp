@@ -194,6 +194,7 @@ void addFileOptions(CLI::App &app, BatchOptions &options)
     app.add_option("--relations", options.relationsPath,
            "a relation set of empirical production rates from (22Ne/21Ne)c (JSON): samples with "
            "a shielding_ratio get P and T per nuclide")
+        ->option_text("FILE");
     app.add_option("--end-members", options.endMembersPath,
            "end-member library (JSON) for separating measured noble gases (default: the "
            "shipped end_members.json)")
