@@ -3,8 +3,8 @@
 #include "core/number_text.h"
 #include "data/calculation/calculation.h"
 #include "data/calculation/measurement_slots.h"
-#include "data/calculation/stored_input_rules.h"
 #include "data/calculation/raw_gas_feed.h"
+#include "data/calculation/stored_input_rules.h"
 #include "data/exposure/meteoroid_mass.h"
 #include "settings/settings_keys.h"
 

@@ -34,10 +34,20 @@ MeasurementGroups::MeasurementGroups(Dialogs &dialogs, talveron::Settings &setti
         { raw_gas_group, "raw_gas_group" },
     };
     for (const auto &[group, name] : groups) {
-        layout->addWidget(group);
         group->setObjectName(QLatin1String(name));
         connect(group, &OptionalInputsGroup::changed, this, &MeasurementGroups::changed);
     }
+    for (OptionalInputsGroup *group : { static_cast<OptionalInputsGroup *>(exposure_group),
+             static_cast<OptionalInputsGroup *>(second_measurement_group),
+             static_cast<OptionalInputsGroup *>(concordance_group),
+             static_cast<OptionalInputsGroup *>(radionuclides_group),
+             static_cast<OptionalInputsGroup *>(meteoroid_size_group) })
+        layout->addWidget(group);
+    // The newer groups fold away inside the groups whose inputs they give or share, so that the
+    // panel shows the same headings as before until a user opens them: the separated gas gives the
+    // exposure age's concentration and ratio, the relations' ages sit beside the concordance's.
+    exposure_group->nest(raw_gas_group);
+    concordance_group->nest(empirical_rates_group);
     connect(radionuclides_group, &RadionuclidesGroup::companion_changed, this,
         &MeasurementGroups::companion_changed);
     connect(empirical_rates_group, &EmpiricalRatesGroup::relations_changed, this,
