@@ -371,6 +371,8 @@ public:
     // Columns of the values read take room for about this many numbers at first and more when
     // they need it, rather than room for every number the rest of the text could hold.
     void limitStoreTo(std::size_t numbers) { m_storeLimit = numbers; }
+    // The depth of the values read next (between values only).
+    void setDepth(int depth) { m_depth = depth; }
 
     // The line and column of an offset at or after the part of the text still held.
     Position positionOf(std::size_t offset) const
@@ -756,12 +758,18 @@ ValueRead readMember(std::string_view text, std::size_t at, ValueBuilder &builde
 class SectionedParse
 {
 public:
-    static constexpr std::size_t kDiscardStep = 8 * FileBytes::kDiscardUnit;
+    static constexpr std::size_t kDiscardStep = 4 * FileBytes::kDiscardUnit;
+    // The depth of the members read member by member, the deepest: a database's element
+    // columns (section, isotope, its element rates, an element).
+    static constexpr int kInnerDepth = 4;
 
     SectionedParse(std::string_view text, const JsonReadOptions &options, FileBytes *discard)
         : m_text(text), m_options(options), m_discard(discard),
           m_inline(text, options.numberArraysAsColumns, nullptr, 1),
-          m_serial(text, options.numberArraysAsColumns, nullptr, 2)
+          m_serial(text, options.numberArraysAsColumns, nullptr, 2), m_innerSerial {
+              ValueBuilder(text, options.numberArraysAsColumns, nullptr, 3),
+              ValueBuilder(text, options.numberArraysAsColumns, nullptr, 4)
+          }
     { }
     ~SectionedParse() { stopWorkers(); }
     SectionedParse(const SectionedParse &) = delete;
@@ -784,18 +792,28 @@ public:
         stopWorkers();
         m_inline.take();
         m_serial.take();
+        for (ValueBuilder &builder : m_innerSerial)
+            builder.take();
         result.value = JsonValue(std::move(root));
         return result;
     }
 
 private:
-    struct Stretch
+    // Members read on from a guessed first name.
+    struct Run
     {
-        std::size_t begin = 0, end = 0; // its first member's name lies in [begin, end)
-        std::size_t first = std::string_view::npos; // where that name starts (npos: none)
+        std::size_t first = 0; // where that name starts
+        int depth = 0; // the depth of its members' values
         JsonObject::Members members;
         std::size_t stop = 0; // where reading goes on: a member's name, or after a value
         bool stopsAtName = false;
+    };
+    struct Stretch
+    {
+        std::size_t begin = 0, end = 0; // the first names of its runs lie in [begin, end)
+        // Another run starts after an object that closes within the stretch (where one
+        // isotope ends and the next begins), so that little is left to read in order.
+        std::vector<Run> runs;
         bool done = false; // under m_mutex
     };
 
@@ -859,9 +877,13 @@ private:
         return true;
     }
 
-    // The object whose '{' is at `open`; `end` is set after its '}'.
-    bool readSection(std::size_t open, JsonObject &section, std::size_t &end)
+    // The object whose '{' is at `open`, its values at `depth`; `end` is set after its '}'. A
+    // section's members that are objects are read member by member too, so that the stretches
+    // can be as fine as their members (a database's columns) and not hold the text and numbers
+    // of a whole isotope each while they wait to be joined.
+    bool readSection(std::size_t open, JsonObject &section, std::size_t &end, int depth = 2)
     {
+        ValueBuilder &serial = depth == 2 ? m_serial : m_innerSerial[depth - 3];
         std::size_t p = skipBlank(m_text, open + 1);
         if (p < m_text.size() && m_text[p] == '}') {
             end = p + 1;
@@ -870,22 +892,39 @@ private:
         for (;;) {
             if (p == m_text.size() || m_text[p] != '"')
                 return fail(rapidjson::kParseErrorObjectMissName, p);
-            if (!m_started)
-                startWorkers(open, p);
+            if (!m_started && m_leads[depth].empty())
+                m_leads[depth] = std::string(leadOf(open, p));
+            if (!m_started && depth == kInnerDepth)
+                startWorkers(p, depth);
             // At a member's name: taken from a stretch that starts here, or read in order.
             bool afterValue = true;
-            if (Stretch *stretch = stretchAt(p)) {
-                for (JsonObject::Member &member : stretch->members)
+            if (Run *run = m_started ? stretchAt(p, depth) : nullptr) {
+                for (JsonObject::Member &member : run->members)
                     section.set(member.first, std::move(member.second));
-                stretch->members = JsonObject::Members();
-                p = stretch->stop;
-                afterValue = !stretch->stopsAtName;
+                run->members = JsonObject::Members();
+                p = run->stop;
+                afterValue = !run->stopsAtName;
             } else {
-                JsonObject::Member member;
-                const ValueRead read = readMember(m_text, p, m_serial, member, p);
-                if (!read.ok)
-                    return fail(read);
-                section.set(member.first, std::move(member.second));
+                const std::size_t name = p;
+                std::string key;
+                if (!readNameAndColon(p, serial, key))
+                    return false;
+                if (depth < kInnerDepth && m_text[p] == '{') {
+                    JsonObject inner;
+                    if (!readSection(p, inner, p, depth + 1))
+                        return false;
+                    section.set(key, JsonValue(std::move(inner)));
+                } else {
+                    // A section of plain values is read beside itself as it is; in deeper objects
+                    // the stretches wait for the depth of a database's columns.
+                    if (!m_started && depth == 2)
+                        startWorkers(name, depth);
+                    const ValueRead value = readValueAt(m_text, p, serial);
+                    if (!value.ok)
+                        return fail(value);
+                    section.set(key, serial.takeValue());
+                    p = value.offset;
+                }
             }
             discardBefore(p);
             if (!afterValue)
@@ -903,43 +942,82 @@ private:
         }
     }
 
+    // The name of the member at `p`, its ':' and the start of its value, with the faults of
+    // readMember; `p` is set to where the value starts.
+    bool readNameAndColon(std::size_t &p, ValueBuilder &builder, std::string &key)
+    {
+        const ValueRead name = readValueAt(m_text, p, builder);
+        if (!name.ok)
+            return fail(name);
+        key = builder.takeValue().asText();
+        p = skipBlank(m_text, name.offset);
+        if (p == m_text.size() || m_text[p] != ':')
+            return fail(rapidjson::kParseErrorObjectMissColon, p);
+        p = skipBlank(m_text, p + 1);
+        if (p == m_text.size() || closesOrSeparates(m_text[p]))
+            return fail(rapidjson::kParseErrorValueInvalid, p);
+        return true;
+    }
+
     // The stretch whose first member's name is at `name`, once read; stretches before it are
     // passed (their guesses lay within what was read in order).
-    Stretch *stretchAt(std::size_t name)
+    Run *stretchAt(std::size_t name, int depth)
     {
         while (m_next < m_stretches.size()) {
             Stretch &stretch = m_stretches[m_next];
             if (stretch.begin > name)
                 return nullptr;
             waitFor(stretch);
-            if (stretch.first != std::string_view::npos && stretch.first > name)
-                return nullptr;
-            ++m_next;
-            if (stretch.first == name && !stretch.members.empty())
-                return &stretch;
+            while (m_nextRun < stretch.runs.size()) {
+                Run &run = stretch.runs[m_nextRun];
+                if (run.first > name)
+                    return nullptr;
+                ++m_nextRun;
+                if (run.first == name && run.depth == depth && !run.members.empty())
+                    return &run;
+            }
+            m_nextRun = 0;
+            passed();
         }
         return nullptr;
     }
 
-    void startWorkers(std::size_t open, std::size_t firstName)
+    // A line break, the indent and the '"' of the name at `name`, when it stands on a line of its
+    // own after the '{' at `open`; empty otherwise.
+    std::string_view leadOf(std::size_t open, std::size_t name) const
+    {
+        const std::size_t lineBreak = m_text.rfind('\n', name);
+        if (lineBreak == std::string_view::npos || lineBreak < open)
+            return {};
+        for (std::size_t i = lineBreak + 1; i < name; ++i)
+            if (m_text[i] != ' ' && m_text[i] != '\t')
+                return {};
+        return m_text.substr(lineBreak, name + 1 - lineBreak);
+    }
+
+    // Stretches guess names at `depth` and, where the object above was entered at a name of its
+    // own line, one level up too: the few columns of an isotope beside its element rates.
+    void startWorkers(std::size_t firstName, int depth)
     {
         m_started = true;
-        // The guess needs the first name on a line of its own, after the section's '{'.
-        const std::size_t lineBreak = m_text.rfind('\n', firstName);
-        if (lineBreak == std::string_view::npos || lineBreak < open)
+        m_workerDepth = depth;
+        if (m_leads[depth].empty())
             return;
-        for (std::size_t i = lineBreak + 1; i < firstName; ++i)
-            if (m_text[i] != ' ' && m_text[i] != '\t')
-                return;
-        m_lead = m_text.substr(lineBreak, firstName + 1 - lineBreak);
+        if (depth > 2 && (m_leads[depth - 1].empty() || m_leads[depth - 1] == m_leads[depth]))
+            m_leads[depth - 1].clear();
+        for (int d = 2; d < depth - 1; ++d)
+            m_leads[d].clear();
+        for (const std::string &lead : m_leads)
+            m_leadMargin = std::max(m_leadMargin, lead.size());
 
         const unsigned threads = readingThreads(m_options);
         const std::size_t rest = m_text.size() - firstName;
-        // Several stretches per thread keep them busy when sections differ in size, and bound
-        // how much of the text waits, read, to be joined.
+        // Many stretches per thread keep them busy when sections differ in size, and bound how
+        // much of the text waits, read, to be joined: until then both its text and its numbers
+        // are held.
         const std::size_t length
             = std::max<std::size_t>(std::max<std::size_t>(m_options.sectionsInParallelFrom / 4, 1),
-                rest / (4 * static_cast<std::size_t>(threads)));
+                rest / (16 * static_cast<std::size_t>(threads)));
         for (std::size_t begin = firstName; begin < m_text.size(); begin += length) {
             Stretch stretch;
             stretch.begin = begin;
@@ -956,19 +1034,39 @@ private:
         }
     }
 
+    // One builder, and so one store of numbers, per thread for all the stretches it reads: a
+    // store per stretch would round each up to a large page.
+    ValueBuilder stretchBuilder() const
+    {
+        ValueBuilder builder(m_text, m_options.numberArraysAsColumns, nullptr, m_workerDepth);
+        // Room for the numbers this thread's share of the text usually holds (about ten bytes
+        // each); more is taken when they need it. Room for every number it could hold would be
+        // four times the text, and memory is cleared a large page at a time where first written.
+        const unsigned threads = readingThreads(m_options);
+        builder.limitStoreTo((m_text.size() - m_stretches.front().begin) / threads / 8 + 16);
+        return builder;
+    }
+
     void work()
     {
+        ValueBuilder builder = stretchBuilder();
         for (;;) {
             const std::size_t index = m_taken.fetch_add(1);
-            if (index >= m_stretches.size() || m_stopping.load())
-                return;
+            if (index >= m_stretches.size() || !waitToRead(index))
+                break;
             Stretch &stretch = m_stretches[index];
             try {
-                readStretch(stretch);
+                if (!readStretch(stretch, builder)) {
+                    // A read that stopped part way leaves the builder inside a value.
+                    builder.take();
+                    builder = stretchBuilder();
+                }
             } catch (...) {
                 // Out of memory and the like: the members are read in order instead, where the
                 // failure is reported.
-                stretch.members = JsonObject::Members();
+                stretch.runs.clear();
+                builder.take();
+                builder = stretchBuilder();
             }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -976,57 +1074,128 @@ private:
             }
             m_doneChanged.notify_all();
         }
+        builder.take();
     }
 
-    void readStretch(Stretch &stretch)
+    enum class RunEnd { Fault, AtName, AfterValue, BeforeObject };
+
+    // False when a member could not be read (the builder is then left inside it).
+    bool readStretch(Stretch &stretch, ValueBuilder &builder)
     {
-        // A line break just before `begin` may start the guess of a name at `begin`.
-        std::size_t from = stretch.begin - std::min(stretch.begin, m_lead.size() - 1);
-        const std::string_view searched
-            = m_text.substr(0, std::min(m_text.size(), stretch.end + m_lead.size() - 1));
+        std::size_t from = stretch.begin;
         for (;;) {
-            const std::size_t found = searched.find(m_lead, from);
-            if (found == std::string_view::npos || found + m_lead.size() - 1 >= stretch.end)
-                return;
-            if (found + m_lead.size() - 1 >= stretch.begin) {
-                stretch.first = found + m_lead.size() - 1;
-                break;
-            }
-            from = found + 1;
+            Run run;
+            run.first = guessName(from, stretch.end, run.depth);
+            if (run.first == std::string_view::npos)
+                return true;
+            builder.setDepth(run.depth);
+            std::size_t next = 0;
+            const RunEnd end = readRun(run, builder, stretch.end, next);
+            stretch.runs.push_back(std::move(run));
+            if (end == RunEnd::Fault)
+                return false;
+            if (end == RunEnd::AtName)
+                return true;
+            from = next;
         }
-        ValueBuilder builder(m_text, m_options.numberArraysAsColumns, nullptr, 2);
-        // Room for the numbers a stretch of data usually holds (about ten bytes each); more is
-        // taken when they need it. Room for every number it could hold would be four times its
-        // text, and memory is cleared a large page at a time where it is first written.
-        builder.limitStoreTo((stretch.end - stretch.begin) / 8 + 16);
-        std::size_t name = stretch.first;
-        for (;;) {
-            JsonObject::Member member;
-            std::size_t end = 0;
-            if (!readMember(m_text, name, builder, member, end).ok) {
-                stretch.stop = name;
-                stretch.stopsAtName = true;
-                break;
+    }
+
+    // The first place in [begin, end) where a line starts like a member's name of a depth the
+    // stretches read (a guess), and that depth.
+    std::size_t guessName(std::size_t begin, std::size_t end, int &depth) const
+    {
+        std::size_t best = std::string_view::npos;
+        for (int d = m_workerDepth - 1; d <= m_workerDepth; ++d) {
+            const std::string &lead = m_leads[d];
+            if (lead.empty())
+                continue;
+            // A line break just before `begin` may start the guess of a name at `begin`.
+            std::size_t from = begin - std::min(begin, lead.size() - 1);
+            const std::size_t limit = std::min(end, best);
+            const std::string_view searched
+                = m_text.substr(0, std::min(m_text.size(), limit + lead.size() - 1));
+            for (;;) {
+                const std::size_t found = searched.find(lead, from);
+                if (found == std::string_view::npos || found + lead.size() - 1 >= limit)
+                    break;
+                if (found + lead.size() - 1 >= begin) {
+                    best = found + lead.size() - 1;
+                    depth = d;
+                    break;
+                }
+                from = found + 1;
             }
-            stretch.members.push_back(std::move(member));
-            const std::size_t p = skipBlank(m_text, end);
+        }
+        return best;
+    }
+
+    // Reads members from run.first on until a name at or after `end`, the end of their object,
+    // a member whose value is an object of the depth below (read member by member), or a fault
+    // (the builder then left inside the member). `next` is where to guess again.
+    RunEnd readRun(Run &run, ValueBuilder &builder, std::size_t end, std::size_t &next)
+    {
+        const bool stopAtObjects = run.depth < m_workerDepth;
+        std::size_t name = run.first;
+        for (;;) {
+            if (stopAtObjects) {
+                const ValueRead read = readValueAt(m_text, name, builder);
+                builder.takeValue();
+                std::size_t p = read.ok ? skipBlank(m_text, read.offset) : m_text.size();
+                if (p < m_text.size() && m_text[p] == ':')
+                    p = skipBlank(m_text, p + 1);
+                if (p < m_text.size() && m_text[p] == '{') {
+                    run.stop = name;
+                    run.stopsAtName = true;
+                    next = p + 1;
+                    return RunEnd::BeforeObject;
+                }
+            }
+            JsonObject::Member member;
+            std::size_t after = 0;
+            if (!readMember(m_text, name, builder, member, after).ok) {
+                run.stop = name;
+                run.stopsAtName = true;
+                return RunEnd::Fault;
+            }
+            run.members.push_back(std::move(member));
+            const std::size_t p = skipBlank(m_text, after);
             if (p < m_text.size() && m_text[p] == ',') {
-                const std::size_t next = skipBlank(m_text, p + 1);
-                if (next < m_text.size() && m_text[next] == '"') {
-                    if (next >= stretch.end) {
-                        stretch.stop = next;
-                        stretch.stopsAtName = true;
-                        break;
+                const std::size_t following = skipBlank(m_text, p + 1);
+                if (following < m_text.size() && m_text[following] == '"') {
+                    if (following >= end) {
+                        run.stop = following;
+                        run.stopsAtName = true;
+                        return RunEnd::AtName;
                     }
-                    name = next;
+                    name = following;
                     continue;
                 }
             }
-            stretch.stop = end;
-            stretch.stopsAtName = false;
-            break;
+            run.stop = after;
+            run.stopsAtName = false;
+            next = after;
+            return RunEnd::AfterValue;
         }
-        builder.take();
+    }
+
+    // The first stretch not yet joined moves on: a thread waiting to read further ahead may go.
+    void passed()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_next;
+        }
+        m_joinedChanged.notify_all();
+    }
+
+    // Waits until the stretch `index` lies within reach of the joining: a thread that ran far
+    // ahead would hold the text and the numbers of all it read until then.
+    bool waitToRead(std::size_t index)
+    {
+        const std::size_t reach = 2 * static_cast<std::size_t>(readingThreads(m_options));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_joinedChanged.wait(lock, [&]() { return index < m_next + reach || m_stopping.load(); });
+        return !m_stopping.load();
     }
 
     void waitFor(const Stretch &stretch)
@@ -1037,7 +1206,11 @@ private:
 
     void stopWorkers()
     {
-        m_stopping.store(true);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping.store(true);
+        }
+        m_joinedChanged.notify_all();
         for (std::thread &worker : m_workers)
             worker.join();
         m_workers.clear();
@@ -1050,7 +1223,7 @@ private:
         if (!m_discard)
             return;
         if (m_next < m_stretches.size())
-            offset = std::min(offset, m_stretches[m_next].begin - m_lead.size());
+            offset = std::min(offset, m_stretches[m_next].begin - m_leadMargin);
         // Each give-back stops every thread of the program a moment (their views of the memory
         // are updated), so it is done in steps of several large pages.
         const std::size_t unit = FileBytes::kDiscardUnit;
@@ -1067,18 +1240,25 @@ private:
     FileBytes *m_discard;
     ValueBuilder m_inline; // the values of the outer object that are not sections
     ValueBuilder m_serial; // the members of sections read in order
+    ValueBuilder m_innerSerial[2]; // the members of a section's objects (and theirs) read in order
     ValueRead m_fault;
     std::size_t m_discarded = 0;
     Position m_discardedAt;
 
     bool m_started = false;
-    std::string_view m_lead; // a line break, the indent and the '"' of a section's first member
+    int m_workerDepth = 0; // the depth of the members the stretches read
+    // By depth: a line break, the indent and the '"' of the first member's name. Copies: the
+    // text they were found in is given back as the reading goes on.
+    std::string m_leads[kInnerDepth + 1];
+    std::size_t m_leadMargin = 0; // the longest of them
     std::vector<Stretch> m_stretches;
     std::size_t m_next = 0; // the first stretch not yet joined
+    std::size_t m_nextRun = 0; // its first run not yet joined
     std::atomic<std::size_t> m_taken { 0 };
     std::atomic<bool> m_stopping { false };
     std::mutex m_mutex;
     std::condition_variable m_doneChanged;
+    std::condition_variable m_joinedChanged;
     std::vector<std::thread> m_workers;
 };
 

@@ -66,6 +66,34 @@ std::string databaseText(int isotopes, int rows)
     return text;
 }
 
+// A database whose isotopes hold several columns before and after their object of elements, and
+// several elements each: isotopes, their element rates and the elements are all read member by
+// member, so a stretch ends and begins at every depth.
+std::string layeredDatabaseText(int isotopes, int elements, int rows)
+{
+    const auto column = [rows](const std::string &indent, const std::string &name, int seed) {
+        std::string text = indent + "\"" + name + "\": [";
+        for (int r = 0; r < rows; ++r)
+            text += (r ? ", " : "") + std::to_string(seed + r * 0.5);
+        return text + "]";
+    };
+    std::string text = "{\n  \"chondrite\": {\n";
+    for (int i = 0; i < isotopes; ++i) {
+        text += "    \"I" + std::to_string(i) + "\": {\n" + column("      ", "radius", i) + ",\n"
+            + column("      ", "depth", 2 * i) + ",\n      \"radius_units\": \"cm\",\n"
+            + "      \"elementalProductionRate\": {\n";
+        for (int e = 0; e < elements; ++e) {
+            text += "        \"E" + std::to_string(e) + "\": {\"units\": \"ccSTP/g/Ma\", "
+                + column("", "productionRate", e + i) + "}";
+            text += e + 1 < elements ? ",\n" : "\n";
+        }
+        text += "      },\n" + column("      ", "after", 3 * i) + "\n    }";
+        text += i + 1 < isotopes ? ",\n" : "\n";
+    }
+    text += "  },\n  \"version\": 3\n}";
+    return text;
+}
+
 // "0,1,2,...": numbers of one byte and a comma each.
 std::string denseNumbers(int count)
 {
@@ -160,6 +188,38 @@ TEST(JsonSections, ReadAsInOrder)
         { "a fault late in a database",
             database.substr(0, database.size() - 40) + "x"
                 + database.substr(database.size() - 39) },
+        { "isotopes with columns around several elements", layeredDatabaseText(9, 5, 7) },
+        { "an element that is no object, an isotope that is no object",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"r\": [1],\n      \"e\": {\n"
+            "        \"E0\": [2, 3],\n        \"E1\": {\"u\": [4]}\n      }\n    },\n"
+            "    \"I1\": [5],\n    \"I2\": {\n      \"e\": {}\n    }\n  }\n}" },
+        { "members deeper than the elements",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"e\": {\n        \"E0\": {\n"
+            "          \"x\": {\n            \"y\": [1]\n          }\n        }\n      }\n"
+            "    }\n  }\n}" },
+        { "missing colon in an isotope",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"r\": [1],\n      \"e\" {}\n    }\n  }\n}" },
+        { "a separator for an element's value",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"e\": {\n        \"E0\": ,\n"
+            "        \"E1\": {}\n      }\n    }\n  }\n}" },
+        { "missing comma between elements",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"e\": {\n        \"E0\": {}\n"
+            "        \"E1\": {}\n      }\n    }\n  }\n}" },
+        { "an element's object unclosed",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"e\": {\n"
+            "        \"E0\": {\"u\": [1]\n" },
+        { "an isotope's name that is no text",
+            "{\n  \"s\": {\n    \"I0\": {\n      r: [1]\n    }\n  }\n}" },
+        { "too deep in an element",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"e\": {\n        \"E0\": "
+                + std::string(kMaxJsonDepth - 4, '[') + std::string(kMaxJsonDepth - 4, ']')
+                + ",\n        \"E1\": " + std::string(kMaxJsonDepth - 3, '[')
+                + std::string(kMaxJsonDepth - 3, ']') + "\n      }\n    }\n  }\n}" },
+        { "too deep in an isotope's column",
+            "{\n  \"s\": {\n    \"I0\": {\n      \"r\": " + std::string(kMaxJsonDepth - 3, '[')
+                + std::string(kMaxJsonDepth - 3, ']')
+                + ",\n      \"t\": " + std::string(kMaxJsonDepth - 2, '[')
+                + std::string(kMaxJsonDepth - 2, ']') + "\n    }\n  }\n}" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -167,13 +227,14 @@ TEST(JsonSections, ReadAsInOrder)
     }
 }
 
+namespace {
+
 // Faults anywhere in a database: a byte dropped, changed or added, the text cut short. Each must
 // read exactly as in order, whichever guesses about members it spoils.
-TEST(JsonSections, DamagedDatabasesReadAsInOrder)
+void damageAndCompare(const std::string &database)
 {
-    const std::string database = databaseText(8, 4);
-    const std::string inserts[]
-        = { ",", "}", "]", "{", "[", "\"", ":", "x", " ", "\n    \"", "\n    \"a\": 1,", "\\" };
+    const std::string inserts[] = { ",", "}", "]", "{", "[", "\"", ":", "x", " ", "\n    \"",
+        "\n    \"a\": 1,", "\\", "\n      \"", "\n        \"b\": {}," };
     std::mt19937 random(36);
     for (int i = 0; i < 300; ++i) {
         std::string text = database;
@@ -197,29 +258,39 @@ TEST(JsonSections, DamagedDatabasesReadAsInOrder)
     }
 }
 
+} // namespace
+
+TEST(JsonSections, DamagedDatabasesReadAsInOrder)
+{
+    for (const std::string &database : { databaseText(8, 4), layeredDatabaseText(6, 3, 3) })
+        damageAndCompare(database);
+}
+
 // A file's bytes are given back behind the reading; a fault far into a large file must still
 // name its line and column.
 TEST(JsonSections, LargeFileFaultsNameTheirPlace)
 {
-    const std::string database = databaseText(64, 12000);
-    ASSERT_GT(database.size(), 4 * FileBytes::kDiscardUnit);
-    const std::string cut = "\"I57\"";
-    const std::size_t late = database.find(cut);
-    ASSERT_NE(late, std::string::npos);
-    const std::string texts[]
-        = { database, database.substr(0, late) + "\"I57\" 1" + database.substr(late + cut.size()),
-              database.substr(0, database.size() - 3) };
-    for (const std::string &text : texts) {
-        JsonReadOptions options = inSections(true, 4);
-        options.sectionsInParallelFrom = 1 << 20;
-        FileBytes bytes;
-        bytes.reserve(text.size());
-        std::copy(text.begin(), text.end(), bytes.data());
-        bytes.resize(text.size());
-        const JsonReadResult expected = parseJson(text, inOrder(true));
-        const JsonReadResult read = parseJson(std::move(bytes), options);
-        ASSERT_EQ(read.status, expected.status);
-        EXPECT_EQ(read.error, expected.error);
-        EXPECT_TRUE(read.value == expected.value);
+    for (const std::string &database :
+        { databaseText(64, 12000), layeredDatabaseText(80, 6, 2000) }) {
+        ASSERT_GT(database.size(), 4 * FileBytes::kDiscardUnit);
+        const std::string cut = "\"I57\"";
+        const std::size_t late = database.find(cut);
+        ASSERT_NE(late, std::string::npos);
+        const std::string texts[] = { database,
+            database.substr(0, late) + "\"I57\" 1" + database.substr(late + cut.size()),
+            database.substr(0, database.size() - 3) };
+        for (const std::string &text : texts) {
+            JsonReadOptions options = inSections(true, 4);
+            options.sectionsInParallelFrom = 1 << 20;
+            FileBytes bytes;
+            bytes.reserve(text.size());
+            std::copy(text.begin(), text.end(), bytes.data());
+            bytes.resize(text.size());
+            const JsonReadResult expected = parseJson(text, inOrder(true));
+            const JsonReadResult read = parseJson(std::move(bytes), options);
+            ASSERT_EQ(read.status, expected.status);
+            EXPECT_EQ(read.error, expected.error);
+            EXPECT_TRUE(read.value == expected.value);
+        }
     }
 }
