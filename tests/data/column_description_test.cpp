@@ -219,6 +219,74 @@ TEST_F(ColumnDescriptionTest, KeysAndIsotopesNameWhatEachColumnIs)
     }
 }
 
+// The quantity and units a column names are given with it, and spell its header in one of the
+// three shapes the table uses: "quantity (units)", "quantity [units]" (rates) or the quantity
+// alone; texts that name a column in their own words ("T_terr(26Al) 0.74 Ma") take them.
+TEST_F(ColumnDescriptionTest, QuantityAndUnitsSpellEachHeader)
+{
+    Settings sigmaKinds = everyExtension();
+    sigmaKinds.set(keys::kShowSigmaKinds, JsonValue(true));
+    Settings ratio = settingsWith({ { keys::kProfile, JsonValue("H-Chondrite") },
+        { "databasePath", JsonValue("noblegases_chondrite.json") },
+        { keys::kIsotopeA, JsonValue("22Ne") }, { keys::kIsotopeB, JsonValue("21Ne") },
+        { keys::kFlagRatiometric, JsonValue(true) }, { "tableScaling", JsonValue(0) },
+        { "tableUnits", JsonValue("atoms/g/yr") }, { keys::kMeasuredValue, JsonValue(1.1) } });
+    const ResultTableData all = assembled(sigmaKinds);
+    const ResultTableData ratioTable = assembled(ratio);
+    for (const ResultTableData *table : { &all, &ratioTable }) {
+        ASSERT_EQ(table->quantities.size(), table->headers.size());
+        ASSERT_EQ(table->units.size(), table->headers.size());
+        for (std::size_t column = 0; column < table->headers.size(); ++column) {
+            const std::string &header = table->headers[column];
+            SCOPED_TRACE(header);
+            const std::string &quantity = table->quantityOf(column);
+            const std::string &units = table->unitsOf(column);
+            EXPECT_FALSE(quantity.empty());
+            const bool spelt = units.empty() ? header == quantity || header == quantity + " ()"
+                                             : header == quantity + " (" + units + ")"
+                    || header == quantity + " [" + units + "]";
+            EXPECT_TRUE(spelt) << "'" << quantity << "' in '" << units << "'";
+            const ColumnDescription described = table->description(column);
+            EXPECT_EQ(described.quantity, quantity);
+            EXPECT_EQ(described.units, units);
+        }
+    }
+    struct Case
+    {
+        const ResultTableData *table;
+        const char *key;
+        const char *quantity;
+        const char *units;
+    };
+    const Case cases[] = {
+        { &all, "radius", "Radius", "cm" },
+        { &all, "depth_start_g_cm2", "Depth start", "g/cm\u00b2" },
+        { &all, "calculated", "21Ne Production rate", "10^9*ccSTP/g/Ma" },
+        { &all, "difference", "Δ(meas-calc)", "10^9*ccSTP/g/Ma" },
+        { &ratioTable, "calculated", "22Ne/21Ne", "" },
+        { &ratioTable, "difference", "Δ(meas-calc)", "" },
+        { &all, "percent", "|% difference|", "" },
+        { &all, "age", "T(21Ne)", "Ma" },
+        { &all, "age_sigma_int", "σT int", "Ma" },
+        { &all, "t21_sigma_int", "σT21 int", "Ma" },
+        { &all, "second_sigma_distance", "|Δ|/σ 22Ne/21Ne", "" },
+        { &all, "saturated_rate", "P(26Al)", "dpm/kg" },
+        { &all, "saturation", "26Al saturation", "" },
+        { &all, "terrestrial_age", "T_terr(26Al)", "Ma" },
+        { &all, "pair_production_ratio", "P(21Ne)/P(26Al)", "atoms" },
+        { &all, "pair_age_sigma_int", "σT(21Ne/26Al) int", "Ma" },
+        { &all, "companion_rate_26Al", "26Al", "dpm/kg" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::optional<std::size_t> column = c.table->column(std::string(c.key));
+        ASSERT_TRUE(column);
+        EXPECT_EQ(c.table->quantityOf(*column), c.quantity);
+        EXPECT_EQ(c.table->unitsOf(*column), c.units);
+    }
+    EXPECT_EQ(all.quantityOf(all.headers.size()), "") << "past the last column: nothing";
+}
+
 // The tips read as the window has always shown them for these headers, word for word.
 TEST_F(ColumnDescriptionTest, TipsKeepTheirTexts)
 {

@@ -47,6 +47,8 @@ AssembledResults resultsOf(const std::vector<std::string> &isotopes,
     table.roles.insert(table.roles.end(), isotopes.size(), ColumnRole::IsotopeRate);
     table.formats.assign(table.roles.size(), NumberFormat::general(5));
     table.headers.assign(table.roles.size(), "");
+    table.quantities.assign(table.roles.size(), "");
+    table.units.assign(table.roles.size(), "");
     table.data = NumericMatrix(std::move(columns));
     results.quantities.isotopes = isotopes;
     results.quantities.rateUnits = "10^8*ccSTP/g/Ma";
@@ -244,6 +246,9 @@ TEST(ShieldingDiagramTest, AFindOutsideTheCurvesIsNamedWithItsTerrestrialAge)
             table.roles.push_back(ColumnRole::TerrestrialAgeSigma);
             table.headers.push_back("T_terr(10Be) (Ma)");
             table.headers.push_back("\u03c3T_terr(10Be) (Ma)");
+            table.quantities.push_back("T_terr(10Be)");
+            table.quantities.push_back("\u03c3T_terr(10Be)");
+            table.units.insert(table.units.end(), 2, "Ma");
             table.formats.push_back(NumberFormat::general(2));
             table.formats.push_back(NumberFormat::general(2));
         }

@@ -110,19 +110,21 @@ std::vector<RoleColumn> concordanceColumns(const ConcordanceInputs &inputs,
         ages[i] = values;
         const std::string label = nuclide.label;
         columns.push_back({ nuclide.age,
-            ExtraColumn { label + " (Ma)", NumberFormat::general(4), std::move(values) } });
+            ExtraColumn {
+                ColumnLabel::inUnits(label, "Ma"), NumberFormat::general(4), std::move(values) } });
         if (concentration->sigma || inputs.model != 0.0)
             columns.push_back({ nuclide.sigma,
-                ExtraColumn {
-                    "σ" + label + " (Ma)", NumberFormat::general(2), std::move(sigmas) } });
+                ExtraColumn { ColumnLabel::inUnits("σ" + label, "Ma"), NumberFormat::general(2),
+                    std::move(sigmas) } });
     }
     if (ages[k3He] && ages[k21Ne])
         columns.push_back({ ColumnRole::ConcordanceT3OverT21,
-            ExtraColumn { "T3/T21", NumberFormat::fixed(2), ratioOf(*ages[k3He], *ages[k21Ne]) } });
+            ExtraColumn { ColumnLabel::plain("T3/T21"), NumberFormat::fixed(2),
+                ratioOf(*ages[k3He], *ages[k21Ne]) } });
     if (ages[k38Ar] && ages[k21Ne])
         columns.push_back({ ColumnRole::ConcordanceT38OverT21,
-            ExtraColumn {
-                "T38/T21", NumberFormat::fixed(2), ratioOf(*ages[k38Ar], *ages[k21Ne]) } });
+            ExtraColumn { ColumnLabel::plain("T38/T21"), NumberFormat::fixed(2),
+                ratioOf(*ages[k38Ar], *ages[k21Ne]) } });
     return columns;
 }
 

@@ -40,7 +40,7 @@ void addCompositionSigma(ExposureColumns &columns, const std::vector<double> &re
     if (!columns.age || columns.age->values.size() != relativeSigma.size())
         return;
     if (!columns.ageSigma)
-        columns.ageSigma = ExtraColumn { "σT (Ma)", NumberFormat::general(2),
+        columns.ageSigma = ExtraColumn { ColumnLabel::inUnits("σT", "Ma"), NumberFormat::general(2),
             std::vector<double>(relativeSigma.size(), 0.0) };
     std::vector<double> &sigmas = columns.ageSigma->values;
     for (std::size_t row = 0; row < sigmas.size(); ++row) {

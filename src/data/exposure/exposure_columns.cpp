@@ -144,7 +144,8 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
             for (std::size_t i = 0; i < rows; ++i)
                 values[i] = talveron::sigmaDistance(
                     measured, (*results.pr)[i], measuredSigma, inputs.firstModel());
-        columns.sigmaDistance = ExtraColumn { "|Δ|/σ", NumberFormat::fixed(2), std::move(values) };
+        columns.sigmaDistance = ExtraColumn { ColumnLabel::plain("|Δ|/σ"), NumberFormat::fixed(2),
+            std::move(values) };
     }
 
     const std::optional<MeasuredConcentration> &concentration = inputs.concentration;
@@ -160,10 +161,11 @@ ExposureColumns ExposureColumns::build(const ExposureInputs &inputs,
         ages[i] = atRows[i].age;
         sigmas[i] = atRows[i].sigma;
     }
-    columns.age = ExtraColumn { "T(" + concentration->isotope + ") (Ma)", NumberFormat::general(4),
-        std::move(ages) };
+    columns.age = ExtraColumn { ColumnLabel::inUnits("T(" + concentration->isotope + ")", "Ma"),
+        NumberFormat::general(4), std::move(ages) };
     if (inputs.showsAgeSigma())
-        columns.ageSigma = ExtraColumn { "σT (Ma)", NumberFormat::general(2), std::move(sigmas) };
+        columns.ageSigma = ExtraColumn { ColumnLabel::inUnits("σT", "Ma"), NumberFormat::general(2),
+            std::move(sigmas) };
     return columns;
 }
 

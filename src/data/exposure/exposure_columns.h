@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "data/calculation/calculation.h"
 #include "data/exposure/exposure_inputs.h"
+#include "data/results/column_label.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace talveron {
 // One table column that is not multiplied by the table's power of ten.
 struct ExtraColumn
 {
-    std::string header;
+    ColumnLabel label; // its header and the quantity and units it names
     NumberFormat format;
     std::vector<double> values;
 };

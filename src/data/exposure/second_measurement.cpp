@@ -64,11 +64,11 @@ SecondMeasurementColumns SecondMeasurementColumns::build(const SecondMeasurement
     const double sigma = second.sigma.value_or(0.0);
     for (std::size_t i = 0; i < rows; ++i)
         distances[i] = talveron::sigmaDistance(second.measured, calculated[i], sigma, model);
-    columns.sigmaDistance = ExtraColumn { "|Δ|/σ " + second.quantity(), NumberFormat::fixed(2),
-        std::move(distances) };
+    columns.sigmaDistance = ExtraColumn { ColumnLabel::plain("|Δ|/σ " + second.quantity()),
+        NumberFormat::fixed(2), std::move(distances) };
     if (second.ratiometric())
-        columns.ratio
-            = ExtraColumn { second.quantity(), NumberFormat::general(4), std::move(calculated) };
+        columns.ratio = ExtraColumn { ColumnLabel::plain(second.quantity()),
+            NumberFormat::general(4), std::move(calculated) };
     return columns;
 }
 

@@ -227,7 +227,7 @@ std::string fitMapRowText(const ResultTableData &table, std::size_t row)
             continue;
         if (!text.empty())
             text += '\n';
-        text += table.headers[column] + ": " + table.text(row, column);
+        text += table.header(column) + ": " + table.text(row, column);
     }
     return text;
 }

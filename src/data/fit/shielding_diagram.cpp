@@ -93,8 +93,7 @@ std::string decayedFindNote(const ResultTableData &table)
     const std::size_t row = table.solutionGroups.front().bestRow;
     if (row >= table.data.rowCount() || !std::isfinite(table.value(row, *age)))
         return note + ".";
-    note += ": " + table.headers[*age].substr(0, table.headers[*age].find(" (")) + " "
-        + table.text(row, *age);
+    note += ": " + table.quantityOf(*age) + " " + table.text(row, *age);
     if (const std::optional<std::size_t> sigma = table.column(ColumnRole::TerrestrialAgeSigma);
         sigma && std::isfinite(table.value(row, *sigma)))
         note += " \u00b1 " + table.text(row, *sigma);

@@ -73,9 +73,9 @@ std::optional<ValueWithSigma> stableConcentration(const CalculationInputs &input
     return ValueWithSigma { value, sigma };
 }
 
-ExtraColumn column(std::string header, NumberFormat format, std::size_t rows)
+ExtraColumn column(ColumnLabel label, NumberFormat format, std::size_t rows)
 {
-    return ExtraColumn { std::move(header), format, std::vector<double>(rows, kNaN) };
+    return ExtraColumn { std::move(label), format, std::vector<double>(rows, kNaN) };
 }
 
 double stateCode(SaturationState state)
@@ -198,14 +198,20 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
     const double ratioModel = inputs.modelUncertaintyRatioPercent.value_or(0.0) / 100.0;
 
     const std::string &name = inputs.radionuclide;
-    ExtraColumn saturated = column("P(" + name + ") (dpm/kg)", NumberFormat::general(5), rows);
-    ExtraColumn ratio = column("A/P(" + name + ")", NumberFormat::general(4), rows);
-    ExtraColumn state = column(name + " saturation", NumberFormat::saturation(), rows);
-    ExtraColumn terrestrial = column("T_terr(" + name + ") (Ma)", NumberFormat::general(4), rows);
-    ExtraColumn terrestrialSigma
-        = column("σT_terr(" + name + ") (Ma)", NumberFormat::general(2), rows);
-    ExtraColumn shortAge = column("T_short(" + name + ") (Ma)", NumberFormat::general(4), rows);
-    ExtraColumn shortSigma = column("σT_short(" + name + ") (Ma)", NumberFormat::general(2), rows);
+    ExtraColumn saturated
+        = column(ColumnLabel::inUnits("P(" + name + ")", "dpm/kg"), NumberFormat::general(5), rows);
+    ExtraColumn ratio
+        = column(ColumnLabel::plain("A/P(" + name + ")"), NumberFormat::general(4), rows);
+    ExtraColumn state
+        = column(ColumnLabel::plain(name + " saturation"), NumberFormat::saturation(), rows);
+    ExtraColumn terrestrial = column(
+        ColumnLabel::inUnits("T_terr(" + name + ")", "Ma"), NumberFormat::general(4), rows);
+    ExtraColumn terrestrialSigma = column(
+        ColumnLabel::inUnits("σT_terr(" + name + ")", "Ma"), NumberFormat::general(2), rows);
+    ExtraColumn shortAge = column(
+        ColumnLabel::inUnits("T_short(" + name + ")", "Ma"), NumberFormat::general(4), rows);
+    ExtraColumn shortSigma = column(
+        ColumnLabel::inUnits("σT_short(" + name + ")", "Ma"), NumberFormat::general(2), rows);
 
     const std::optional<NumericColumn> rates = calculate_production_rate(profile_data,
         *radionuclide.database, inputs.profile, radionuclide.entry->name, kActivityDpmPerKg);
@@ -282,10 +288,13 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
                 + NumberFormat::general(3).text(branch->fraction) + " (" + branch->source + ")";
         }
         const std::string pair = inputs.pairStable + "/" + name;
-        ExtraColumn productionRatio = column(
-            "P(" + inputs.pairStable + ")/P(" + name + ") (atoms)", NumberFormat::general(4), rows);
-        ExtraColumn pairAgeColumn = column("T(" + pair + ") (Ma)", NumberFormat::general(4), rows);
-        ExtraColumn pairSigma = column("σT(" + pair + ") (Ma)", NumberFormat::general(2), rows);
+        ExtraColumn productionRatio
+            = column(ColumnLabel::inUnits("P(" + inputs.pairStable + ")/P(" + name + ")", "atoms"),
+                NumberFormat::general(4), rows);
+        ExtraColumn pairAgeColumn
+            = column(ColumnLabel::inUnits("T(" + pair + ")", "Ma"), NumberFormat::general(4), rows);
+        ExtraColumn pairSigma = column(
+            ColumnLabel::inUnits("σT(" + pair + ")", "Ma"), NumberFormat::general(2), rows);
         for (std::size_t row = 0; usable && row < rows; ++row) {
             // P_S/P_R in atoms per atom: the radionuclide's saturated activity is its production.
             const double value = (*stablePerMa)[row] / activityToAtomsPerGramPerMa((*rates)[row]);

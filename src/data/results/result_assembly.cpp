@@ -150,11 +150,15 @@ public:
         m_table.keys.reserve(expectedColumns);
         m_table.tips.reserve(expectedColumns);
         m_table.isotopes.reserve(expectedColumns);
+        m_table.quantities.reserve(expectedColumns);
+        m_table.units.reserve(expectedColumns);
     }
-    void add(Meaning &&meaning, std::string header, NumberFormat format, std::vector<double> values)
+    void add(Meaning &&meaning, ColumnLabel label, NumberFormat format, std::vector<double> values)
     {
         m_columns.push_back(std::move(values));
-        m_table.headers.push_back(std::move(header));
+        m_table.headers.push_back(std::move(label.header));
+        m_table.quantities.push_back(std::move(label.quantity));
+        m_table.units.push_back(std::move(label.units));
         m_table.formats.push_back(format);
         m_table.roles.push_back(meaning.role);
         m_table.keys.push_back(std::move(meaning.key));
@@ -163,7 +167,7 @@ public:
     }
     void add(Meaning &&meaning, ExtraColumn column)
     {
-        add(std::move(meaning), std::move(column.header), column.format, std::move(column.values));
+        add(std::move(meaning), std::move(column.label), column.format, std::move(column.values));
     }
     void setT3OverT21RelativeSigma(std::optional<double> sigma)
     {
@@ -228,10 +232,12 @@ void addDepthsPerArea(TableBuilder &table, const CalculationInputs &inputs, cons
     const NumberFormat format = NumberFormat::fixed(1);
     table.add({ ColumnRole::DepthStartPerArea, "depth_start_g_cm2",
                   ColumnTip { tips::depthStartPerArea }, {} },
-        "Depth start (g/cm\u00b2)", format, scaled(*grid.depthstart, *startFactor));
+        ColumnLabel::inUnits("Depth start", "g/cm\u00b2"), format,
+        scaled(*grid.depthstart, *startFactor));
     table.add({ ColumnRole::DepthStopPerArea, "depth_stop_g_cm2",
                   ColumnTip { tips::depthStopPerArea }, {} },
-        "Depth stop (g/cm\u00b2)", format, scaled(*grid.depthstop, *stopFactor));
+        ColumnLabel::inUnits("Depth stop", "g/cm\u00b2"), format,
+        scaled(*grid.depthstop, *stopFactor));
 }
 
 // The six columns every table has: the grid, the calculated value and its distance to the
@@ -244,13 +250,13 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
     const std::string prUnits = inputs.scaledUnits();
     const NumberFormat gridFormat = NumberFormat::fixed(1);
     table.add({ ColumnRole::Radius, "radius", ColumnTip { tips::radius }, {} },
-        "Radius (" + grid.radiusUnits + ")", gridFormat,
+        ColumnLabel::inUnits("Radius", grid.radiusUnits), gridFormat,
         std::vector<double>(grid.radius->begin(), grid.radius->end()));
     table.add({ ColumnRole::DepthStart, "depth_start", ColumnTip { tips::depthStart }, {} },
-        "Depth start (" + grid.depthstartUnits + ")", gridFormat,
+        ColumnLabel::inUnits("Depth start", grid.depthstartUnits), gridFormat,
         std::vector<double>(grid.depthstart->begin(), grid.depthstart->end()));
     table.add({ ColumnRole::DepthStop, "depth_stop", ColumnTip { tips::depthStop }, {} },
-        "Depth stop (" + grid.depthstopUnits + ")", gridFormat,
+        ColumnLabel::inUnits("Depth stop", grid.depthstopUnits), gridFormat,
         std::vector<double>(grid.depthstop->begin(), grid.depthstop->end()));
     addDepthsPerArea(table, inputs, grid);
     const std::string quantity
@@ -260,7 +266,8 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
                       ? ColumnTip { tips::calculatedRatio, inputs.isotopeA, inputs.isotopeB }
                       : ColumnTip { tips::calculatedRate, inputs.isotopeA, prUnits },
                   quantity },
-        inputs.ratiometric ? quantity : inputs.isotopeA + " Production rate [" + prUnits + "]",
+        inputs.ratiometric ? ColumnLabel::plain(quantity)
+                           : ColumnLabel::rate(inputs.isotopeA + " Production rate", prUnits),
         NumberFormat::general(5), scaled(pr, scale));
     std::vector<double> difference(rows);
     std::vector<double> percent(rows);
@@ -271,10 +278,11 @@ void addBaseColumns(TableBuilder &table, const CalculationInputs &inputs, const 
     table.add({ ColumnRole::Difference, "difference",
                   ColumnTip { tips::difference, inputs.ratiometric ? std::string() : prUnits },
                   quantity },
-        inputs.ratiometric ? std::string("Δ(meas-calc)") : "Δ(meas-calc) [" + prUnits + "]",
+        inputs.ratiometric ? ColumnLabel::plain("Δ(meas-calc)")
+                           : ColumnLabel::rate("Δ(meas-calc)", prUnits),
         NumberFormat::general(5), std::move(difference));
     table.add({ ColumnRole::Percent, "percent", ColumnTip { tips::percent }, quantity },
-        "|% difference|", NumberFormat::fixed(2), std::move(percent));
+        ColumnLabel::plain("|% difference|"), NumberFormat::fixed(2), std::move(percent));
 }
 
 // Uncertainties and ages are dimensionless or in Ma: never multiplied by the power of ten.
@@ -398,7 +406,7 @@ void addIsotopeColumns(TableBuilder &table, const CalculationInputs &inputs,
         // placed beside it: the column shows nan rather than hiding the whole result.
         table.add({ ColumnRole::IsotopeRate, "rate_" + isotope,
                       ColumnTip { tips::isotopeRate, isotope, prUnits }, isotope },
-            isotope + " [" + prUnits + "]", NumberFormat::general(5),
+            ColumnLabel::rate(isotope, prUnits), NumberFormat::general(5),
             rates && rates->size() == rows ? scaled(*rates, scale)
                                            : std::vector<double>(rows, kNaN));
     }
@@ -412,7 +420,7 @@ void addCompanionColumns(TableBuilder &table, const Database &companion,
     for (const auto &[isotope, rates] : results.companion_pr)
         table.add({ ColumnRole::CompanionIsotopeRate, "companion_rate_" + isotope,
                       ColumnTip { tips::isotopeRate, isotope, units }, isotope },
-            isotope + " [" + units + "]", NumberFormat::general(5),
+            ColumnLabel::rate(isotope, units), NumberFormat::general(5),
             rates && rates->size() == rows ? rates->values() : std::vector<double>(rows, kNaN));
 }
 
@@ -515,12 +523,14 @@ void addInternalSigmaColumns(TableBuilder &table, const CalculationInputs &input
         const ResultTableData &described = table.described();
         const std::string externalHeader = described.headers[*external];
         const std::string internalHeader = internalSigmaHeader(externalHeader);
+        ColumnLabel label { internalHeader, described.quantities[*external] + " int",
+            described.units[*external] };
         const NumberFormat format = described.formats[*external];
         std::vector<NumberFormat> cells = formatsForSigmas(internal.values, format);
         table.add(
             { internal.role, described.keys[*external] + "_int",
                 ColumnTip { tips::internalSigma, externalHeader }, described.isotopes[*external] },
-            internalHeader, format, std::move(internal.values));
+            std::move(label), format, std::move(internal.values));
         table.formatCells(std::move(cells));
         table.note(internal.external,
             "the external σ: with the model uncertainty; " + internalHeader
@@ -669,6 +679,31 @@ std::optional<std::size_t> ResultTableData::column(const std::string &key) const
     return std::nullopt;
 }
 
+namespace {
+
+const std::string &textAt(const std::vector<std::string> &texts, std::size_t column)
+{
+    static const std::string none;
+    return column < texts.size() ? texts[column] : none;
+}
+
+} // namespace
+
+const std::string &ResultTableData::header(std::size_t column) const
+{
+    return textAt(headers, column);
+}
+
+const std::string &ResultTableData::quantityOf(std::size_t column) const
+{
+    return textAt(quantities, column);
+}
+
+const std::string &ResultTableData::unitsOf(std::size_t column) const
+{
+    return textAt(units, column);
+}
+
 std::string ResultTableData::tooltip(std::size_t column) const
 {
     return column < tips.size() ? tips[column].text() : std::string();
@@ -686,6 +721,8 @@ ColumnDescription ResultTableData::description(std::size_t column) const
     described.tooltip = tooltip(column);
     described.note = at(notes);
     described.isotope = at(isotopes);
+    described.quantity = at(quantities);
+    described.units = at(units);
     described.format = formats.at(column);
     if (column < cellFormats.size())
         described.cellFormats = cellFormats[column];

@@ -141,6 +141,10 @@ struct ColumnDescription
     ColumnRole role = ColumnRole::Radius;
     std::string key; // stable: Python's name of the column ("age", "rate_21Ne")
     std::string header; // as the table shows it
+    // The quantity the header names and its units ("T_terr(10Be)", "Ma"), for texts that name
+    // the column in their own words; units are empty where the header gives none.
+    std::string quantity;
+    std::string units;
     std::string tooltip; // what it holds, how it is worked out, its units
     std::string note; // what entered it beyond that (which exposure age); often empty
     // The isotope or quantity it is of ("21Ne", "22Ne/21Ne"); empty for the grid's columns.
@@ -165,6 +169,8 @@ struct ResultTableData
     std::vector<std::string> keys;
     std::vector<ColumnTip> tips;
     std::vector<std::string> isotopes;
+    std::vector<std::string> quantities;
+    std::vector<std::string> units;
     // While a second measurement is given: whether each grid row fits both measurements (empty
     // while that cannot be judged) and the line that sums it up.
     std::vector<char> fitsBoth;
@@ -190,6 +196,11 @@ struct ResultTableData
     std::optional<std::size_t> column(ColumnRole role) const;
     // The column of that key; absent while the table has none.
     std::optional<std::size_t> column(const std::string &key) const;
+    // The column's header, the quantity it names and that quantity's units (see
+    // ColumnDescription); empty for a column made without them.
+    const std::string &header(std::size_t column) const;
+    const std::string &quantityOf(std::size_t column) const;
+    const std::string &unitsOf(std::size_t column) const;
     // What the column holds in words, its header's tip; empty for a column made without one.
     std::string tooltip(std::size_t column) const;
     // Everything said of one column, gathered.

@@ -23,23 +23,6 @@ QString qt(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// "T_terr(10Be)" of "T_terr(10Be) (Ma)": the name a header gives its quantity.
-QString quantityOf(const std::string &header)
-{
-    const std::size_t units = header.rfind(" (");
-    return qt(units == std::string::npos ? header : header.substr(0, units));
-}
-
-// "cm" of "Depth start (cm)".
-QString unitsOf(const std::string &header)
-{
-    const std::size_t open = header.rfind('(');
-    const std::size_t close = header.rfind(')');
-    return open != std::string::npos && close != std::string::npos && close > open
-        ? qt(header.substr(open + 1, close - open - 1))
-        : QString();
-}
-
 // "T_terr(10Be) 0.74 ± 0.21 Ma" at `row`, rounded together as the table shows them; empty while
 // the table has no such column or no number there.
 QString ageAt(
@@ -48,8 +31,7 @@ QString ageAt(
     const std::optional<std::size_t> value = table.column(valueRole);
     if (!value || row >= table.data.rowCount() || !std::isfinite(table.value(row, *value)))
         return QString();
-    QString text
-        = quantityOf(table.headers[*value]) + QLatin1Char(' ') + qt(table.text(row, *value));
+    QString text = qt(table.quantityOf(*value)) + QLatin1Char(' ') + qt(table.text(row, *value));
     const std::optional<std::size_t> sigma = table.column(sigmaRole);
     if (sigma && std::isfinite(table.value(row, *sigma)))
         text += QStringLiteral(" \u00b1 ") + qt(table.text(row, *sigma));
@@ -101,13 +83,13 @@ GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
         const std::optional<std::size_t> start = table.column(ColumnRole::DepthStart);
         if (depth.endsWith(QStringLiteral("g/cm\u00b2")) && start && !group.depth.empty())
             depth = QStringLiteral("d ") + qt(group.depth.text(talveron::NumberFormat::general(4)))
-                + QLatin1Char(' ') + unitsOf(table.headers[*start]) + QStringLiteral(" (")
-                + depth.mid(2) + QLatin1Char(')');
+                + QLatin1Char(' ') + qt(table.unitsOf(*start)) + QStringLiteral(" (") + depth.mid(2)
+                + QLatin1Char(')');
         row.add(depth, QObject::tr("The depths of this solution, from the surface inwards"));
     }
     if (group.bestAge && std::isfinite(*group.bestAge)) {
         const std::optional<std::size_t> age = table.column(ColumnRole::Age);
-        const QString name = age ? quantityOf(table.headers[*age]) : QStringLiteral("T");
+        const QString name = age ? qt(table.quantityOf(*age)) : QStringLiteral("T");
         const QString kinds
             = sigmaKinds(table, group.bestRow, ColumnRole::Age, ColumnRole::AgeSigmaInternal);
         row.add(name + QLatin1Char(' ')

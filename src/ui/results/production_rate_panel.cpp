@@ -56,6 +56,13 @@ QString settingText(const talveron::Settings &settings, const char *key)
     return value.isNumber() ? QString::fromStdString(talveron::numberText(value)) : QString();
 }
 
+// The colour map the record keeps for the radius lines, as the views take it.
+RadiusColoring coloringOf(const talveron::Settings &settings)
+{
+    return RadiusColoring { QString::fromStdString(settings.text(talveron::keys::kColormap)),
+        settings.flag(talveron::keys::kInvertColormap) };
+}
+
 QString boundText(const std::optional<double> &bound)
 {
     return bound ? QString::fromStdString(talveron::numberText(talveron::JsonValue(*bound)))
@@ -166,7 +173,7 @@ QWidget *ProductionRatePanel::_make_table_side()
 // The rate plot, filtered as the table is, saved as a journal figure.
 void ProductionRatePanel::_make_rate_plot()
 {
-    graph = new ProductionRatePlot(m_settings, this);
+    graph = new ProductionRatePlot(coloringOf(m_settings), this);
     // The table and the plot filter by the values this panel keeps.
     const auto filterSource = [this] { return m_filter; };
     table->set_filter_source(filterSource);
@@ -202,7 +209,17 @@ void ProductionRatePanel::_make_view_tabs()
         [this](std::size_t row) { table->select_grid_rows({ row }); });
     connect(fit_map->toolbar, &NavigationToolbar::figureSaved, this,
         &ProductionRatePanel::figure_saved);
-    shielding = new ShieldingDiagramView(m_settings, this);
+    shielding = new ShieldingDiagramView(this);
+    shielding->setColoring(graph->coloring());
+    // A colour map chosen on the rate plot's toolbar is kept in the record and taken by the
+    // other views of the radii.
+    connect(
+        graph, &ProductionRatePlot::coloring_changed, this, [this](const RadiusColoring &coloring) {
+            m_settings.set(
+                talveron::keys::kColormap, talveron::JsonValue(coloring.colormap.toStdString()));
+            m_settings.set(talveron::keys::kInvertColormap, talveron::JsonValue(coloring.inverted));
+            shielding->setColoring(coloring);
+        });
     add_view_tab(shielding, tr("Shielding diagram"),
         tr("One quantity against another, one curve per radius through its depths, with the "
            "measured point"));

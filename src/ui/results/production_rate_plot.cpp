@@ -3,7 +3,6 @@
 #include "core/number_format.h"
 
 #include "core/number_text.h"
-#include "settings/settings_keys.h"
 #include "ui/results/deferred_drawing.h"
 #include "ui/results/plot/axis_factor_label.h"
 #include "ui/results/plot/color_map.h"
@@ -89,8 +88,8 @@ bool sameRadius(double a, double b)
 
 } // namespace
 
-ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings)
+ProductionRatePlot::ProductionRatePlot(const RadiusColoring &coloring, QWidget *parent)
+    : QWidget(parent), m_coloring(coloring)
 {
     canvas = new PlotCanvas(this);
     m_drawing = new DeferredDrawing(this);
@@ -99,8 +98,7 @@ ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *pa
     colormap_label = new QLabel(QStringLiteral("Colormap:"), this);
     colormap_dropdown = new QComboBox(this);
     colormap_dropdown->addItems(ColorMap::names());
-    colormap_dropdown->setCurrentText(
-        QString::fromStdString(m_settings.text(talveron::keys::kColormap)));
+    colormap_dropdown->setCurrentText(m_coloring.colormap);
     connect(colormap_dropdown, &QComboBox::currentTextChanged, this,
         &ProductionRatePlot::on_colormap_changed);
     toolbar->addSeparator();
@@ -109,7 +107,7 @@ ProductionRatePlot::ProductionRatePlot(talveron::Settings &settings, QWidget *pa
 
     invert_colormap_label = new QLabel(QStringLiteral("Invert:"), this);
     colormap_invert = new QCheckBox(this);
-    colormap_invert->setChecked(m_settings.flag(talveron::keys::kInvertColormap));
+    colormap_invert->setChecked(m_coloring.inverted);
     connect(
         colormap_invert, &QCheckBox::stateChanged, this, &ProductionRatePlot::on_colormap_changed);
     toolbar->addSeparator();
@@ -244,9 +242,8 @@ void ProductionRatePlot::plot_lines(const std::vector<talveron::PlotLine> &lines
     m_lines = std::move(kept);
 
     const int n = static_cast<int>(m_lines->size());
-    const std::vector<QColor> colors = _get_distinct_colors(
-        n, QString::fromStdString(m_settings.text(talveron::keys::kColormap)));
-    const bool inverted = m_settings.flag(talveron::keys::kInvertColormap);
+    const std::vector<QColor> colors = _get_distinct_colors(n, m_coloring.colormap);
+    const bool inverted = m_coloring.inverted;
     // Dense lines are stroked thin and without smoothing, as whole polylines: several times
     // faster, and the steps, being level and upright, look the same.
     std::size_t points = 0;
@@ -473,10 +470,8 @@ bool ProductionRatePlot::_fit_vertical_range()
 
 void ProductionRatePlot::on_colormap_changed()
 {
-    m_settings.set(talveron::keys::kColormap,
-        talveron::JsonValue(colormap_dropdown->currentText().toStdString()));
-    m_settings.set(
-        talveron::keys::kInvertColormap, talveron::JsonValue(colormap_invert->isChecked()));
+    m_coloring = RadiusColoring { colormap_dropdown->currentText(), colormap_invert->isChecked() };
+    emit coloring_changed(m_coloring);
     if (!m_lines)
         return;
     const std::vector<talveron::PlotLine> lines = *m_lines;

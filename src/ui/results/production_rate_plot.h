@@ -3,8 +3,8 @@
 #include "data/calculation/calculation_inputs.h"
 #include "data/results/plot_line.h"
 #include "data/results/result_assembly.h"
-#include "settings/settings.h"
 #include "ui/results/plot/measured_band_item.h"
+#include "ui/results/plot/radius_colors.h"
 
 #include <QColor>
 #include <QString>
@@ -30,8 +30,10 @@ class ProductionRatePlot : public QWidget
 {
     Q_OBJECT
 public:
-    // `settings` holds the colour map choice; it belongs to the owner and outlives the plot.
-    explicit ProductionRatePlot(talveron::Settings &settings, QWidget *parent = nullptr);
+    // The toolbar starts at `coloring`, the colour map its owner keeps; a choice on the toolbar
+    // is announced by coloring_changed.
+    explicit ProductionRatePlot(
+        const RadiusColoring &coloring = RadiusColoring(), QWidget *parent = nullptr);
 
     // While one lives, the plot's redraws are held back and made once when the last one ends:
     // a rebuild followed by the filters is drawn once, with what is finally shown.
@@ -59,8 +61,11 @@ public:
     // Fits the vertical range to the points of all lines inside the horizontal range and to the
     // measured value wherever its line ends.
     void update_ylim_to_visible_x();
-    // Stores the selector and the invert box in the settings and redraws the last lines.
+    // Takes the selector and the invert box as the coloring, announces it and redraws the last
+    // lines.
     void on_colormap_changed();
+    // The colour map the lines are drawn in.
+    const RadiusColoring &coloring() const { return m_coloring; }
     void set_color_theme();
     // True when the application palette's window colour is dark.
     static bool is_dark_mode();
@@ -92,6 +97,10 @@ public:
     QComboBox *colormap_dropdown;
     QLabel *invert_colormap_label;
     QCheckBox *colormap_invert;
+
+signals:
+    // The user chose another colour map or direction on the toolbar; the owner keeps it.
+    void coloring_changed(const RadiusColoring &coloring);
 
 private:
     static std::vector<QColor> _get_distinct_colors(
@@ -132,7 +141,7 @@ private:
     QColor m_grid_color;
     std::optional<MeasuredBandItem> m_band; // made with the first band
     std::vector<talveron::PlotLine> m_fitLines;
-    talveron::Settings &m_settings;
+    RadiusColoring m_coloring;
     std::function<talveron::ResultFilter()> m_filterSource;
     QList<QCPCurve *> m_fitCurves;
 };

@@ -24,6 +24,9 @@ talveron::ResultTableData tableWithAges()
         ColumnRole::PairAgeSigma };
     table.headers = { "Radius (cm)", "Depth start (cm)", "Depth stop (cm)", "T_terr(10Be) (Ma)",
         "σT_terr(10Be) (Ma)", "T(21Ne/10Be) (Ma)", "σT(21Ne/10Be) (Ma)" };
+    table.quantities = { "Radius", "Depth start", "Depth stop", "T_terr(10Be)", "σT_terr(10Be)",
+        "T(21Ne/10Be)", "σT(21Ne/10Be)" };
+    table.units = { "cm", "cm", "cm", "Ma", "Ma", "Ma", "Ma" };
     table.formats = { NumberFormat::fixed(1), NumberFormat::fixed(1), NumberFormat::fixed(1),
         NumberFormat::fixed(2), NumberFormat::fixed(2), NumberFormat::fixed(1),
         NumberFormat::fixed(1) };
@@ -122,6 +125,9 @@ TEST(AnswerPanelTest, TheLineNamesTheExternalAndTheInternalSigma)
     table.headers.insert(table.headers.end(),
         { "T(21Ne) (Ma)", "σT (Ma)", "σT int (Ma)", "σT_terr(10Be) int (Ma)",
             "σT(21Ne/10Be) int (Ma)" });
+    table.quantities.insert(table.quantities.end(),
+        { "T(21Ne)", "σT", "σT int", "σT_terr(10Be) int", "σT(21Ne/10Be) int" });
+    table.units.insert(table.units.end(), 5, "Ma");
     table.formats.insert(table.formats.end(), 5, NumberFormat::general(2));
     std::vector<std::vector<double>> columns;
     for (std::size_t c = 0; c < table.data.columnCount(); ++c)

@@ -111,6 +111,47 @@ TEST_F(PanelTest, IsBuiltFromTheSettingsWithoutFiltering)
     EXPECT_DOUBLE_EQ(xRange().upper, 50);
 }
 
+// The record's colour map reaches the plot's toolbar and the shielding diagram as a value; a
+// choice on the toolbar is stored in the record and handed to the diagram. A name the toolbar
+// does not offer stays in the record as it was.
+TEST_F(PanelTest, TheColourMapGoesFromTheRecordToTheViewsAndAChoiceBack)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stored;
+        bool inverted;
+        int shownIndex; // -1: the stored name
+    };
+    const Case cases[] = {
+        { "a map it offers", "inferno", true, -1 },
+        { "a name it does not know", "nonesuch", false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        talveron::tirel_settings().set("myColormap", c.stored);
+        talveron::tirel_settings().set("invertColormap", c.inverted);
+        ProductionRatePanel fresh(talveron::tirel_settings());
+        const ProductionRatePlot *graph = ResultsPanelControls(&fresh).graph;
+        if (c.shownIndex < 0) {
+            EXPECT_EQ(graph->colormap_dropdown->currentText(), c.stored);
+        } else {
+            EXPECT_EQ(graph->colormap_dropdown->currentIndex(), c.shownIndex);
+        }
+        EXPECT_EQ(graph->colormap_invert->isChecked(), c.inverted);
+        EXPECT_EQ(fresh.shielding_view().coloring(), (RadiusColoring { c.stored, c.inverted }));
+        EXPECT_EQ(talveron::tirel_settings().text("myColormap"), c.stored);
+    }
+
+    makePanel();
+    ui().graph->colormap_dropdown->setCurrentText("plasma");
+    ui().graph->colormap_invert->setChecked(!ui().graph->colormap_invert->isChecked());
+    EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "plasma");
+    EXPECT_EQ(talveron::tirel_settings().flag("invertColormap"),
+        ui().graph->colormap_invert->isChecked());
+    EXPECT_EQ(panel->shielding_view().coloring(), ui().graph->coloring());
+}
+
 TEST_F(PanelTest, TypingAValidBoundFiltersTableAndPlotAtOnce)
 {
     makePanel();

@@ -45,7 +45,9 @@ protected:
     void SetUp() override
     {
         SettingsReset::SetUp();
-        plot = std::make_unique<ProductionRatePlot>(talveron::tirel_settings());
+        plot = std::make_unique<ProductionRatePlot>();
+        QObject::connect(plot.get(), &ProductionRatePlot::coloring_changed, plot.get(),
+            [this](const RadiusColoring &coloring) { announced.push_back(coloring); });
         // As the results panel does: the filters are those of the settings.
         plot->set_filter_source(
             [] { return talveron::ResultFilter::fromSettings(talveron::tirel_settings()); });
@@ -81,6 +83,7 @@ protected:
     }
 
     std::unique_ptr<ProductionRatePlot> plot;
+    std::vector<RadiusColoring> announced; // what the plot told its owner, in order
 };
 
 void expectRange(const QCPRange &range, double lower, double upper)
@@ -107,7 +110,7 @@ TEST_F(PlotTest, ColoursComeFromTheMapWithTheLastLineBlack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        talveron::tirel_settings().set("invertColormap", c.inverted);
+        plot->colormap_invert->setChecked(c.inverted);
         std::vector<talveron::PlotLine> lines;
         for (int i = 0; i < c.radii; ++i)
             lines.push_back(
@@ -465,12 +468,15 @@ TEST_F(PlotTest, NonFiniteValuesAndZeroSpansKeepTheRangesValid)
     }
 }
 
-TEST_F(PlotTest, ColormapChangeBeforeTheFirstPlotOnlyStoresTheSettings)
+// The owner keeps the choice (the results panel stores it in the record).
+TEST_F(PlotTest, ColormapChangeBeforeTheFirstPlotOnlyAnnouncesIt)
 {
     plot->colormap_dropdown->setCurrentText("plasma");
     plot->colormap_invert->setChecked(true);
-    EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "plasma");
-    EXPECT_TRUE(talveron::tirel_settings().flag("invertColormap"));
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0], (RadiusColoring { "plasma", false }));
+    EXPECT_EQ(announced[1], (RadiusColoring { "plasma", true }));
+    EXPECT_EQ(plot->coloring(), announced.back());
     EXPECT_FALSE(plot->lines());
     EXPECT_TRUE(plot->curves().isEmpty());
 }
@@ -491,14 +497,13 @@ TEST_F(PlotTest, ColormapChangeRedrawsTheLastLinesWithTheFiltersApplied)
 
     plot->colormap_invert->setChecked(true);
     EXPECT_EQ(plot->curves()[0]->pen().color(), ColorMap::named("magma")->at(1.0));
-    EXPECT_TRUE(talveron::tirel_settings().flag("invertColormap"));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_TRUE(announced.back().inverted);
 }
 
-TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromTheSettings)
+TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromItsColoring)
 {
-    talveron::tirel_settings().set("myColormap", "inferno");
-    talveron::tirel_settings().set("invertColormap", true);
-    ProductionRatePlot fresh(talveron::tirel_settings());
+    ProductionRatePlot fresh(RadiusColoring { "inferno", true });
     EXPECT_EQ(fresh.colormap_dropdown->currentText(), "inferno");
     EXPECT_TRUE(fresh.colormap_invert->isChecked());
     EXPECT_EQ(fresh.colormap_label->text(), "Colormap:");
@@ -511,10 +516,9 @@ TEST_F(PlotTest, ToolbarCarriesTheColormapControlsFromTheSettings)
 
 TEST_F(PlotTest, UnknownColormapNameShowsTheFirstEntryAndStillPlots)
 {
-    talveron::tirel_settings().set("myColormap", "nonesuch");
-    ProductionRatePlot fresh(talveron::tirel_settings());
+    ProductionRatePlot fresh(RadiusColoring { "nonesuch", false });
     EXPECT_EQ(fresh.colormap_dropdown->currentIndex(), 0);
-    EXPECT_EQ(talveron::tirel_settings().text("myColormap"), "nonesuch");
+    EXPECT_EQ(fresh.coloring().colormap, "nonesuch") << "the owner's name is kept, not replaced";
     fresh.plot_lines(threeRadii());
     EXPECT_EQ(fresh.curves()[0]->pen().color(), viridis(0.0));
 }
@@ -537,7 +541,7 @@ TEST_F(PlotTest, ThemeFollowsTheApplicationPalette)
         QPalette palette = original;
         palette.setColor(QPalette::Window, c.window);
         QApplication::setPalette(palette);
-        ProductionRatePlot themed(talveron::tirel_settings());
+        ProductionRatePlot themed;
         themed.plot_lines(threeRadii());
         EXPECT_EQ(themed.label_color(), c.label);
         EXPECT_EQ(themed.grid_color(), c.grid);

@@ -65,11 +65,27 @@ protected:
     void SetUp() override
     {
         SettingsReset::SetUp();
-        view = std::make_unique<ShieldingDiagramView>(talveron::tirel_settings());
+        view = std::make_unique<ShieldingDiagramView>();
         view->resize(800, 600);
     }
     std::unique_ptr<ShieldingDiagramView> view;
 };
+
+// The colour map the panel hands over is taken at the next drawing, as the refresh on showing the
+// tab makes it; the radii keep their places along it, the last one at the map's end when inverted.
+TEST_F(ShieldingViewTest, CurvesTakeTheColoringHandedToThem)
+{
+    view->showResults(threeRadii({ { kNeRatio, 1.12, 0.01 }, { kNe21, 0.45, 0.02 } }));
+    ASSERT_EQ(view->curves().size(), 3);
+    view->setColoring(RadiusColoring { "magma", true });
+    EXPECT_EQ(view->curves()[0]->pen().color(), ColorMap::named("viridis")->at(0.0))
+        << "not redrawn until asked";
+    view->refreshColors();
+    ASSERT_EQ(view->curves().size(), 3);
+    const ColorMap magma = *ColorMap::named("magma");
+    EXPECT_EQ(view->curves()[0]->pen().color(), magma.at(1.0));
+    EXPECT_EQ(view->curves()[2]->pen().color(), magma.at(1.0 / 3.0));
+}
 
 TEST_F(ShieldingViewTest, OneCurvePerRadiusInTheRatePlotsColoursWithTheMeasuredPoint)
 {

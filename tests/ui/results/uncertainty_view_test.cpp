@@ -243,7 +243,7 @@ protected:
     void SetUp() override
     {
         SettingsReset::SetUp();
-        plot = std::make_unique<ProductionRatePlot>(talveron::tirel_settings());
+        plot = std::make_unique<ProductionRatePlot>();
         plot->set_filter_source(
             [] { return talveron::ResultFilter::fromSettings(talveron::tirel_settings()); });
     }

@@ -247,9 +247,8 @@ void FitMapView::_set_axes(const talveron::ResultTableData &table, const QString
 {
     const talveron::FitMapData &map = m_cells->map();
     const std::optional<std::size_t> radius = table.column(talveron::ColumnRole::Radius);
-    const QString radiusLabel = radius && *radius < table.headers.size()
-        ? QString::fromStdString(table.headers[*radius])
-        : tr("Radius");
+    const QString radiusLabel
+        = radius ? QString::fromStdString(table.header(*radius)) : tr("Radius");
     canvas->xAxis->setLabel(
         map.masses.empty() ? radiusLabel : tr("%1 / meteoroid mass (kg)").arg(radiusLabel));
     canvas->yAxis->setLabel(depthLabel);
@@ -287,9 +286,8 @@ void FitMapView::_set_key_text(const talveron::ResultTableData &table)
     if (map.hasSecond) {
         const std::optional<std::size_t> second
             = table.column(talveron::ColumnRole::SecondSigmaDistance);
-        const QString name = second && *second < table.headers.size()
-            ? QString::fromStdString(table.headers[*second])
-            : tr("|Δ|/σ of the second measurement");
+        const QString name = second ? QString::fromStdString(table.header(*second))
+                                    : tr("|Δ|/σ of the second measurement");
         parts << tr("Hatched: %1 ≤ %2").arg(name, numberShown(map.maxSigma));
     }
     if (std::any_of(map.cells.begin(), map.cells.end(),

@@ -130,8 +130,7 @@ struct Limits
 
 } // namespace
 
-ShieldingDiagramView::ShieldingDiagramView(talveron::Settings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings)
+ShieldingDiagramView::ShieldingDiagramView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("shieldingDiagram"));
     canvas = new PlotCanvas(this);
@@ -439,7 +438,7 @@ void ShieldingDiagramView::addCurves()
     const QString units = qt(diagram.radiusUnits);
     for (const ShieldingCurve &curve : diagram.curves) {
         QCPCurve *line = canvas->addLine(curve.x, curve.y);
-        const QColor color = radiusLineColor(m_settings, curve.line, diagram.lines);
+        const QColor color = radiusLineColor(m_coloring, curve.line, diagram.lines);
         line->setName(QStringLiteral("r = %1 %2").arg(radiusText(curve.radius), units).trimmed());
         line->setPen(QPen(color, kLineWidth));
         // A dot at every grid depth, so that the steps in depth show along the curve; a curve of

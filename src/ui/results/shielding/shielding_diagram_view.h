@@ -2,7 +2,7 @@
 
 #include "data/fit/shielding_diagram.h"
 #include "data/results/result_assembly.h"
-#include "settings/settings.h"
+#include "ui/results/plot/radius_colors.h"
 
 #include <qcustomplot.h>
 
@@ -29,8 +29,7 @@ class ShieldingDiagramView : public QWidget
 {
     Q_OBJECT
 public:
-    // `settings` holds the rate plot's colour map; it belongs to the owner and outlives the view.
-    explicit ShieldingDiagramView(talveron::Settings &settings, QWidget *parent = nullptr);
+    explicit ShieldingDiagramView(QWidget *parent = nullptr);
     ~ShieldingDiagramView() override;
     // Small, so that the tab never widens the views' side of the splitter.
     QSize sizeHint() const override { return QSize(320, 240); }
@@ -40,7 +39,10 @@ public:
     void showResults(const talveron::AssembledResults &results);
     // Shows nothing but a word on what is missing (the inputs are incomplete).
     void clear();
-    // Draws the last results again in the colours the settings now name (the colour map changed).
+    // The rate plot's colour map, which the radius curves take from the next drawing on.
+    void setColoring(const RadiusColoring &coloring) { m_coloring = coloring; }
+    const RadiusColoring &coloring() const { return m_coloring; }
+    // Draws the last results again in the colours last set (the colour map changed).
     void refreshColors();
 
     // The quantities shown; choosing them redraws the last results.
@@ -90,7 +92,7 @@ private:
     void fitRanges();
     void applyTheme();
 
-    talveron::Settings &m_settings;
+    RadiusColoring m_coloring;
     std::optional<talveron::AssembledResults> m_results;
     std::optional<talveron::ShieldingDiagram> m_diagram;
     // The quantities the user chose, kept over later results that still have them.
