@@ -75,7 +75,7 @@ void BM_RatePlotRedraw(benchmark::State &state)
         state.SkipWithError("no results");
         return;
     }
-    ProductionRatePlot plot(results.settings);
+    ProductionRatePlot plot(RadiusColoring {});
     plot.set_filter_source([] { return ResultFilter(); });
     plot.resize(800, 600);
     plot.show();
@@ -102,7 +102,7 @@ void BM_ShieldingDiagramRebuild(benchmark::State &state)
         state.SkipWithError("no results");
         return;
     }
-    ShieldingDiagramView view(results.settings);
+    ShieldingDiagramView view;
     view.resize(800, 600);
     view.show();
     QCoreApplication::processEvents();
