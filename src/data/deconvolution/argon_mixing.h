@@ -34,11 +34,7 @@ enum ArgonInput : std::size_t {
 };
 using ArgonPartials = Partials<kArgonInputs>;
 
-struct ArgonQuantity
-{
-    Uncertain result;
-    ArgonPartials partials {};
-};
+using ArgonQuantity = SeparatedQuantity<kArgonInputs>;
 
 struct ArgonDeconvolution
 {

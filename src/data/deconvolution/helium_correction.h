@@ -43,11 +43,7 @@ enum HeliumInput : std::size_t {
 };
 using HeliumPartials = Partials<kHeliumInputs>;
 
-struct HeliumQuantity
-{
-    Uncertain result;
-    HeliumPartials partials {};
-};
+using HeliumQuantity = SeparatedQuantity<kHeliumInputs>;
 
 struct HeliumCorrection
 {

@@ -48,12 +48,7 @@ constexpr double kSolarCosmicRayNe22Ne21 = 1.25;
 constexpr const char *kSolarCosmicRayFlag
     = "solar cosmic-ray neon likely; galactic-cosmic-ray models do not apply";
 
-// One result with its first-order σ and its partial derivatives by each input.
-struct NeonQuantity
-{
-    Uncertain result;
-    NeonPartials partials {};
-};
+using NeonQuantity = SeparatedQuantity<kNeonInputs>;
 
 struct NeonDeconvolution
 {
