@@ -36,10 +36,8 @@ using ArgonPartials = Partials<kArgonInputs>;
 
 using ArgonQuantity = SeparatedQuantity<kArgonInputs>;
 
-struct ArgonDeconvolution
+struct ArgonDeconvolution : SeparationOutcome
 {
-    bool ok = false;
-    std::string refusal; // when !ok
     ArgonQuantity f38; // cosmogenic share of the measured 38Ar
     // Amounts in the units of ArgonMeasurement::ar38; NaN without it.
     ArgonQuantity ar38c;

@@ -50,10 +50,8 @@ constexpr const char *kSolarCosmicRayFlag
 
 using NeonQuantity = SeparatedQuantity<kNeonInputs>;
 
-struct NeonDeconvolution
+struct NeonDeconvolution : SeparationOutcome
 {
-    bool ok = false;
-    std::string refusal; // when !ok: why the point cannot be separated
     // Said about a result that was computed: kSolarCosmicRayFlag when (22/21)c > 1.25.
     std::vector<std::string> flags;
 

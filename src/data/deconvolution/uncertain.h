@@ -29,6 +29,13 @@ inline std::string messageNumber(double value)
     return formatNumber(value, ".6g");
 }
 
+// What every separation result says first: whether it holds numbers, and if not, why.
+struct SeparationOutcome
+{
+    bool ok = false;
+    std::string refusal; // when !ok
+};
+
 // A separation result that says why it was refused instead of holding numbers.
 template <typename Result> Result refusedBecause(std::string why)
 {
