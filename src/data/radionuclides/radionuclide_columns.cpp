@@ -50,21 +50,16 @@ std::optional<double> atomsPerMaFactor(const std::optional<std::string> &units)
 // known units.
 std::optional<ValueWithSigma> stableConcentration(const CalculationInputs &inputs)
 {
-    const TypedMeasurement &typed = inputs.pairConcentration;
-    if (inputs.pairStable.empty() || !typed.value)
+    if (inputs.pairStable.empty())
         return std::nullopt;
-    const std::string units = typed.units.value_or(kConcentrationCcStp);
-    if (units != kConcentrationCcStp && units != kConcentrationAtoms)
+    const std::optional<MeasuredConcentration> typed
+        = typedConcentration(inputs.pairStable, inputs.pairConcentration);
+    if (!typed)
         return std::nullopt;
-    const double power = powerOfTen(typed.scaling.value_or(0.0));
-    const double value = power * *typed.value;
-    double sigma = 0.0;
-    if (typed.sigma)
-        sigma = typed.sigmaIsPercent ? std::fabs(value * *typed.sigma / 100.0)
-                                     : std::fabs(power * *typed.sigma);
-    if (units == kConcentrationCcStp)
-        return ValueWithSigma { atomsPerGramFromCcStp(value), atomsPerGramFromCcStp(sigma) };
-    return ValueWithSigma { value, sigma };
+    const double sigma = typed->sigma.value_or(0.0);
+    if (typed->units == kConcentrationCcStp)
+        return ValueWithSigma { atomsPerGramFromCcStp(typed->value), atomsPerGramFromCcStp(sigma) };
+    return ValueWithSigma { typed->value, sigma };
 }
 
 ExtraColumn column(std::string header, NumberFormat format, std::size_t rows)
