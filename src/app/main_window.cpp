@@ -13,14 +13,18 @@
 #include "data/database/input_file_kind.h"
 #include "data/database/input_files.h"
 #include "provenance/build_info.h"
+#include "provenance/file_digest.h"
 #include "provenance/provenance.h"
 #include "settings/config.h"
 #include "settings/settings_keys.h"
+#include "ui/results/deferred_drawing.h"
 #include "ui/results/element_shares_window.h"
+#include "ui/results/neon/neon_plot_view.h"
 #include "ui/results/plot/navigation_toolbar.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/session/results_session.h"
+#include "ui/session/window_end_members.h"
 #include "ui/settings_panel/dialogs.h"
 #include "ui/settings_panel/monte_carlo_group.h"
 #include "ui/settings_panel/settings_panel.h"
@@ -164,6 +168,8 @@ void MainWindow::makePanels()
     // The Monte Carlo run draws the session's sample.
     if (auto *monteCarlo = settings_panel->findChild<MonteCarloGroup *>())
         monteCarlo->set_session(m_session.get());
+    connect(m_session.get(), &ResultsSession::empirical_assembled, settings_panel,
+        &SettingsPanel::show_empirical);
     connect(right_panel, &ProductionRatePanel::joint_fit_limits_changed, this,
         &MainWindow::handle_settings_change);
     connect(right_panel, &ProductionRatePanel::banner_action_triggered, this, [this] {
@@ -175,6 +181,14 @@ void MainWindow::makePanels()
     connect(right_panel, &ProductionRatePanel::figure_saved, this, [this](const QString &path) {
         showStatusMessage(tr("Figure saved to %1").arg(QDir::toNativeSeparators(path)));
     });
+    m_neonView = new NeonPlotView;
+    right_panel->add_view_tab(m_neonView, tr("Neon three-isotope"),
+        tr("21Ne/22Ne against 20Ne/22Ne: the measured neon with its 1σ, the end-members and the "
+           "mixing line of its separation"));
+    right_panel->set_view_tab_visible(m_neonView, false);
+    m_neonDrawing = new DeferredDrawing(m_neonView);
+    connect(m_neonView->toolbar, &NavigationToolbar::figureSaved, right_panel,
+        &ProductionRatePanel::figure_saved);
     handle_settings_change();
 
     // The reads made while the panel was built, then every later one.
@@ -189,6 +203,8 @@ void MainWindow::makePanels()
 
     // No export may write over a file the calculation is read from.
     right_panel->set_figure_target_check(
+        [this](const std::string &path) { return inputFiles().refusalFor(path); });
+    m_neonView->toolbar->setTargetCheck(
         [this](const std::string &path) { return inputFiles().refusalFor(path); });
 }
 
@@ -251,6 +267,23 @@ void MainWindow::addMenuExtensions(QMenu *fileMenu, QMenu *helpMenu)
     button_open_examples->setToolTip(tr("Use the example profiles and noble-gas database"));
     button_view_messages = new QAction(tr("Messages..."), this);
     button_view_messages->setToolTip(tr("Every message of this session with its time"));
+    button_about_database = new QAction(tr("About this database"), this);
+    button_about_database->setObjectName(QStringLiteral("button_about_database"));
+    button_about_database->setToolTip(tr("Where the loaded database's rates came from: its "
+                                         "model, reference, DOI, version and notes"));
+    help_menu = helpMenu;
+    connect(button_about_database, &QAction::triggered, this, [this] {
+        const std::optional<talveron::Database> &database = m_session->pipeline().database();
+        QStringList lines;
+        if (database && database->metadata())
+            for (const talveron::MetadataField &field : talveron::kMetadataFields)
+                if (const std::string *text = database->metadata()->field(field.key))
+                    lines << QStringLiteral("%1: %2").arg(
+                        QString::fromLatin1(field.label), QString::fromStdString(*text));
+        m_dialogs.information(this, tr("About this database"),
+            QString::fromStdString(talveron::tirel_settings().text(talveron::keys::kDatabasePath)),
+            lines.join(QLatin1Char('\n')));
+    });
     helpMenu->insertAction(button_view_about, button_open_examples);
     helpMenu->insertAction(button_view_about, button_view_messages);
     helpMenu->insertSeparator(button_view_about);
@@ -400,7 +433,46 @@ std::string MainWindow::exportHeader(const QString &rows) const
         inputs.companionPath
             = talveron::joinPath(talveron::absolutePath(pipeline.programDirectory()), companion);
     inputs.rows = rows.toStdString();
-    return talveron::exportProvenance(inputs);
+    talveron::ExportSources sources;
+    if (pipeline.database() && pipeline.database()->metadata())
+        sources.databaseMetadata = &*pipeline.database()->metadata();
+    if (pipeline.relations()) {
+        sources.relations = pipeline.relations().get();
+        sources.relationsPath = pipeline.relationsPath();
+    }
+    return talveron::exportProvenance(inputs, sources) + rawGasProvenance();
+}
+
+std::string MainWindow::rawGasProvenance() const
+{
+    // The end-member library and each value picked from it, as the batch tool records them.
+    const talveron::CalculationPipeline &pipeline = m_session->pipeline();
+    if (!pipeline.endMembers())
+        return std::string();
+    talveron::CalculationInputs fed = m_session->inputs();
+    const std::optional<talveron::RawGasFeed> feed = feedRawGas(fed, *pipeline.endMembers());
+    if (!feed)
+        return std::string();
+    const std::string path = windowEndMembersPath(pipeline.programDirectory());
+    std::string lines = talveron::provenanceLine("end-members", path)
+        + talveron::provenanceLine(
+            "end-members SHA-256", talveron::sha256OfFile(path).value_or(std::string()));
+    for (const std::string &pick : feed->separation.picks)
+        lines += talveron::provenanceLine("end-member pick", pick);
+    // What the calculation took instead of the record's lines above.
+    for (const talveron::Slot slot : feed->fed) {
+        const talveron::MeasurementSlot &names = talveron::measurementSlot(slot);
+        const talveron::TypedMeasurement &value = talveron::measurementOf(names, fed);
+        std::string text = talveron::numberText(value.value.value_or(0.0));
+        if (value.sigma)
+            text += " ± " + talveron::numberText(*value.sigma);
+        if (value.units)
+            text += " " + *value.units;
+        lines += talveron::provenanceLine(std::string("separated ") + names.provenanceLabel
+                + (names.fixedIsotope ? std::string(" ") + names.fixedIsotope : std::string()),
+            text);
+    }
+    return lines;
 }
 
 talveron::InputFiles MainWindow::inputFiles() const
@@ -492,8 +564,32 @@ void MainWindow::saveAndQuit()
 
 void MainWindow::handle_settings_change()
 {
+    // Only a database that says where its numbers came from has the entry, beside About.
+    const std::optional<talveron::Database> &database = m_session->pipeline().database();
+    if (button_about_database && help_menu) {
+        const bool wanted = database && database->metadata();
+        if (wanted && !help_menu->actions().contains(button_about_database))
+            help_menu->insertAction(button_view_about, button_about_database);
+        else if (!wanted)
+            help_menu->removeAction(button_about_database);
+    }
     // Incomplete input announces nothing: the view keeps what it shows.
     m_session->assemble(right_panel->filter());
+    show_neon_plot();
+}
+
+void MainWindow::show_neon_plot()
+{
+    if (!m_neonView)
+        return;
+    // The neon plot's tab only while neon is measured; drawn while it shows.
+    const talveron::CalculationInputs &inputs = m_session->inputs();
+    right_panel->set_view_tab_visible(m_neonView, inputs.rawGas.neonGiven());
+    if (inputs.rawGas.neonGiven())
+        m_neonDrawing->request([this, inputs] {
+            const talveron::CalculationPipeline &pipeline = m_session->pipeline();
+            m_neonView->showFeed(pipeline.rawGasFeed(inputs), pipeline.endMembers());
+        });
 }
 
 void MainWindow::show_results(const talveron::AssembledResults &results)

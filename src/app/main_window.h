@@ -23,6 +23,8 @@ class Dialogs;
 class ElementSharesWindow;
 class MessageLog;
 class MessagesDialog;
+class NeonPlotView;
+class DeferredDrawing;
 class ProductionRatePanel;
 class ResultsSession;
 class SettingsPanel;
@@ -48,6 +50,9 @@ public:
     QMenuBar *menu = nullptr;
     QAction *button_exit = nullptr;
     QAction *button_view_about = nullptr;
+    // Help > About this database: the loaded database's metadata; shown while it has some.
+    QAction *button_about_database = nullptr;
+    QMenu *help_menu = nullptr;
     SettingsPanel *settings_panel = nullptr;
     ProductionRatePanel *right_panel = nullptr;
     // Added to the two menus; the specified items keep their place at the end.
@@ -71,6 +76,8 @@ public:
     // Rebuilds the results table and plot from the session's last inputs, under the results
     // panel's filter, and re-applies the filters.
     void handle_settings_change();
+    // The neon three-isotope plot of the inputs last taken, while neon is measured.
+    void show_neon_plot();
     // The pipeline and the inputs of the last handled change, which the two panels share.
     ResultsSession &results_session() const { return *m_session; }
 
@@ -117,6 +124,8 @@ private:
     void show_results(const talveron::AssembledResults &results);
     // The "#" lines that begin a table export: what the results were calculated from.
     std::string exportHeader(const QString &rows) const;
+    // Its lines of the end-member library and picks while raw gas is given; empty otherwise.
+    std::string rawGasProvenance() const;
     // After a read of an input file: the banner above the results names what could not be used
     // and where the results shown come from; a good read takes it and its status line away.
     void follow_file_read(InputFile which);
@@ -137,6 +146,9 @@ private:
     std::unique_ptr<ResultsSession> m_session;
     MessagesDialog *m_messagesDialog = nullptr;
     ElementSharesWindow *m_elementShares = nullptr;
+    // The neon three-isotope plot, in a tab beside the other views while neon is measured.
+    NeonPlotView *m_neonView = nullptr;
+    DeferredDrawing *m_neonDrawing = nullptr;
     QString m_exportPath;
     bool m_showingHint = false;
     // Per input file, the last path that loaded and the failure of the last read, if it failed.

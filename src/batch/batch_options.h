@@ -23,6 +23,8 @@ struct BatchOptions
     std::string databasePath; // relative to the working directory
     std::string profilesPath; // relative to the working directory
     std::string companionDatabasePath; // a second database beside the first; relative likewise
+    std::string relationsPath; // a relation set of empirical production rates; relative likewise
+    std::string endMembersPath; // the end-member library; empty: the shipped one
     std::optional<std::string> tableUnits;
     std::optional<int> tableScaling;
     std::optional<double> correctionFactor; // given: the factor is applied

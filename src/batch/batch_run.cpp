@@ -74,6 +74,8 @@ int BatchRun::loadInputs(Settings &settings, CalculationPipeline &pipeline)
         return code;
     if (const int code = loadRunCompanion(settings, pipeline, complaint); code != kExitOk)
         return code;
+    if (const int code = loadRunRelations(settings, pipeline, complaint); code != kExitOk)
+        return code;
     return fitTableUnits(settings, m_options.tableUnits, complaint);
 }
 
@@ -92,7 +94,12 @@ int BatchRun::refuseOutputOverInput(const Settings &settings) const
     if (!companion.empty())
         inputs.add("the companion database", joinPath(absolutePath(m_programDirectory), companion));
     inputs.add("the profile repository", settings.text(keys::kProfilePath));
+    const std::string relations = settings.text(keys::kRelationsPath);
+    if (!relations.empty())
+        inputs.add("the relation set", joinPath(absolutePath(m_programDirectory), relations));
     inputs.add("the settings file", m_options.settingsPath);
+    if (!m_options.endMembersPath.empty())
+        inputs.add("the end-member library", m_options.endMembersPath);
     // The suite's files are never the run's inputs either, nor the output or each other.
     const std::string *written[]
         = { &m_options.outputPath, &m_options.suiteOutputPath, &m_options.suitePlotPath };
@@ -155,7 +162,11 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
     return provenanceLine("program", programVersion()) + provenanceLine("compiled on", buildDate())
         + provenanceLine("samples", samplesName()) + provenanceLine("database", databaseFile)
         + provenanceLine("database SHA-256", digest)
+        + (pipeline.database() && pipeline.database()->metadata()
+                ? metadataLines("database", *pipeline.database()->metadata())
+                : std::string())
         + provenanceLine("database type", inputs.databaseType) + m_companionProvenance
+        + m_relationsProvenance
         + provenanceLine(
             "profiles", pipeline.profiles() ? pipeline.profilesPath() : std::string("none"))
         + profiles + provenanceLine("table units", inputs.tableUnits)
@@ -196,7 +207,20 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
-                                   : "summary");
+                                   : "summary")
+        + endMemberProvenance(survey);
+}
+
+std::string BatchRun::endMemberProvenance(const SamplesSurvey &survey) const
+{
+    // A library asked for is an input of the run, recorded even when no line uses it.
+    if (!survey.rawGas && m_options.endMembersPath.empty())
+        return std::string();
+    std::string lines = provenanceLine("end-members", m_endMembers.path)
+        + provenanceLine("end-members SHA-256", m_endMembersDigest);
+    for (const std::string &pick : survey.endMemberPicks)
+        lines += provenanceLine("end-member pick", pick);
+    return lines;
 }
 
 std::optional<BatchRun::SamplesSurvey> BatchRun::surveySamples(SampleReader &reader)
@@ -317,8 +341,17 @@ void BatchRun::SampleTally::add(const Sample &sample, bool exposureColumns)
         profiles.push_back(sample.profile());
     activities = activities || sample.given(Slot::Activity);
     pairs = pairs || sample.given(Slot::PairConcentration);
+    if (sample.rawGas) {
+        rawGas = true;
+        fedConcordance = fedConcordance || sample.concordanceCount() >= 2;
+        for (const std::string &pick : sample.rawGas->separation.picks)
+            if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick)
+                == endMemberPicks.end())
+                endMemberPicks.push_back(pick);
+    }
     modelUncertainty = modelUncertainty || sample.inputs.modelUncertaintyPercent.has_value()
         || sample.inputs.modelUncertaintyRatioPercent.has_value();
+    relations = relations || sample.inputs.relations.given();
 }
 
 void BatchRun::SampleTally::add(const SampleTally &later)
@@ -329,7 +362,13 @@ void BatchRun::SampleTally::add(const SampleTally &later)
     exposureInputs = exposureInputs || later.exposureInputs;
     activities = activities || later.activities;
     pairs = pairs || later.pairs;
+    rawGas = rawGas || later.rawGas;
+    fedConcordance = fedConcordance || later.fedConcordance;
+    for (const std::string &pick : later.endMemberPicks)
+        if (std::find(endMemberPicks.begin(), endMemberPicks.end(), pick) == endMemberPicks.end())
+            endMemberPicks.push_back(pick);
     modelUncertainty = modelUncertainty || later.modelUncertainty;
+    relations = relations || later.relations;
     for (const std::string &profile : later.profiles)
         if (std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
             profiles.push_back(profile);
@@ -356,7 +395,17 @@ int BatchRun::run(OutputSink &output)
     // A suite weighs each age by its internal σ, which a model uncertainty leaves apart only
     // while it is asked for.
     inputs.sigmaKinds = m_sigmaKindFields || !m_options.suite.empty();
-    SampleReader reader(samplesName(), sampleVocabulary(inputs, pipeline));
+    // The shipped library is needed only by a samples file with raw-gas columns, which is
+    // refused with the reason; one asked for must be usable.
+    m_endMembers = loadRunEndMembers(m_options.endMembersPath, m_programDirectory);
+    if (!m_options.endMembersPath.empty() && !m_endMembers.library) {
+        complain(m_endMembers.error);
+        return kExitBadInput;
+    }
+    SampleVocabulary vocabulary = sampleVocabulary(inputs, pipeline);
+    vocabulary.endMembers = m_endMembers.library;
+    vocabulary.endMembersError = m_endMembers.error + " (give one with --end-members)";
+    SampleReader reader(samplesName(), std::move(vocabulary));
     const std::optional<SamplesSurvey> survey = surveySamples(reader);
     if (!survey)
         return kExitBadInput;
@@ -379,6 +428,23 @@ int BatchRun::run(OutputSink &output)
         m_companionProvenance = provenanceLine("companion database", companionFile)
             + provenanceLine("companion database SHA-256", *companionDigest)
             + provenanceLine("companion database type", pipeline.companion()->type());
+    }
+    if (pipeline.relations()) {
+        const std::optional<std::string> relationsDigest = sha256OfFile(pipeline.relationsPath());
+        if (!relationsDigest) {
+            complain("cannot read the relation set '" + pipeline.relationsPath() + "' again");
+            return kExitFailed;
+        }
+        m_relationsProvenance
+            = relationSetLines(*pipeline.relations(), pipeline.relationsPath(), *relationsDigest);
+    }
+    if (survey->rawGas || !m_options.endMembersPath.empty()) {
+        const std::optional<std::string> libraryDigest = sha256OfFile(m_endMembers.path);
+        if (!libraryDigest) {
+            complain("cannot read the end-member library '" + m_endMembers.path + "' again");
+            return kExitFailed;
+        }
+        m_endMembersDigest = *libraryDigest;
     }
     const double maxPercent = runMaxPercent(m_options.maxPercent, inputs);
     if (!m_options.noHeader)
@@ -406,12 +472,15 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
         exposure ? std::optional<double>(m_options.maxSigma.value_or(kDefaultMaxSigma))
                  : std::nullopt,
         survey.jointFit,
-        { survey.concordanceColumns, survey.activities, survey.pairs,
-            survey.densityColumn || m_options.density,
+        { survey.concordanceColumns || survey.fedConcordance, survey.activities, survey.pairs,
+            survey.densityColumn || m_options.density, survey.rawGas,
             m_sigmaKindFields
                 && (survey.modelUncertainty || m_options.modelUncertainty
                     || m_options.modelUncertaintyRatio),
-            m_options.monteCarlo > 0 });
+            m_options.monteCarlo > 0,
+            survey.relations && pipeline.relations()
+                ? std::make_shared<const RelationSummaryFields>(*pipeline.relations())
+                : nullptr });
     AllRowsWriter allRows(summary.judgesBySigma(), runRates);
     if (m_options.allRows) {
         // One header for the whole file: the columns of every sample are known first.
@@ -424,8 +493,8 @@ int BatchRun::writeResults(SampleReader &reader, const SamplesSurvey &survey,
     ProgressReporter progress(m_messages, m_messagesToTerminal, survey.samples);
     std::vector<InputError> reported; // in the survey
     reader.start(m_samplesText, reported);
-    // The long form works out every sample on the whole database, whose pairing with a companion
-    // is shared: it stays on one thread.
+    // The long form works out every sample on the whole database, whose pairing with a
+    // companion is shared: it stays on one thread.
     const unsigned threads = this->threads();
     if (m_options.monteCarlo > 0) {
         // The draws of one sample run on every thread, so the samples follow one another.
@@ -530,8 +599,9 @@ SampleOutcome BatchRun::workOut(const Sample &sample, SampleEvaluator &evaluator
                 sampleDrawEvaluation(sample, pipeline.profiles(), *draws), units.radius,
                 units.depth);
         }
-        outcome.output = summary.line(sample, inputs, *results, units,
-            evaluator.warnings(sample, inputs), monteCarlo ? &*monteCarlo : nullptr);
+        outcome.output
+            = summary.line(sample, inputs, *results, units, evaluator.warnings(sample, inputs),
+                monteCarlo ? &*monteCarlo : nullptr, evaluator.empirical(sample, inputs, *results));
     }
     if (const SuiteQuantity *quantity = suiteQuantity(m_options.suite))
         outcome.suite = suiteEntry(sample.name, results->table, *quantity, inputs);

@@ -2,6 +2,7 @@
 
 #include "batch/all_rows_writer.h"
 #include "batch/batch_options.h"
+#include "batch/end_member_setup.h"
 #include "batch/output_sink.h"
 #include "batch/sample_evaluator.h"
 #include "batch/sample_reader.h"
@@ -53,7 +54,12 @@ private:
         std::vector<std::string> profiles; // the repository profiles used, in order of first use
         bool activities = false; // some sample has a radionuclide's activity
         bool pairs = false; // some sample has a pair's stable concentration
+        bool rawGas = false; // some sample has measured noble gases to separate
+        // Some sample has two or more concordance concentrations from its separated gas.
+        bool fedConcordance = false;
+        std::vector<std::string> endMemberPicks; // in order of first use
         bool modelUncertainty = false; // some sample has a model uncertainty of its own
+        bool relations = false; // some sample gives x for the empirical relations
 
         void add(const Sample &sample, bool exposureColumns);
         // The tally of the lines that follow this one's.
@@ -117,6 +123,8 @@ private:
     std::string provenance(const CalculationInputs &inputs, const CalculationPipeline &pipeline,
         const SamplesSurvey &survey, const std::string &databaseFile, const std::string &digest,
         double maxPercent) const;
+    // The end-member library and its picks, in a run where some sample has raw gas.
+    std::string endMemberProvenance(const SamplesSurvey &survey) const;
     void complain(const std::string &message) const;
     std::string samplesName() const;
 
@@ -129,6 +137,9 @@ private:
     std::string m_inputText;
     std::string_view m_samplesText;
     std::string m_companionProvenance; // its "#" lines, while a companion database is used
+    std::string m_relationsProvenance; // likewise for a relation set
+    RunEndMembers m_endMembers;
+    std::string m_endMembersDigest; // while some sample has raw gas
     bool m_outputComplete = false;
     // The samples' fields of internal and external σ are asked for (the evaluation may still
     // give the internal σ for a suite).

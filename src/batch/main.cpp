@@ -117,8 +117,28 @@ Optional age-concordance columns (blank: not given):
   conc_3He, conc_21Ne, conc_38Ar   measured concentrations, e.g. 1.4e-7
   conc_3He_sigma, conc_21Ne_sigma, conc_38Ar_sigma   their absolute 1σ
   conc_units   ccSTP/g (default) or atoms/g
+Optional empirical-rate columns, with --relations (blank: not given):
+  shielding_ratio, shielding_ratio_sigma   x = (22Ne/21Ne)c and its 1σ
+  class      the chemistry class (L, H, CM, ...; default: the set's class of
+             the profile)
+  sodium_correction   yes: correct x for Na-made neon, f_Na from the
+             composition and the database's 21Ne rates
+  sodium_share   f_Na given (0 to below 1), correcting x by it
+  conc_83Kr, conc_126Xe   measured concentrations, beside conc_3He, ...
+  conc_83Kr_sigma, conc_126Xe_sigma   their absolute 1σ
 Optional size (blank: not given):
   density    the meteoroid's bulk density, g/cm³ (ordinary chondrites 3.4-3.5)
+Optional measured noble gases, separated into trapped and cosmogenic parts
+(amounts in conc_units; ratios as atom ratios; each _sigma its absolute 1σ):
+  ne22, ne20_22, ne21_22 (+ _sigma)   22Ne and the measured 20Ne/22Ne, 21Ne/22Ne
+  ne_correlation         correlation of the two neon ratios' errors (default 0)
+  trapped_ne             the trapped neon's end-member id (air, solar_wind, q, ne_hl)
+  cosmogenic_ne20_22     the assumed (20Ne/22Ne)c (default: the library's)
+  ar38, ar36_38 (+ _sigma), trapped_ar, cosmogenic_ar36_38   the same for argon
+  he3, he4 (+ _sigma), trapped_he   3He and 4He; trapped helium (default none)
+  The separated values fill what the line leaves blank: value and second_value
+  of a 22Ne/21Ne or 21Ne/22Ne quantity, the concentration of age_isotope 3He,
+  21Ne or 38Ar, and conc_3He, conc_21Ne, conc_38Ar when two or more are had.
 Blank lines and lines starting with # are skipped.
 
 Output: a provenance header of # lines, then one line per sample with the
@@ -137,6 +157,15 @@ With an activity it adds the terrestrial and short-exposure ages at the best
 row with their σ and the terrestrial ages' range over the rows that fit (after
 the sample's exposure age when it has a concentration or a pair, else assuming
 saturation at fall); with a pair, the pair age likewise (assuming a fall).
+With --relations and a shielding_ratio it adds, per nuclide of the set, the
+empirical rate P(x, class) ± σ (in the set's units, named in the header) and
+the exposure age T = C / P ± σ (Ma) from the conc_ columns, the ages'
+concordance, the Bern-plot line's (3He/21Ne)c at x and the grid's 21Ne rate
+at the rows that fit beside the relation's.
+With measured noble gases it adds the separated values and their σ (f22,
+(22Ne/21Ne)c, 21Ne_c, 22Ne_c, 20Ne_t, f38, 38Ar_c, 36Ar_c, 3He_c), the inputs
+they filled, a refusal (a point outside the mixing triangle) and the flags;
+the header names the end-member file with its SHA-256 and every pick.
 
 Exit status: 0 success, 1 a file could not be read or written, 2 bad input
 (a bad sample line is reported as FILE:LINE:COLUMN and skipped; see --strict).)";
@@ -161,6 +190,14 @@ void addFileOptions(CLI::App &app, BatchOptions &options)
     app.add_option("--companion-database", options.companionDatabasePath,
            "a second production-rate database on the same grid (radionuclides beside noble "
            "gases, say): its isotopes can be measured and paired")
+        ->option_text("FILE");
+    app.add_option("--relations", options.relationsPath,
+           "a relation set of empirical production rates from (22Ne/21Ne)c (JSON): samples with "
+           "a shielding_ratio get P and T per nuclide")
+        ->option_text("FILE");
+    app.add_option("--end-members", options.endMembersPath,
+           "end-member library (JSON) for separating measured noble gases (default: the "
+           "shipped end_members.json)")
         ->option_text("FILE");
     app.add_option("--profiles", options.profilesPath, "composition profile repository (JSON)")
         ->option_text("FILE");

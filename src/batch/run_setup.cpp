@@ -22,6 +22,8 @@ std::vector<std::string> applyOptions(const BatchOptions &options, Settings &set
     if (!options.companionDatabasePath.empty())
         settings.set(
             kCompanionDatabasePath, JsonValue(absolutePath(options.companionDatabasePath)));
+    if (!options.relationsPath.empty())
+        settings.set(kRelationsPath, JsonValue(absolutePath(options.relationsPath)));
     if (options.tableUnits)
         settings.set(kTableUnits, JsonValue(*options.tableUnits));
     if (options.tableScaling)
@@ -115,6 +117,25 @@ int loadRunCompanion(
     return kExitOk;
 }
 
+int loadRunRelations(
+    const Settings &settings, CalculationPipeline &pipeline, const Complaint &complain)
+{
+    switch (pipeline.loadRelations(settings)) {
+    case CalculationPipeline::RelationsLoad::NotGiven:
+    case CalculationPipeline::RelationsLoad::Loaded:
+        return kExitOk;
+    case CalculationPipeline::RelationsLoad::Failed:
+        break;
+    }
+    // The line naming the member at fault has been printed; a file that cannot be read at all
+    // is a failed read, one that reads but is no relation set bad input.
+    const std::string path = settings.text(keys::kRelationsPath);
+    complain("cannot use the relation set '" + path + "'");
+    return readWholeFile(joinPath(absolutePath(pipeline.programDirectory()), path)).ok
+        ? kExitBadInput
+        : kExitFailed;
+}
+
 int fitTableUnits(
     Settings &settings, const std::optional<std::string> &asked, const Complaint &complain)
 {
@@ -173,6 +194,10 @@ SampleVocabulary sampleVocabulary(
     if (pipeline.companion())
         sortByKind(*pipeline.companion(), pipeline.companionIsotopeNames());
     vocabulary.elements = pipeline.elementNames();
+    if (pipeline.relations()) {
+        vocabulary.relations = true;
+        vocabulary.relationClasses = pipeline.relations()->classes();
+    }
     vocabulary.units = pipeline.unitsList(inputs);
     vocabulary.exposureAges = inputs.databaseType == "NobleGases";
     vocabulary.tableUnits = inputs.tableUnits;

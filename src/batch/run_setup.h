@@ -39,6 +39,9 @@ int loadRunDatabase(Settings &settings, CalculationPipeline &pipeline, const Com
 // companion that cannot be used ends the run.
 int loadRunCompanion(
     const Settings &settings, CalculationPipeline &pipeline, const Complaint &complain);
+// Loads the settings' relation set, if any; one that cannot be used ends the run.
+int loadRunRelations(
+    const Settings &settings, CalculationPipeline &pipeline, const Complaint &complain);
 // Table units that the database's type does not offer become its first, as in the window; units
 // asked for (`asked`) must fit, though.
 int fitTableUnits(

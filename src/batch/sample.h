@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/raw_gas_sample.h"
 #include "core/json_value.h"
 #include "data/calculation/calculation_inputs.h"
 #include "data/calculation/measurement_slots.h"
@@ -52,6 +53,9 @@ struct Sample
     {
         return static_cast<std::int64_t>(inputs.measured.scaling.value_or(0.0));
     }
+
+    // The measured noble gases and their separation; absent unless the line gives raw gas.
+    std::optional<RawGasSample> rawGas;
 
     bool hasSecond() const { return given(Slot::Second); }
     // Whether the line gives an input of the uncertainty and exposure-age columns; a blank field

@@ -2,6 +2,7 @@
 
 #include "batch/csv_fields.h"
 #include "batch/csv_record_reader.h"
+#include "batch/raw_gas_fields.h"
 #include "batch/sample_numbers.h"
 #include "batch/utf8_text.h"
 #include "core/number_text.h"
@@ -65,6 +66,7 @@ void SampleChecker::clearColumns()
     m_exposureColumns = false;
     m_concordanceColumns = false;
     m_densityColumn = false;
+    m_rawGasColumns = false;
 }
 
 std::optional<InputError> SampleChecker::checkNamed(
@@ -151,6 +153,11 @@ const std::vector<SampleChecker::Column> &SampleChecker::knownColumns()
         add(Role::PairTerrestrialAgeSigma, "pair_terrestrial_age_sigma");
         add(Role::Density, "density");
         add(Role::CompositionSigma, "composition_sigma_percent");
+        add(Role::ShieldingRatio, "shielding_ratio");
+        add(Role::ShieldingRatioSigma, "shielding_ratio_sigma");
+        add(Role::ChemistryClass, "class");
+        add(Role::SodiumCorrection, "sodium_correction");
+        add(Role::SodiumShare, "sodium_share");
         return known;
     }();
     return kKnown;
@@ -186,6 +193,9 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
             column = Column { known->role, known->slot, known->part, name };
         else if (contains(m_vocabulary.elements, name))
             column = Column { Role::Element, Slot::Measured, Part::None, name };
+        else if (raw_gas_fields::isColumn(lower))
+            // By its lower-case name, which tells one raw-gas column from another.
+            column = Column { Role::RawGas, Slot::Measured, Part::None, lower };
         if (!column) {
             errors.push_back(error(field, "unknown column or element '" + printable(name) + "'"));
             continue;
@@ -198,9 +208,18 @@ bool SampleChecker::setColumns(const SampleFields &record, std::vector<InputErro
         }
         m_columns.push_back(*column);
         m_exposureColumns = m_exposureColumns || exposureColumn(*column);
+        // 83Kr and 126Xe are the empirical relations' alone: no concordance fields for them.
         m_concordanceColumns = m_concordanceColumns
-            || (column->role == Role::Measurement && measurementSlot(column->slot).fixedIsotope);
+            || (column->role == Role::Measurement && measurementSlot(column->slot).fixedIsotope
+                && column->slot != Slot::Concordance83Kr && column->slot != Slot::Concordance126Xe);
         m_densityColumn = m_densityColumn || column->role == Role::Density;
+        if (column->role == Role::RawGas && !m_rawGasColumns) {
+            m_rawGasColumns = true;
+            if (!m_vocabulary.endMembers)
+                errors.push_back(error(field,
+                    "column '" + printable(name)
+                        + "' needs an end-member library: " + m_vocabulary.endMembersError));
+        }
     }
     // What is missing is missing after the last field: the sample's name, the measured quantity
     // and its value.
@@ -290,12 +309,25 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
     sample.line = record.firstLine;
     GivenParts given;
     Field firstElement { 0, 0 };
+    std::optional<std::size_t> blankValue; // the value's column, left for the separated gas
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
         const Field field { record.lines[i], i + 1 };
         const std::string text = trimmed(fields[i]);
         if (column.role == Role::Element && !text.empty() && firstElement.at == 0)
             firstElement = field;
+        if (column.role == Role::RawGas) {
+            if (std::optional<std::string> wrong
+                = raw_gas_fields::read(column.name, text, sample.inputs.rawGas))
+                return error(field, std::move(*wrong));
+            continue;
+        }
+        if (column.role == Role::Measurement && column.slot == Slot::Measured
+            && column.part == Part::Value && text.empty() && m_rawGasColumns) {
+            // Left for the separated gas to fill.
+            blankValue = i;
+            continue;
+        }
         const std::optional<InputError> rejected = column.role == Role::Measurement
             ? readMeasurementField(column, text, field, sample, given)
             : column.role <= Role::Element ? readPlainField(column, text, field, sample)
@@ -314,6 +346,9 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
         return error(
             fieldOf(record, composition->role), "neither a profile nor any abundance given");
     }
+    if (m_rawGasColumns)
+        if (std::optional<InputError> rejected = feedRawGas(record, blankValue, sample, given))
+            return rejected;
     // A slot the line leaves blank breaks no rule but the pair's own (its terrestrial age).
     for (const Slot slot : pairingOrder()) {
         const auto i = static_cast<std::size_t>(slot);
@@ -323,11 +358,43 @@ std::optional<InputError> SampleChecker::check(const SampleFields &record, Sampl
             = checkPairing(record, sample, slot, given.sigmas[i]))
             return rejected;
     }
+    if (std::optional<InputError> rejected = checkRelationFields(record, sample))
+        return rejected;
     for (const Slot slot : numbersOrder())
         if (given.any[static_cast<std::size_t>(slot)])
             if (std::optional<InputError> rejected = checkFormedNumbers(record, sample, slot))
                 return rejected;
     return std::nullopt;
+}
+
+std::optional<InputError> SampleChecker::feedRawGas(const SampleFields &record,
+    std::optional<std::size_t> blankValue, Sample &sample, GivenParts &given) const
+{
+    if (blankValue && !sample.inputs.rawGas.given()) {
+        // A line without raw gas needs its value, as in a file without these columns.
+        const Column &column = m_columns[*blankValue];
+        return readMeasurementField(
+            column, std::string(), fieldAt(record, *blankValue), sample, given);
+    }
+    if (blankValue)
+        sample.valueFields[static_cast<std::size_t>(Slot::Measured)]
+            = FieldPosition { record.lines[*blankValue], *blankValue + 1 };
+    const std::optional<raw_gas_fields::Rejection> rejected = raw_gas_fields::separateAndFeed(
+        sample, *m_vocabulary.endMembers, m_vocabulary.exposureAges);
+    if (!rejected)
+        return std::nullopt;
+    const auto named = [&rejected](const Column &c) {
+        return (c.role == Role::RawGas && c.name == rejected->column)
+            || (rejected->column == "value" && c.role == Role::Measurement
+                && c.slot == Slot::Measured && c.part == Part::Value);
+    };
+    auto at = std::find_if(m_columns.begin(), m_columns.end(), named);
+    // A column the header does not name is pointed at by the first raw-gas column.
+    if (at == m_columns.end())
+        at = std::find_if(m_columns.begin(), m_columns.end(),
+            [](const Column &c) { return c.role == Role::RawGas; });
+    return error(
+        fieldAt(record, static_cast<std::size_t>(at - m_columns.begin())), rejected->message);
 }
 
 std::optional<InputError> SampleChecker::readQuantity(
@@ -526,6 +593,12 @@ std::optional<InputError> SampleChecker::readOtherField(
     case Role::CompositionSigma:
         return readNonNegativeField(
             text, field, "composition sigma", inputs.compositionSigmaPercent);
+    case Role::ShieldingRatio:
+    case Role::ShieldingRatioSigma:
+    case Role::ChemistryClass:
+    case Role::SodiumCorrection:
+    case Role::SodiumShare:
+        return readRelationField(role, text, field, sample);
     default:
         return std::nullopt;
     }
@@ -702,6 +775,68 @@ std::optional<InputError> SampleChecker::checkPairNumbers(
     if (pair.sigma && pair.sigmaIsPercent)
         return percentError(record, fieldOf(record, slot, Part::SigmaPercent),
             "pair concentration sigma in percent", power * *pair.value * toAtoms, *pair.sigma);
+    return std::nullopt;
+}
+
+std::optional<InputError> SampleChecker::readRelationField(
+    Role role, const std::string &text, Field field, Sample &sample) const
+{
+    if (!m_vocabulary.relations)
+        return error(
+            field, "an input of the empirical relations needs a relation set (--relations)");
+    RelationInputs &relations = sample.inputs.relations;
+    switch (role) {
+    case Role::ShieldingRatio:
+        return readNonNegativeField(text, field, "shielding ratio", relations.shieldingRatio);
+    case Role::ShieldingRatioSigma:
+        return readNonNegativeField(
+            text, field, "shielding ratio sigma", relations.shieldingRatioSigma);
+    case Role::ChemistryClass: {
+        if (!contains(m_vocabulary.relationClasses, text)) {
+            std::string known;
+            for (const std::string &name : m_vocabulary.relationClasses)
+                known += (known.empty() ? "" : ", ") + name;
+            return error(field,
+                "unknown class '" + printable(text) + "' (the relation set has " + known + ")");
+        }
+        relations.chemistryClass = text;
+        return std::nullopt;
+    }
+    case Role::SodiumCorrection: {
+        const std::string answer = lowerAscii(text);
+        if (answer == "yes" || answer == "true" || answer == "1")
+            relations.sodiumCorrection = true;
+        else if (answer != "no" && answer != "false" && answer != "0")
+            return error(field, "bad sodium_correction '" + printable(text) + "' (yes or no)");
+        return std::nullopt;
+    }
+    case Role::SodiumShare: {
+        const std::optional<double> share = readNumber(text);
+        if (!share || !(*share >= 0.0 && *share < 1.0))
+            return error(field, "bad sodium share '" + printable(text) + "' (0 to below 1)");
+        relations.sodiumShare = *share + 0.0;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<InputError> SampleChecker::checkRelationFields(
+    const SampleFields &record, const Sample &sample) const
+{
+    const RelationInputs &relations = sample.inputs.relations;
+    if (relations.given())
+        return std::nullopt;
+    if (relations.shieldingRatioSigma)
+        return error(fieldOf(record, Role::ShieldingRatioSigma),
+            "a shielding ratio sigma without a shielding_ratio");
+    if (!relations.chemistryClass.empty())
+        return error(fieldOf(record, Role::ChemistryClass), "a class without a shielding_ratio");
+    if (relations.sodiumCorrection || relations.sodiumShare)
+        return error(
+            fieldOf(record, relations.sodiumShare ? Role::SodiumShare : Role::SodiumCorrection),
+            "a sodium correction without a shielding_ratio");
     return std::nullopt;
 }
 

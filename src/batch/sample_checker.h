@@ -2,9 +2,11 @@
 
 #include "batch/input_error.h"
 #include "batch/sample.h"
+#include "data/deconvolution/end_member_library.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,13 @@ struct SampleVocabulary
     // The run's table units and their power of ten, in which a measured value is compared.
     std::string tableUnits;
     std::int64_t tablePower = 0;
+    // Whether a relation set is loaded, and the chemistry classes it has factors for.
+    bool relations = false;
+    std::vector<std::string> relationClasses;
+    // The end-members a line's raw gas is separated with; null when none could be read, and
+    // then why (a header naming raw-gas columns is refused with it).
+    std::shared_ptr<const deconvolution::EndMemberLibrary> endMembers;
+    std::string endMembersError;
 };
 
 // One row of fields in the columns' order and the 1-based line on which each starts: a record of
@@ -59,6 +68,8 @@ public:
     bool concordanceColumns() const { return m_concordanceColumns; }
     // Whether the columns name the density column.
     bool densityColumn() const { return m_densityColumn; }
+    // Whether the columns name a raw-gas column.
+    bool rawGasColumns() const { return m_rawGasColumns; }
     // Fills `sample` from one row of fields under the columns, or gives the error that rejects
     // the line.
     std::optional<InputError> check(const SampleFields &row, Sample &sample) const;
@@ -81,6 +92,13 @@ private:
         PairTerrestrialAgeSigma,
         Density,
         CompositionSigma,
+        // The empirical relations' inputs.
+        ShieldingRatio,
+        ShieldingRatioSigma,
+        ChemistryClass,
+        SodiumCorrection,
+        SodiumShare,
+        RawGas, // a measured noble gas before separation; the column's name says which
     };
     // The parts of a measurement that a samples file's columns give.
     enum class Part { None, Isotope, Value, Power, Units, Sigma, SigmaPercent };
@@ -93,7 +111,7 @@ private:
         bool sameKind(const Column &other) const
         {
             return role == other.role && slot == other.slot && part == other.part
-                && (role != Role::Element || name == other.name);
+                && ((role != Role::Element && role != Role::RawGas) || name == other.name);
         }
     };
     // Where a field is: its line and its 1-based place in the record.
@@ -123,6 +141,10 @@ private:
     // them.
     std::optional<InputError> asRecordText(std::vector<std::string> &texts, std::size_t firstLine,
         std::vector<std::size_t> &lines) const;
+    // Separates the line's raw gas and fills the inputs it leaves blank; the error that rejects
+    // the line.
+    std::optional<InputError> feedRawGas(const SampleFields &record,
+        std::optional<std::size_t> blankValue, Sample &sample, GivenParts &given) const;
     // The sample's name and composition; the error that rejects the line.
     std::optional<InputError> readPlainField(
         const Column &column, const std::string &text, Field field, Sample &sample) const;
@@ -138,6 +160,12 @@ private:
     // The model uncertainties, the pair's terrestrial age and the density.
     std::optional<InputError> readOtherField(
         Role role, const std::string &text, Field field, Sample &sample) const;
+    // The empirical relations' x, σx, class and Na correction; the error that rejects the line.
+    std::optional<InputError> readRelationField(
+        Role role, const std::string &text, Field field, Sample &sample) const;
+    // The rules between those fields, once the whole line is read.
+    std::optional<InputError> checkRelationFields(
+        const SampleFields &record, const Sample &sample) const;
     // The meteoroid's density; the error that rejects the line, if any.
     std::optional<InputError> readDensityField(
         const std::string &text, Field field, Sample &sample) const;
@@ -186,6 +214,7 @@ private:
     bool m_exposureColumns = false;
     bool m_concordanceColumns = false;
     bool m_densityColumn = false;
+    bool m_rawGasColumns = false;
 };
 
 } // namespace talveron::batch

@@ -58,6 +58,8 @@ CalculationInputs SampleEvaluator::inputsFor(const Sample &sample) const
     own(inputs.compositionSigmaPercent, given.compositionSigmaPercent);
     own(inputs.pairTerrestrialAge, given.pairTerrestrialAge);
     own(inputs.pairTerrestrialAgeSigma, given.pairTerrestrialAgeSigma);
+    if (given.relations.given())
+        inputs.relations = given.relations;
     return inputs;
 }
 
@@ -80,6 +82,9 @@ SampleEvaluator::Calculation &SampleEvaluator::calculationFor(const Sample &samp
         if (ratioOf(slot, sample.inputs))
             isotopes.push_back(denominatorOf(slot, sample.inputs));
     }
+    // The grid's 21Ne rates stand beside the relation's.
+    if (sample.inputs.relations.given() && m_pipeline.relations())
+        isotopes.push_back("21Ne");
     std::string key;
     for (const std::string &isotope : isotopes) {
         key += isotope;
@@ -111,8 +116,13 @@ std::vector<std::string> SampleEvaluator::warnings(
         found.insert(found.begin(), kSigmaWantedHint);
     if (sample.radionuclideAgeField)
         found.insert(found.begin(), "no exposure age from a radionuclide database");
-    else if (sample.concordanceCount() == 1)
+    else if (sample.concordanceCount() == 1 && !sample.inputs.relations.given())
         found.insert(found.begin(), kConcordanceNeedsTwo);
+    // 83Kr and 126Xe give ages only through the empirical relations.
+    if ((sample.given(Slot::Concordance83Kr) || sample.given(Slot::Concordance126Xe))
+        && !(m_pipeline.relations() && sample.inputs.relations.given()))
+        found.push_back("83Kr and 126Xe give exposure ages only with a relation set and a "
+                        "shielding_ratio");
     // A density with radii that are no length (a grid in g/cm²) gives no mass: say why.
     const IsotopeEntry *entry
         = m_pipeline.database() ? m_pipeline.database()->isotope(inputs.isotopeA) : nullptr;
@@ -177,6 +187,35 @@ std::optional<Slot> SampleEvaluator::concordanceOutOfRange(
         }
     }
     return std::nullopt;
+}
+
+std::optional<relations::EmpiricalResults> SampleEvaluator::empirical(
+    const Sample &sample, const CalculationInputs &inputs, const AssembledResults &results) const
+{
+    const std::shared_ptr<const relations::RelationSet> &set = m_pipeline.relations();
+    if (!set || !sample.inputs.relations.given())
+        return std::nullopt;
+    relations::EmpiricalContext context;
+    std::optional<JsonValue> own;
+    if (sample.profile().empty()) {
+        own.emplace(sample.composition);
+        context.composition = &*own;
+    } else if (m_pipeline.profiles()) {
+        context.composition = m_pipeline.profiles()->find(sample.profile());
+    }
+    context.database = m_pipeline.database() ? &*m_pipeline.database() : nullptr;
+    if (sample.inputs.relations.sodiumCorrection && context.database) {
+        if (!m_neonRates)
+            m_neonRates = relations::meanNeonRates(*context.database);
+        context.neonRates = &*m_neonRates;
+    }
+    context.table = &results.table;
+    context.tableInputs = &inputs;
+    std::optional<relations::EmpiricalResults> found
+        = relations::empiricalResults(*set, inputs, context);
+    if (found)
+        found->set = set;
+    return found;
 }
 
 std::optional<AssembledResults> SampleEvaluator::evaluate(const Sample &sample)

@@ -38,6 +38,10 @@ public:
     std::vector<std::string> warnings(const Sample &sample);
     // An age input left out on a radionuclide database is named first.
     std::vector<std::string> warnings(const Sample &sample, const CalculationInputs &inputs);
+    // What the pipeline's relation set gives for the sample (its x and concentrations) beside
+    // its assembled table; absent without a set or an x.
+    std::optional<relations::EmpiricalResults> empirical(const Sample &sample,
+        const CalculationInputs &inputs, const AssembledResults &results) const;
     // Whether a concentration within the range of numbers still gave an exposure age beyond it
     // (C / P overflows for a huge C), which must not be written as a result.
     static bool agesOutOfRange(const Sample &sample, const AssembledResults &results);
@@ -62,6 +66,8 @@ private:
     CalculationInputs m_runInputs;
     bool m_allIsotopes;
     CompositionCheck m_compositionCheck;
+    // The database's mean 21Ne rate of each element, for the Na correction: worked out once.
+    mutable std::optional<std::vector<relations::ElementRate>> m_neonRates;
     std::map<std::string, Calculation> m_calculations; // by the isotopes they keep
     std::map<std::string, std::vector<std::string>> m_profileWarnings; // by profile and quantity
 };

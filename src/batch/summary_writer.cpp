@@ -1,6 +1,7 @@
 #include "batch/summary_writer.h"
 
 #include "batch/csv_fields.h"
+#include "batch/raw_gas_summary.h"
 #include "data/calculation/value_range.h"
 #include "data/exposure/age_concordance.h"
 #include "data/exposure/meteoroid_mass.h"
@@ -85,6 +86,8 @@ std::string SummaryWriter::header() const
                 "pair_age_min", "pair_age_max" });
     if (m_optional.masses)
         names.insert(names.end(), { "mass_min_kg", "mass_max_kg" });
+    if (m_optional.rawGas)
+        raw_gas_summary::appendNames(names);
     for (const SigmaKindAge &age : sigmaKindAges()) {
         names.push_back(std::string(age.name) + "_sigma_int");
         names.push_back(std::string(age.name) + "_sigma_ext");
@@ -98,6 +101,9 @@ std::string SummaryWriter::header() const
             }
         names.push_back("mc_groups");
     }
+    if (m_optional.relations)
+        for (std::string &name : m_optional.relations->names())
+            names.push_back(std::move(name));
     names.push_back("warnings");
     return csvLine(names);
 }
@@ -260,7 +266,8 @@ void SummaryWriter::appendConcordanceFields(
 
 std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &inputs,
     const AssembledResults &results, const GridUnits &gridUnits,
-    const std::vector<std::string> &warnings, const SampleMonteCarlo *monteCarlo) const
+    const std::vector<std::string> &warnings, const SampleMonteCarlo *monteCarlo,
+    const std::optional<relations::EmpiricalResults> &empirical) const
 {
     const ResultTableData &table = results.table;
     const BaseColumns columns(table);
@@ -310,8 +317,17 @@ std::string SummaryWriter::line(const Sample &sample, const CalculationInputs &i
         appendRadionuclideFields(sample, table, fit.fits, best, fields);
     if (m_optional.masses)
         appendMasses(inputs, gridUnits, radius, fields);
+    if (m_optional.rawGas)
+        raw_gas_summary::appendFields(sample, fields);
     appendSigmaKinds(table, best, fields);
     appendMonteCarlo(monteCarlo, fields);
+    if (m_optional.relations) {
+        for (std::string &field : m_optional.relations->fields(empirical))
+            fields.push_back(std::move(field));
+        if (empirical)
+            for (std::string &note : RelationSummaryFields::notes(*empirical))
+                notes.push_back(std::move(note));
+    }
     std::string joined;
     for (const std::string &warning : notes)
         joined += (joined.empty() ? "" : "; ") + warning;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "batch/relation_summary_fields.h"
 #include "batch/sample.h"
 #include "data/calculation/calculation_inputs.h"
 #include "data/fit/fit_rule.h"
 #include "data/results/result_assembly.h"
 #include "pipeline/sample_monte_carlo.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,12 +28,16 @@ struct SummaryOptionalFields
     bool activities = false;
     bool pairs = false;
     bool masses = false;
+    bool rawGas = false; // some sample has measured noble gases to separate
     // Asked for (--sigma-kinds) in a run where some sample has a model uncertainty: each age
     // field of the line gets its internal and external σ, last before the warnings.
     bool sigmaKinds = false;
     // A run with --monte-carlo: the draws' percentiles of each age and the solution groups'
     // shares, last before the warnings.
     bool monteCarlo = false;
+    // In a run with a relation set where some sample gives x: the relations' fields, last
+    // before the warnings.
+    std::shared_ptr<const RelationSummaryFields> relations;
 };
 
 // In a run with σ inputs or a joint fit, every range comes from the rows that fit by the sample's
@@ -69,8 +75,8 @@ public:
     // `gridUnits` those of its reference isotope's grid.
     std::string line(const Sample &sample, const CalculationInputs &inputs,
         const AssembledResults &results, const GridUnits &gridUnits,
-        const std::vector<std::string> &warnings = {},
-        const SampleMonteCarlo *monteCarlo = nullptr) const;
+        const std::vector<std::string> &warnings = {}, const SampleMonteCarlo *monteCarlo = nullptr,
+        const std::optional<relations::EmpiricalResults> &empirical = std::nullopt) const;
 
     // With --groups: one line per solution group of each sample (the rows that fit by its rule,
     // connected on the radius × depth grid), or one line without a group when none fits; with

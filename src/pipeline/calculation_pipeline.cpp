@@ -1,6 +1,8 @@
 #include "pipeline/calculation_pipeline.h"
 
+#include "core/file_io.h"
 #include "core/json_writer.h"
+#include "data/relations/relation_set_reader.h"
 #include "settings/settings_keys.h"
 
 #include <algorithm>
@@ -130,6 +132,44 @@ CompanionLoadResult::Stage CalculationPipeline::takeCompanion(CompanionLoadResul
     return loaded.stage;
 }
 
+CalculationPipeline::RelationsLoad CalculationPipeline::loadRelations(const Settings &settings)
+{
+    m_relations.reset();
+    m_relationsPath.clear();
+    const std::string path = settings.text(keys::kRelationsPath);
+    if (path.empty())
+        return RelationsLoad::NotGiven;
+    const std::string full = joinPath(absolutePath(m_programDirectory), path);
+    relations::RelationSetReadResult read = relations::loadRelationSet(full);
+    if (!read.ok()) {
+        m_report(read.error);
+        return RelationsLoad::Failed;
+    }
+    m_relations = std::make_shared<const relations::RelationSet>(std::move(*read.set));
+    m_relationsPath = full;
+    return RelationsLoad::Loaded;
+}
+
+std::optional<relations::EmpiricalResults> CalculationPipeline::empirical(
+    const CalculationInputs &inputs, const AssembledResults *assembled) const
+{
+    if (!m_relations)
+        return std::nullopt;
+    relations::EmpiricalContext context;
+    if (m_profiles)
+        context.composition = m_profiles->find(inputs.profile);
+    context.database = m_database ? &*m_database : nullptr;
+    if (assembled) {
+        context.table = &assembled->table;
+        context.tableInputs = &inputs;
+    }
+    std::optional<relations::EmpiricalResults> results
+        = relations::empiricalResults(*m_relations, inputs, context);
+    if (results)
+        results->set = m_relations;
+    return results;
+}
+
 const std::optional<Database> CalculationPipeline::kNoCompanion;
 
 const std::optional<Database> &CalculationPipeline::pairedCompanion(
@@ -239,8 +279,29 @@ CalculationPipeline::RatesInputs CalculationPipeline::ratesInputs(
     return inputs;
 }
 
-void CalculationPipeline::recalculate(const CalculationInputs &calculation)
+std::optional<CalculationInputs> CalculationPipeline::fedInputs(
+    const CalculationInputs &inputs) const
 {
+    if (!m_endMembers || !inputs.rawGas.given())
+        return std::nullopt;
+    CalculationInputs fed = inputs;
+    feedRawGas(fed, *m_endMembers);
+    return fed;
+}
+
+std::optional<RawGasFeed> CalculationPipeline::rawGasFeed(const CalculationInputs &inputs) const
+{
+    if (!m_endMembers)
+        return std::nullopt;
+    CalculationInputs fed = inputs;
+    return feedRawGas(fed, *m_endMembers);
+}
+
+void CalculationPipeline::recalculate(const CalculationInputs &given)
+{
+    // The separated raw gas first: it may give the measured value.
+    const std::optional<CalculationInputs> fed = fedInputs(given);
+    const CalculationInputs &calculation = fed ? *fed : given;
     RatesInputs inputs = ratesInputs(calculation);
     if (!m_ratesInputs || !(*m_ratesInputs == inputs)) {
         std::optional<IsotopeRates> rates
@@ -270,8 +331,10 @@ const CompositionCheck &CalculationPipeline::compositionCheck(const std::string 
     return m_compositionCheck->check;
 }
 
-std::optional<AssembledResults> CalculationPipeline::assemble(const CalculationInputs &inputs) const
+std::optional<AssembledResults> CalculationPipeline::assemble(const CalculationInputs &given) const
 {
+    const std::optional<CalculationInputs> fed = fedInputs(given);
+    const CalculationInputs &inputs = fed ? *fed : given;
     return assembleResults(inputs, m_profiles, m_database, m_results, AssemblyParts::TableAndPlot,
         pairedCompanion(inputs));
 }

@@ -3,15 +3,19 @@
 #include "core/json_value.h"
 #include "core/numeric_column.h"
 #include "data/calculation/calculation.h"
+#include "data/calculation/raw_gas_feed.h"
 #include "data/composition/composition_check.h"
 #include "data/composition/element_shares.h"
 #include "data/composition/profile_repository.h"
 #include "data/database/companion_database.h"
 #include "data/database/database_file.h"
+#include "data/relations/empirical_results.h"
+#include "data/relations/relation_set.h"
 #include "data/results/result_assembly.h"
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,6 +90,19 @@ public:
     // The names of the companion's isotopes as the inputs name them (empty without one).
     std::vector<std::string> companionIsotopeNames() const;
 
+    // Reads the settings' relationsPath, if any (relative paths from the program directory, as a
+    // database's); every load drops the set held before. A failure has reported its line.
+    enum class RelationsLoad { NotGiven, Loaded, Failed };
+    RelationsLoad loadRelations(const Settings &settings);
+    // Shared, so that results that point into it may outlive the pipeline.
+    const std::shared_ptr<const relations::RelationSet> &relations() const { return m_relations; }
+    // The path of the set held, as read ("" without one).
+    const std::string &relationsPath() const { return m_relationsPath; }
+    // What the relation set held gives for the inputs' x, beside the assembled table's rows
+    // that fit; absent without a set or an x.
+    std::optional<relations::EmpiricalResults> empirical(
+        const CalculationInputs &inputs, const AssembledResults *assembled) const;
+
     // The units a table or a measurement may use with the database type of `inputs`.
     const std::vector<std::string> &unitsList(const CalculationInputs &inputs) const;
 
@@ -106,6 +123,18 @@ public:
     // Table columns and plot lines from the last recalculation; absent while the inputs are
     // incomplete (no repository, no database, the profile not in the repository).
     std::optional<AssembledResults> assemble(const CalculationInputs &inputs) const;
+
+    // The end-member library that measured noble gases are separated with before recalculate
+    // and assemble take the inputs (the separated values fill what the inputs leave unset); null:
+    // none, and raw gas then feeds nothing.
+    void setEndMembers(std::shared_ptr<const deconvolution::EndMemberLibrary> library)
+    {
+        m_endMembers = std::move(library);
+    }
+    const deconvolution::EndMemberLibrary *endMembers() const { return m_endMembers.get(); }
+    // The inputs' raw gas separated and fed, as recalculate and assemble take them; absent
+    // without raw gas or a library.
+    std::optional<RawGasFeed> rawGasFeed(const CalculationInputs &inputs) const;
 
     // Recalculates and assembles for a composition given directly (element -> abundance) rather
     // than named in the repository; the repository and the held rates stay as they are. The
@@ -138,6 +167,9 @@ private:
         bool operator==(const RatesInputs &other) const;
     };
     RatesInputs ratesInputs(const CalculationInputs &calculation) const;
+    // The inputs with what their raw gas feeds; absent without raw gas or a library (then the
+    // inputs are taken as they are).
+    std::optional<CalculationInputs> fedInputs(const CalculationInputs &inputs) const;
     ProfileReadResult::Status takeProfiles(ProfileReadResult read);
     DatabaseLoadResult::Stage takeDatabase(Settings &settings, DatabaseLoadResult loaded);
     CompanionLoadResult::Stage takeCompanion(CompanionLoadResult loaded);
@@ -148,6 +180,7 @@ private:
     std::optional<JsonObject> m_profiles;
     std::string m_profilesPath;
     std::optional<Database> m_database;
+    std::shared_ptr<const deconvolution::EndMemberLibrary> m_endMembers;
     std::vector<std::string> m_isotopeNames;
     CalculationResults m_results;
     // Counts the loads, so that rates from an earlier database are never taken for current ones.
@@ -162,6 +195,8 @@ private:
     };
     mutable std::optional<IndexedCheck> m_compositionCheck;
 
+    std::shared_ptr<const relations::RelationSet> m_relations;
+    std::string m_relationsPath;
     std::optional<Database> m_companion;
     std::vector<std::string> m_unusableCompanion; // isotopes whose rates cannot be used
     std::uint64_t m_companionLoads = 0;

@@ -3,11 +3,13 @@
 #include "core/number_text.h"
 #include "data/calculation/measurement_slots.h"
 #include "data/exposure/meteoroid_mass.h"
+#include "data/relations/empirical_results.h"
 #include "provenance/build_info.h"
 #include "provenance/file_digest.h"
 #include "settings/settings_keys.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace talveron {
 
@@ -168,7 +170,50 @@ std::string provenanceLine(const std::string &key, const std::string &value)
     return line + '\n';
 }
 
-std::string exportProvenance(const ExportInputs &inputs)
+std::string metadataLines(const std::string &what, const DatabaseMetadata &metadata)
+{
+    std::string lines;
+    for (const MetadataField &field : kMetadataFields)
+        if (const std::string *text = metadata.field(field.key)) {
+            std::string label = field.label;
+            // "GCR normalisation" keeps its capitals; the others read as words.
+            if (label.size() > 1 && !std::isupper(static_cast<unsigned char>(label[1])))
+                label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
+            lines += provenanceLine(what + " " + label, *text);
+        }
+    return lines;
+}
+
+std::string relationSetLines(
+    const relations::RelationSet &set, const std::string &path, const std::string &digest)
+{
+    std::string lines
+        = provenanceLine("relations", path) + provenanceLine("relations SHA-256", digest);
+    if (!set.name.empty())
+        lines += provenanceLine("relations name", set.name);
+    lines += provenanceLine("relations source", set.source.citation);
+    if (!set.source.doi.empty())
+        lines += provenanceLine("relations DOI", set.source.doi);
+    if (set.metadata)
+        lines += metadataLines("relations", *set.metadata);
+    const relations::NuclideRelation *previous = nullptr;
+    for (const relations::NuclideRelation &relation : set.nuclides) {
+        const std::string units = relations::relationUnitsText(relation);
+        // A range that the set gives all its nuclides is sourced once.
+        const std::string source = previous && previous->range.source == relation.range.source
+            ? "source as for " + previous->nuclide
+            : relation.range.source;
+        lines += provenanceLine("relation " + relation.nuclide,
+            "P = " + relation.form.text() + " in " + units + "; calibrated for x "
+                + numberText(relation.range.min) + " to " + numberText(relation.range.max) + " ("
+                + source + ")");
+        if (!previous || previous->range.source != relation.range.source)
+            previous = &relation;
+    }
+    return lines;
+}
+
+std::string exportProvenance(const ExportInputs &inputs, const ExportSources &sources)
 {
     using namespace keys;
     const Settings &settings = *inputs.settings;
@@ -181,10 +226,29 @@ std::string exportProvenance(const ExportInputs &inputs)
             + provenanceLine("companion database SHA-256",
                 companionDigest ? *companionDigest : std::string("unreadable"));
     }
+    std::string relations;
+    if (sources.relations) {
+        const std::optional<std::string> relationsDigest = sha256OfFile(sources.relationsPath);
+        relations = relationSetLines(*sources.relations, sources.relationsPath,
+            relationsDigest ? *relationsDigest : std::string("unreadable"));
+        // The relations' own inputs, only while x is given.
+        if (!settings[kShieldingRatioValue].isNull())
+            relations += provenanceLine("shielding ratio (22Ne/21Ne)c",
+                             quantityText(settings, kShieldingRatioValue, "", "")
+                                 + sigmaText(settings, kShieldingRatioSigma, ""))
+                + provenanceLine("chemistry class",
+                    settings.text(kRelationClass).empty() ? std::string("from the profile")
+                                                          : settings.text(kRelationClass))
+                + (settings.flag(kSodiumCorrection)
+                        ? provenanceLine("Na correction", "from the composition")
+                        : std::string());
+    }
     return provenanceLine("program", inputs.program) + provenanceLine("compiled on", BUILD_DATE)
         + provenanceLine("database", inputs.databasePath)
         + provenanceLine("database SHA-256", digest ? *digest : std::string("unreadable"))
-        + provenanceLine("database type", settings.text(kDatabaseType)) + companion
+        + (sources.databaseMetadata ? metadataLines("database", *sources.databaseMetadata)
+                                    : std::string())
+        + provenanceLine("database type", settings.text(kDatabaseType)) + companion + relations
         + provenanceLine("profiles", settings.text(kProfilePath))
         + provenanceLine("profile", settings.text(kProfile))
         + provenanceLine("composition", compositionText(inputs.composition))

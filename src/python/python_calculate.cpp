@@ -1,13 +1,16 @@
 #include "python/python_calculate.h"
 
 #include "batch/batch_options.h"
+#include "batch/raw_gas_fields.h"
 #include "batch/run_setup.h"
 #include "batch/sample_draws.h"
 #include "batch/sample_evaluator.h"
 #include "python/python_conversions.h"
+#include "python/python_gas.h"
 #include "python/python_keyword_fields.h"
 #include "python/python_measurement.h"
 #include "python/python_profiles.h"
+#include "python/python_relations.h"
 #include "settings/settings_keys.h"
 
 #include <pybind11/stl.h>
@@ -57,6 +60,15 @@ std::optional<std::string> companionPathOf(const py::object &companion)
     return pathArgument(companion, "companion_database");
 }
 
+std::optional<std::string> relationsPathOf(const py::object &relations)
+{
+    if (relations.is_none())
+        return std::nullopt;
+    if (py::isinstance<RelationsHandle>(relations))
+        return relations.cast<const RelationsHandle &>().path;
+    return pathArgument(relations, "relations");
+}
+
 // Sets up (or reuses) the evaluation of `options` on `database`; the GIL need not be held.
 std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
     DatabaseHandle &database, const CalculationOptions &options, const ProfilesSnapshot &profiles)
@@ -74,6 +86,8 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
     batchOptions.correctionFactor = options.correctionFactor;
     if (options.companionPath)
         batchOptions.companionDatabasePath = *options.companionPath;
+    if (options.relationsPath)
+        batchOptions.relationsPath = *options.relationsPath;
     const std::vector<std::string> problems = batch::applyOptions(batchOptions, settings);
     if (!problems.empty()) {
         const bool scaling = problems.front().find(keys::kTableScaling) != std::string::npos;
@@ -94,6 +108,16 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
                                                         : g_exceptions.inputError,
                 reported.joined(), "companion_database" };
     }
+    if (options.relationsPath) {
+        const Messages &reported = database.messages();
+        reported.lines->clear();
+        const int code
+            = batch::loadRunRelations(settings, *evaluation->pipeline, reported.complaint());
+        if (code != batch::kExitOk)
+            return Failure { code == batch::kExitFailed ? g_exceptions.fileError
+                                                        : g_exceptions.inputError,
+                reported.joined(), "relations" };
+    }
     const Messages messages;
     if (batch::fitTableUnits(settings, options.tableUnits, messages.complaint()) != batch::kExitOk)
         return Failure { g_exceptions.inputError, messages.joined(), "table_units" };
@@ -105,8 +129,17 @@ std::variant<DatabaseHandle::Evaluation *, Failure> evaluationFor(
     batch::setRunLimits(evaluation->inputs, options.maxSigma, evaluation->maxPercent);
     if (profiles)
         evaluation->pipeline->setProfiles(*profiles);
-    evaluation->checker.emplace(
-        "calculate()", batch::sampleVocabulary(evaluation->inputs, *evaluation->pipeline));
+    batch::SampleVocabulary vocabulary
+        = batch::sampleVocabulary(evaluation->inputs, *evaluation->pipeline);
+    if (options.rawGas || options.endMembersAsked) {
+        const batch::RunEndMembers ends
+            = loadEndMembers({ options.endMembersPath, options.endMembersAsked });
+        if (!ends.library && options.endMembersAsked)
+            return Failure { g_exceptions.inputError, "end_members: " + ends.error, "end_members" };
+        vocabulary.endMembers = ends.library;
+        vocabulary.endMembersError = ends.error + " (give one with end_members=)";
+    }
+    evaluation->checker.emplace("calculate()", std::move(vocabulary));
     evaluation->evaluator.emplace(*evaluation->pipeline, evaluation->inputs, options.allIsotopes);
     held = std::move(evaluation);
     return held.get();
@@ -157,15 +190,27 @@ std::variant<Result, Failure> evaluate(DatabaseHandle::Evaluation &evaluation,
     result.jointFit = options.jointFit;
     result.masses = result.sample.inputs.meteoroidDensity.has_value();
     result.concordance = options.concordance;
+    result.empirical = evaluator.empirical(result.sample, result.inputs, result.results);
+    if (evaluation.pipeline->relations() && result.sample.inputs.relations.given())
+        result.relationFields = std::make_shared<const batch::RelationSummaryFields>(
+            *evaluation.pipeline->relations());
+    if (result.sample.rawGas) {
+        // What the separation fed asks for the summary's fields, as in a file.
+        result.concordance = result.concordance || result.sample.concordanceCount() >= 2;
+        if (result.sample.hasExposureInputs() && !result.summarySigma)
+            result.summarySigma = options.maxSigma.value_or(batch::kDefaultMaxSigma);
+    }
     return result;
 }
 
 // The sample's name, its measured quantity with its value, power of ten and units, and its
 // composition (a profile or abundances), in the samples file's order; the measured keywords (which
-// point into `measuredParts`, the keywords and `none`), whose σ comes later there.
+// point into `measuredParts`, the keywords and `none`), whose σ comes later there. With raw gas
+// (`gasGiven`) the value may be left to its separation.
 MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &composition,
     const std::string &quantity, const py::object &measured, const std::optional<std::string> &name,
-    SlotKeywords &slots, std::array<py::object, 5> &measuredParts, const py::object &none)
+    SlotKeywords &slots, std::array<py::object, 5> &measuredParts, const py::object &none,
+    bool gasGiven)
 {
     const bool isProfile = py::isinstance<py::str>(composition);
     const std::string profile = isProfile ? composition.cast<std::string>() : std::string();
@@ -175,9 +220,9 @@ MeasurementKeywords addSampleFields(KeywordFields &fields, const py::object &com
     const MeasurementKeywords given
         = takeApart(Slot::Measured, slots.of(Slot::Measured, &measured, &none), measuredParts);
     const std::optional<std::string> value = fieldText(*given.value, measuredSlot.python.value);
-    if (!value)
+    if (!value && !gasGiven)
         raise(g_exceptions.inputError, "measured: no measured value given", "measured");
-    fields.add(measuredSlot.csv.value, value, measuredSlot.python.value);
+    fields.add(measuredSlot.csv.value, value.value_or(std::string()), measuredSlot.python.value);
     addMeasurement(
         fields, Slot::Measured, { &none, given.power, given.units, &none, &none, &none });
     if (isProfile) {
@@ -249,6 +294,9 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const py::object &modelUncertaintyRatio, const py::object &pairTerrestrialAge,
     const py::object &pairTerrestrialAgeSigma, const py::object &density,
     const py::object &concordance, const py::object &companionDatabase,
+    const py::object &relationsGiven, const py::object &shieldingRatio,
+    const py::object &shieldingRatioSigma, const py::object &chemistryClass,
+    const py::object &sodiumCorrection, const py::object &sodiumShare,
     const std::optional<ProfilesHandle *> &profiles, const std::optional<std::string> &name,
     const std::optional<std::string> &tableUnits, const std::optional<int> &tableScaling,
     const std::optional<double> &correctionFactor, const std::optional<double> &maxPercent,
@@ -256,12 +304,24 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     bool sigmaKinds, const std::optional<std::size_t> &monteCarlo, std::uint64_t seed,
     const py::kwargs &measurements)
 {
-    SlotKeywords slots(measurements);
+    // The raw-gas keywords and end_members are the noble gases'; the others the slots'.
+    py::kwargs slotKeywords;
+    py::dict gas;
+    for (const auto &[key, value] : measurements) {
+        const std::string keyword = py::str(key).cast<std::string>();
+        (keyword == "end_members" || batch::raw_gas_fields::isColumn(keyword) ? gas
+                                                                              : slotKeywords)[key]
+            = value;
+    }
+    // Without a value, the separated raw gas may give it.
+    const bool gasGiven = std::any_of(gas.begin(), gas.end(),
+        [](const auto &item) { return py::str(item.first).cast<std::string>() != "end_members"; });
+    SlotKeywords slots(slotKeywords);
     KeywordFields fields;
     std::array<py::object, 5> measuredParts;
     const py::object none = py::none();
     const MeasurementKeywords given = addSampleFields(
-        fields, composition, quantity, measured, name, slots, measuredParts, none);
+        fields, composition, quantity, measured, name, slots, measuredParts, none, gasGiven);
     const auto add = [&fields](const char *column, const py::object &given, const char *argument) {
         fields.add(column, fieldText(given, argument), argument);
     };
@@ -286,7 +346,17 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     const MeasurementSlot &concordanceSlot = measurementSlot(Slot::Concordance3He);
     const MeasurementKeywords concordanceUnits = slots.of(Slot::Concordance3He);
     add(concordanceSlot.csv.units, *concordanceUnits.units, concordanceSlot.python.units);
+    add("shielding_ratio", shieldingRatio, "shielding_ratio");
+    add("shielding_ratio_sigma", shieldingRatioSigma, "shielding_ratio_sigma");
+    add("class", chemistryClass, "chemistry_class");
+    if (!sodiumCorrection.is_none())
+        fields.add("sodium_correction",
+            std::string(py::cast<bool>(sodiumCorrection) ? "yes" : "no"), "sodium_correction");
+    add("sodium_share", sodiumShare, "sodium_share");
     slots.refuseOthers();
+    py::object endMembers = py::none();
+    addGasFields(fields, gas, endMembers);
+
     fields.checkLengths();
 
     CalculationOptions options;
@@ -299,12 +369,17 @@ Result calculate(DatabaseHandle &database, const py::object &composition,
     options.allIsotopes = allIsotopes;
     options.concordance = !concordance.is_none() || !concordanceUnits.units->is_none();
     options.companionPath = companionPathOf(companionDatabase);
+    const EndMembersChoice endMembersChosen = endMembersChoice(endMembers);
+    options.rawGas = gasGiven;
+    options.endMembersPath = endMembersChosen.path;
+    options.endMembersAsked = endMembersChosen.asked;
     options.sigmaKinds = sigmaKinds;
     if (monteCarlo && *monteCarlo == 0)
         raise(
             g_exceptions.inputError, "monte_carlo: a number of draws of at least 1", "monte_carlo");
     options.monteCarlo = monteCarlo;
     options.seed = seed;
+    options.relationsPath = relationsPathOf(relationsGiven);
     const ProfilesSnapshot snapshot = profiles && *profiles ? (*profiles)->snapshot() : nullptr;
     return calculateReleased(database, fields, options, snapshot, exposure);
 }
@@ -347,6 +422,12 @@ const char *const kCalculateDoc
       "be measured and paired (companion_rate_<isotope> columns). A companion that cannot be "
       "read raises FileError, one that cannot be used or whose grid differs InputError, with "
       "the tool's lines.\n"
+      "relations: a relation set of empirical production rates (a Relations or its path), as "
+      "talveron-batch --relations; shielding_ratio, shielding_ratio_sigma: x = (22Ne/21Ne)c "
+      "and its 1σ; chemistry_class: the class (default: the set's class of the profile); "
+      "sodium_correction=True corrects x for Na-made neon by the composition, or "
+      "sodium_share gives f_Na; concordance may then also hold '83Kr' and '126Xe'. The "
+      "Result's empirical dict and summary() then give P ± σ and T ± σT per nuclide.\n"
       "table_units: units of the rate columns (default the database's first); table_scaling: "
       "their power of ten (-12 to 12 in steps of 3; default 9, 0 for a ratio); "
       "correction_factor: multiplies the calculated rates (0 to 1).\n"
@@ -354,6 +435,14 @@ const char *const kCalculateDoc
       "of the joint fit.\n"
       "all_isotopes: with False only the measured isotopes are calculated (faster; no "
       "rate_<isotope> columns for the others).\n"
+      "Measured noble gases before separation, as the samples file's columns (amounts in "
+      "concordance_units, ratios as atom ratios, each _sigma its 1σ): ne22, ne20_22, ne21_22 "
+      "(+ _sigma), ne_correlation, trapped_ne (an end-member id), cosmogenic_ne20_22; ar38, "
+      "ar36_38 (+ _sigma), trapped_ar, cosmogenic_ar36_38; he3, he4 (+ _sigma), trapped_he; "
+      "end_members: an EndMembers or a library path (default: the shipped one). The "
+      "separated values fill measured (and second) for 22Ne/21Ne, the concentration of "
+      "age_isotope 3He, 21Ne or 38Ar, and the concordance's concentrations while two or more "
+      "are had; a value given is used as given. Result.separation has the separated values.\n"
       "composition_sigma: one relative 1σ of every abundance, % (independent); the exposure "
       "age's σ then holds the composition's part of the rate's σ, (f_k p_k − P)/S · σ_k.\n"
       "sigma_kinds: with a model uncertainty, each age also gets its internal σ (the measured "
@@ -373,7 +462,7 @@ const char *const kCalculateDoc
 std::string calculateSignature()
 {
     std::string signature = "calculate(database: talveron.Database, composition: object, *, "
-                            "quantity: str = '22Ne/21Ne', measured: object";
+                            "quantity: str = '22Ne/21Ne', measured: object = None";
     const auto add = [&signature](const char *name, const char *rest = ": object = None") {
         if (name)
             signature += std::string(", ") + name + rest;
@@ -390,14 +479,20 @@ std::string calculateSignature()
     add("model_uncertainty_ratio");
     for (const Slot slot :
         slotsInOrder({ Slot::Concentration, Slot::Second, Slot::Activity, Slot::PairConcentration },
-            { Slot::Measured, Slot::Concordance3He, Slot::Concordance21Ne, Slot::Concordance38Ar }))
+            kOwnKeywords))
         addSlot(slot);
     add("pair_terrestrial_age");
     add("pair_terrestrial_age_sigma");
     add("density");
     add("concordance");
     add(measurementSlot(Slot::Concordance3He).python.units);
+    for (const std::string &name : batch::raw_gas_fields::columnNames())
+        add(name.c_str());
+    add("end_members");
     add("companion_database");
+    for (const char *name : { "relations", "shielding_ratio", "shielding_ratio_sigma",
+             "chemistry_class", "sodium_correction", "sodium_share" })
+        add(name);
     add("profiles", ": Optional[talveron.Profiles] = None");
     add("name", ": Optional[str] = None");
     add("table_units", ": Optional[str] = None");
@@ -423,12 +518,15 @@ void bindCalculate(py::module_ &module)
         options.disable_function_signatures();
         static const std::string kDoc = calculateSignature() + "\n\n" + kCalculateDoc + "\n";
         module.def("calculate", &calculate, py::arg("database"), py::arg("composition"),
-            py::kw_only(), py::arg("quantity") = "22Ne/21Ne", py::arg("measured"),
+            py::kw_only(), py::arg("quantity") = "22Ne/21Ne", py::arg("measured") = py::none(),
             py::arg("model_uncertainty") = py::none(),
             py::arg("model_uncertainty_ratio") = py::none(),
             py::arg("pair_terrestrial_age") = py::none(),
             py::arg("pair_terrestrial_age_sigma") = py::none(), py::arg("density") = py::none(),
             py::arg("concordance") = py::none(), py::arg("companion_database") = py::none(),
+            py::arg("relations") = py::none(), py::arg("shielding_ratio") = py::none(),
+            py::arg("shielding_ratio_sigma") = py::none(), py::arg("chemistry_class") = py::none(),
+            py::arg("sodium_correction") = py::none(), py::arg("sodium_share") = py::none(),
             py::arg("profiles") = py::none(), py::arg("name") = py::none(),
             py::arg("table_units") = py::none(), py::arg("table_scaling") = py::none(),
             py::arg("correction_factor") = py::none(), py::arg("max_percent") = py::none(),

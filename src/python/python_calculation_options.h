@@ -26,10 +26,16 @@ struct CalculationOptions
     bool allIsotopes = true;
     bool concordance = false; // the summary gains the concordance fields
     std::optional<std::string> companionPath; // as given, relative to the working directory
+    // Raw gas is separated with the end-member library of this path (named by end_members, or
+    // the shipped one).
+    bool rawGas = false;
+    std::string endMembersPath;
+    bool endMembersAsked = false;
     bool sigmaKinds = false; // each age's internal σ beside the external one
     // Draws of the sample and their seed; not part of the evaluation's key.
     std::optional<std::size_t> monteCarlo;
     std::uint64_t seed = 1;
+    std::optional<std::string> relationsPath; // as given, relative to the working directory
 };
 
 // What a calculation's evaluation is set up from: the options it takes and the repository.
@@ -46,7 +52,9 @@ struct EvaluationKey
             && sameNumber(a.correctionFactor, b.correctionFactor)
             && sameNumber(a.maxPercent, b.maxPercent) && sameNumber(a.maxSigma, b.maxSigma)
             && a.jointFit == b.jointFit && a.allIsotopes == b.allIsotopes
-            && a.companionPath == b.companionPath && a.sigmaKinds == b.sigmaKinds
+            && a.companionPath == b.companionPath && a.relationsPath == b.relationsPath
+            && a.sigmaKinds == b.sigmaKinds && a.rawGas == b.rawGas
+            && a.endMembersPath == b.endMembersPath && a.endMembersAsked == b.endMembersAsked
             && profiles == other.profiles;
     }
 

@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 #include "data/radionuclides/half_lives.h"
 #include "python/python_conversions.h"
+#include "python/python_module.h"
 #include "settings/settings_keys.h"
 
 #include <pybind11/numpy.h>
@@ -132,6 +133,10 @@ void bindDatabase(py::module_ &module)
             [](const DatabaseHandle &d) { return unitsForDatabaseType(d.database().type()); },
             "The table units this type of database offers; the first is the default.");
     bindTables(database);
+    database.def_property_readonly(
+        "metadata", [](const DatabaseHandle &d) { return metadataDict(d.database().metadata()); },
+        "Where the rates came from: the file's metadata texts (model, reference, doi, version, "
+        "gcrNormalisation, notes) as a dict; empty when the file has none.");
     database.def("__repr__", [](const DatabaseHandle &d) {
         return readableText("<talveron.Database " + d.database().type() + " '" + d.path() + "', "
             + std::to_string(d.database().isotopes().size()) + " isotopes>");

@@ -3,6 +3,7 @@
 #include "batch/sample.h"
 #include "batch/summary_writer.h"
 #include "data/calculation/calculation_inputs.h"
+#include "data/relations/empirical_results.h"
 #include "data/results/result_assembly.h"
 #include "pipeline/sample_monte_carlo.h"
 
@@ -53,10 +54,19 @@ struct Result
     // With monte_carlo=N: the draws of the sample and their seed.
     std::optional<SampleMonteCarlo> monteCarlo;
     std::uint64_t monteCarloSeed = 0;
+    // With a relation set and an x: what the relations give, and the summary's fields of them.
+    std::optional<relations::EmpiricalResults> empirical;
+    std::shared_ptr<const batch::RelationSummaryFields> relationFields;
 };
 
 // The Result class and the column keys.
 void bindResult(pybind11::module_ &module);
+
+// The Relations class, and a result's empirical rates as a dict (None without them).
+void bindRelations(pybind11::module_ &module);
+pybind11::object empiricalOf(const Result &result);
+// A file's metadata texts as a dict (empty without them).
+pybind11::dict metadataDict(const std::optional<DatabaseMetadata> &metadata);
 
 // The SolutionGroup class, and a result's groups as talveron-batch --groups gives them.
 void bindSolutionGroup(pybind11::module_ &module);

@@ -1,5 +1,6 @@
 #include "batch/csv_fields.h"
 #include "data/results/internal_sigma_columns.h"
+#include "python/python_gas.h"
 #include "python/python_module.h"
 #include "python/python_uncertainty.h"
 
@@ -53,11 +54,13 @@ py::dict summaryOf(const Result &result)
     optional.masses = result.masses;
     optional.sigmaKinds = result.inputs.sigmaKinds && modelUncertaintySet(result.inputs);
     optional.monteCarlo = result.monteCarlo.has_value();
+    optional.relations = result.relationFields;
+    optional.rawGas = result.sample.rawGas.has_value();
     const batch::SummaryWriter writer(
         result.maxPercent, result.summarySigma, result.jointFit, optional);
     const batch::CsvFields names = batch::splitCsvLine(writer.header());
     std::string line = writer.line(result.sample, result.inputs, result.results, result.gridUnits,
-        result.warnings, result.monteCarlo ? &*result.monteCarlo : nullptr);
+        result.warnings, result.monteCarlo ? &*result.monteCarlo : nullptr, result.empirical);
     line.pop_back(); // the line feed
     const batch::CsvFields values = batch::splitCsvLine(line);
     py::dict summary;
@@ -216,9 +219,23 @@ void bindFit(py::class_<Result> &result)
             "dict of used, mean, std, median, p16, p84, p2_5, p97_5 (Ma) and their _se (Monte "
             "Carlo standard errors), groups (per solution group its label, fraction of the draws "
             "whose best row it holds and fraction_se) and no_group; None otherwise.")
+        .def_property_readonly(
+            "separation", [](const Result &r) { return separationOf(r.sample); },
+            "With measured noble gases: their separation as a dict (f22, ne22_21_c, ne21_c, "
+            "ne22_c, ne20_t, f38, ar38_c, ar36_c, he3_c as given, each with <name>_sigma; "
+            "refusal, flags, picks, and fed: the inputs that took a separated value); None "
+            "otherwise.")
         .def_readonly("warnings", &Result::warnings,
             "What the window warns of for this composition (elements without rates, shares "
             "that do not add up, ...), as a list of texts.")
+        .def_property_readonly("empirical", &empiricalOf,
+            "With relations and shielding_ratio: what the empirical relations give, as a dict "
+            "(class, x as given and as used, sigma_x, sodium_share, shift, nuclides: per "
+            "nuclide its rate and rate_sigma in units, age and age_sigma in Ma, "
+            "outside_calibrated_range and message; t3_over_t21, t3_over_t21_sigma, t38_over_t21, "
+            "possible_3he_loss, bern_line (3He/21Ne)c at x, measured_3he_21ne, grid_p21 (the "
+            "grid's 21Ne rate at the best row and over the rows that fit, in the 21Ne "
+            "relation's units), notes); None otherwise.")
         .def("summary", &summaryOf,
             "The batch tool's summary line for this sample as a dict of texts: the best row "
             "(smallest |% difference|), the rows within max_percent and the radii and depths "

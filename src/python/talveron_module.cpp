@@ -3,6 +3,7 @@
 // talveron-batch and the window.
 #include "python/python_calculate.h"
 #include "python/python_database.h"
+#include "python/python_gas.h"
 #include "python/python_measurement.h"
 #include "python/python_module.h"
 #include "python/python_profiles.h"
@@ -41,7 +42,9 @@ PYBIND11_MODULE(talveron, module)
     bindSolutionGroup(module);
     bindResult(module);
     bindMeasurement(module);
+    bindGas(module);
     bindCalculate(module);
     bindUncertainty(module);
     bindReadSamples(module);
+    bindRelations(module);
 }

@@ -79,6 +79,23 @@ constexpr const char *kConcordance38ArValue = "ageConcordance_38Ar_value";
 constexpr const char *kConcordance38ArScaling = "ageConcordance_38Ar_scaling";
 constexpr const char *kConcordance38ArSigma = "ageConcordance_38Ar_sigma";
 constexpr const char *kConcordanceUnits = "ageConcordance_units";
+// The heavier noble gases whose exposure ages the empirical relations give, in the same units.
+constexpr const char *kConcordance83KrValue = "ageConcordance_83Kr_value";
+constexpr const char *kConcordance83KrScaling = "ageConcordance_83Kr_scaling";
+constexpr const char *kConcordance83KrSigma = "ageConcordance_83Kr_sigma";
+constexpr const char *kConcordance126XeValue = "ageConcordance_126Xe_value";
+constexpr const char *kConcordance126XeScaling = "ageConcordance_126Xe_scaling";
+constexpr const char *kConcordance126XeSigma = "ageConcordance_126Xe_sigma";
+
+// Empirical production rates: a relation-set file, the shielding indicator (22Ne/21Ne)c with its
+// 1σ, the chemistry class (empty: the profile's), and the correction of x for Na-made neon.
+constexpr const char *kRelationsPath = "relationsPath";
+constexpr const char *kShieldingRatioValue = "shieldingRatio_value";
+constexpr const char *kShieldingRatioSigma = "shieldingRatio_sigma";
+constexpr const char *kRelationClass = "relationClass";
+constexpr const char *kSodiumCorrection = "relationSodiumCorrection";
+// f_Na given rather than worked out from the composition.
+constexpr const char *kSodiumShare = "relationSodiumShare";
 
 // Whether a table export begins with the inputs as "#" lines (true unless unticked).
 constexpr const char *kExportIncludeInputs = "export_includeInputs";
@@ -93,5 +110,29 @@ constexpr const char *kDepthsInGramsPerCm2 = "depthsInGramsPerCm2";
 constexpr const char *kShowSigmaKinds = "uncertainty_showSigmaKinds";
 // One relative 1σ of every abundance of the composition, in %: it enters the exposure age's σ.
 constexpr const char *kCompositionSigmaPercent = "uncertainty_compositionSigmaPercent";
+// Measured noble gases before separation, by the samples file's column names: amounts in the
+// concordance's units, ratios as atom ratios, the end-members by id. Written once set.
+constexpr const char *kRawGasNe22 = "rawGas_ne22";
+constexpr const char *kRawGasNe22Sigma = "rawGas_ne22_sigma";
+constexpr const char *kRawGasNe20Ne22 = "rawGas_ne20_22";
+constexpr const char *kRawGasNe20Ne22Sigma = "rawGas_ne20_22_sigma";
+constexpr const char *kRawGasNe21Ne22 = "rawGas_ne21_22";
+constexpr const char *kRawGasNe21Ne22Sigma = "rawGas_ne21_22_sigma";
+constexpr const char *kRawGasNeCorrelation = "rawGas_ne_correlation";
+constexpr const char *kRawGasTrappedNe = "rawGas_trapped_ne";
+constexpr const char *kRawGasCosmogenicNe20Ne22 = "rawGas_cosmogenic_ne20_22";
+constexpr const char *kRawGasAr38 = "rawGas_ar38";
+constexpr const char *kRawGasAr38Sigma = "rawGas_ar38_sigma";
+constexpr const char *kRawGasAr36Ar38 = "rawGas_ar36_38";
+constexpr const char *kRawGasAr36Ar38Sigma = "rawGas_ar36_38_sigma";
+constexpr const char *kRawGasTrappedAr = "rawGas_trapped_ar";
+constexpr const char *kRawGasCosmogenicAr36Ar38 = "rawGas_cosmogenic_ar36_38";
+constexpr const char *kRawGasHe3 = "rawGas_he3";
+constexpr const char *kRawGasHe3Sigma = "rawGas_he3_sigma";
+constexpr const char *kRawGasHe4 = "rawGas_he4";
+constexpr const char *kRawGasHe4Sigma = "rawGas_he4_sigma";
+constexpr const char *kRawGasTrappedHe = "rawGas_trapped_he";
+// Whether the separated (22Ne/21Ne)c replaces the measured value the window always holds.
+constexpr const char *kRawGasFeedsMeasured = "rawGas_feedsMeasured";
 
 } // namespace talveron::keys

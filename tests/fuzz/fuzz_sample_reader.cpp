@@ -6,6 +6,7 @@
 #include "batch/sample_reader.h"
 #include "batch/utf8_text.h"
 #include "data/calculation/calculation.h"
+#include "data/deconvolution/end_member_file.h"
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,24 @@ SampleVocabulary vocabulary(bool radionuclides, std::int64_t tablePower)
     words.exposureAges = !radionuclides;
     words.tableUnits = words.units.front();
     words.tablePower = tablePower;
+    // The empirical relations' columns are read only beside a relation set.
+    words.relations = !radionuclides;
+    if (words.relations)
+        words.relationClasses = { "L", "H", "CM" };
+    // Raw-gas columns are separated with a small library of the shipped kinds.
+    static const std::shared_ptr<const deconvolution::EndMemberLibrary> kEnds = [] {
+        deconvolution::EndMemberReadResult read
+            = deconvolution::parseEndMemberLibrary(R"({"end_members": [
+            {"id": "air", "kind": "trapped", "source": "s",
+             "values": {"ne20_22": 9.8, "ne21_22": 0.029, "ar36_38": 5.305}},
+            {"id": "solar_wind", "kind": "trapped", "source": "s",
+             "values": {"ne20_22": {"value": 13.78, "sigma": 0.03}, "ne21_22": 0.0329,
+                        "he3_he4": 4.64e-4, "he4_ne20": 656}},
+            {"id": "cosmogenic", "kind": "cosmogenic", "source": "s",
+             "values": {"ne20_22": {"value": 0.85, "range": [0.8, 0.9]}, "ar36_38": 0.65}}]})");
+        return std::make_shared<const deconvolution::EndMemberLibrary>(std::move(read.library));
+    }();
+    words.endMembers = kEnds;
     return words;
 }
 
@@ -53,6 +73,21 @@ void checkSample(const Sample &sample, std::size_t lines, const SampleVocabulary
         fuzz::fail("a name that is no clean text");
     if (!usable(sample.value()) || (sample.ratiometric() && sample.power() != 0))
         fuzz::fail("a value the calculation cannot use");
+    const talveron::RelationInputs &relations = sample.inputs.relations;
+    if ((relations.shieldingRatio && !usable(*relations.shieldingRatio))
+        || (relations.shieldingRatioSigma && !usable(*relations.shieldingRatioSigma))
+        || (relations.sodiumShare
+            && !(*relations.sodiumShare >= 0.0 && *relations.sodiumShare < 1.0)))
+        fuzz::fail("an x, σx or f_Na the relations cannot use");
+    if (!relations.given()
+        && (relations.shieldingRatioSigma || !relations.chemistryClass.empty()
+            || relations.sodiumCorrection || relations.sodiumShare))
+        fuzz::fail("a relations input without x");
+    if (!relations.chemistryClass.empty()
+        && std::find(
+               words.relationClasses.begin(), words.relationClasses.end(), relations.chemistryClass)
+            == words.relationClasses.end())
+        fuzz::fail("a class the relation set lacks");
     const std::optional<std::string> &units = sample.inputs.measured.units;
     const double factor = sample.ratiometric() || !units
         ? 1.0

@@ -26,6 +26,7 @@ BATCH = os.environ.get("TALVERON_BATCH", "talveron-batch")
 NOBLE = os.path.join(EXAMPLES, "noblegases_chondrite.json")
 RADIO = os.path.join(EXAMPLES, "radionuclides_chondrite.json")
 PROFILES = os.path.join(EXAMPLES, "profiles.json")
+RELATIONS = os.path.join(EXAMPLES, "relations", "eugster1988.json")
 
 # Samples with a second measurement, which the shipped examples lack: a ratio and a rate, a
 # profile and a composition of their own, an age beside the joint fit.
@@ -49,6 +50,18 @@ sample,quantity,value,power,units,sigma,profile,conc_3He,conc_3He_sigma,conc_21N
 C-01,22Ne/21Ne,1.12,,,0.01,L-Chondrite,1.4e-7,1e-8,8.1e-8,4e-9,1.1e-8,
 C-02,22Ne/21Ne,1.09,,,0.015,H-Chondrite,6e-8,5e-9,8.1e-8,4e-9,,ccSTP/g
 C-03,21Ne,0.27,-8,ccSTP/g/Ma,0.02,LL-Chondrite,,,2.2e12,,3.0e11,atoms/g
+"""
+
+# Samples for the empirical relations: x with and without its σ, a class given and one from the
+# profile, the Na correction by a share and by the composition, 83Kr beside the concordance's
+# gases, and an x below the 21Ne pole.
+RELATION_SAMPLES = """\
+sample,quantity,value,power,sigma,profile,O,Mg,Si,Fe,Na,shielding_ratio,shielding_ratio_sigma,class,sodium_correction,sodium_share,conc_3He,conc_3He_sigma,conc_21Ne,conc_21Ne_sigma,conc_83Kr,conc_83Kr_sigma
+E-01,22Ne/21Ne,1.11,,0.01,L-Chondrite,,,,,,1.11,,,,,,,,,,
+E-02,21Ne,0.29,-8,0.02,L-Chondrite,,,,,,1.10,0.01,,,,3.0e-7,1e-8,6.5e-8,3e-9,1e-12,1e-13
+E-03,22Ne/21Ne,1.09,,0.015,H-Chondrite,,,,,,1.09,0.015,CM,,0.04,,,8.1e-8,,,
+E-04,22Ne/21Ne,1.12,,0.01,,38.0,15.0,18.0,22.0,0.8,1.12,0.01,L,yes,,,,,,,
+E-05,22Ne/21Ne,1.12,,0.01,LL-Chondrite,,,,,,0.86,,,,,,,,,,
 """
 
 
@@ -123,6 +136,8 @@ class CompareWithBatchTool(unittest.TestCase):
         ("companion database", "samples_pairs.csv", NOBLE,
          ["--companion-database", RADIO, "--max-sigma", "2", "--model-uncertainty", "10"],
          {"companion_database": RADIO, "max_sigma": 2, "model_uncertainty": 10}),
+        ("empirical rates", "relations", NOBLE, ["--relations", RELATIONS],
+         {"relations": RELATIONS}),
     ]
 
     # The summary fields of a run whose samples have an activity or a pair: the tool writes
@@ -133,6 +148,10 @@ class CompareWithBatchTool(unittest.TestCase):
         "short_exposure_age_best", "short_exposure_age_best_sigma", "pair",
         "production_ratio_best", "pair_age_best", "pair_age_best_sigma", "pair_age_min",
         "pair_age_max"}
+    # Likewise the concordance's fields, which the tool writes for every line of a file with
+    # conc_ columns and calculate() for a sample given the concordance keyword.
+    CONCORDANCE_FIELDS = {
+        "T3", "T3_sigma", "T21", "T21_sigma", "T38", "T38_sigma", "T3_T21", "T38_T21"}
 
     @classmethod
     def setUpClass(cls):
@@ -143,6 +162,9 @@ class CompareWithBatchTool(unittest.TestCase):
         cls.density_file = os.path.join(cls.directory, "density.csv")
         with open(cls.density_file, "w") as f:
             f.write(DENSITY_SAMPLES)
+        cls.relations_file = os.path.join(cls.directory, "relations.csv")
+        with open(cls.relations_file, "w") as f:
+            f.write(RELATION_SAMPLES)
         cls.concordance_file = os.path.join(cls.directory, "concordance.csv")
         with open(cls.concordance_file, "w") as f:
             f.write(CONCORDANCE_SAMPLES)
@@ -157,12 +179,14 @@ class CompareWithBatchTool(unittest.TestCase):
             return self.density_file
         if name == "concordance":
             return self.concordance_file
+        if name == "relations":
+            return self.relations_file
         return os.path.join(EXAMPLES, name) if name else self.joint_fit_file
 
     def module_results(self, samples_path, database_path, keywords, all_isotopes):
         database = talveron.Database(database_path)
         options = {k: v for k, v in keywords.items()
-                   if k in ("table_units", "table_scaling", "companion_database")}
+                   if k in ("table_units", "table_scaling", "companion_database", "relations")}
         samples = talveron.read_samples(samples_path, database, self.profiles, **options)
         return [talveron.calculate(database, profiles=self.profiles, all_isotopes=all_isotopes,
                                    **keywords, **sample)
@@ -232,7 +256,8 @@ class CompareWithBatchTool(unittest.TestCase):
                 for result, line in zip(results, lines):
                     summary = result.summary()
                     extra = set(line) - set(summary)
-                    self.assertLessEqual(extra, self.RADIONUCLIDE_FIELDS, result.name)
+                    self.assertLessEqual(
+                        extra, self.RADIONUCLIDE_FIELDS | self.CONCORDANCE_FIELDS, result.name)
                     self.assertEqual([line[k] for k in extra], [""] * len(extra), result.name)
                     self.assertEqual(summary, {k: line[k] for k in summary}, result.name)
 
@@ -955,3 +980,110 @@ class MessagesThatSayWhatIsWrong(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class EmpiricalRates(unittest.TestCase):
+    """talveron.Relations and calculate(relations=...): the equations' numbers, the same as the
+    batch tool's, and what cannot be used refused as the tool refuses it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.relations = talveron.Relations(RELATIONS)
+        cls.database = talveron.Database(NOBLE)
+        cls.profiles = talveron.Profiles(PROFILES)
+
+    def test_the_set_and_its_rates(self):
+        relations = self.relations
+        self.assertEqual(relations.nuclides, ["3He", "21Ne", "38Ar", "83Kr", "126Xe"])
+        self.assertIn("CM", relations.classes)
+        self.assertEqual(relations.profiles["L-Chondrite"], "L")
+        self.assertEqual(relations.units("21Ne"), "10^-8 ccSTP/g/Ma")
+        self.assertEqual(relations.units("126Xe"), "10^-12 ccSTP/g/Ma")
+        self.assertIn("Eugster", relations.citation)
+        low, high, source = relations.calibrated_range("21Ne")
+        self.assertLess(low, high)
+        self.assertIn("not verified", source)
+        # An L chondrite at x = 1.11, by hand.
+        for nuclide, expected in (("21Ne", 0.33232), ("3He", 1.61270), ("38Ar", 0.04619)):
+            with self.subTest(nuclide):
+                rate, sigma = relations.rate(nuclide, 1.11, "L")
+                self.assertAlmostEqual(rate, expected, places=5)
+                self.assertEqual(sigma, 0.0)
+        # σx = 0.01 at x = 1.10 is 4.7 % of P21, as a central difference says.
+        rate, sigma = relations.rate("21Ne", 1.10, "L", sigma_x=0.01)
+        h = 1e-6
+        slope = (relations.rate("21Ne", 1.10 + h, "L")[0]
+                 - relations.rate("21Ne", 1.10 - h, "L")[0]) / (2 * h)
+        self.assertAlmostEqual(sigma, abs(slope) * 0.01, places=9)
+        self.assertAlmostEqual(sigma / rate, 0.047, places=3)
+        self.assertAlmostEqual(relations.bern_line(1.11), 21.77 * 1.11 - 19.32)
+
+    def test_what_cannot_be_used(self):
+        with self.assertRaises(talveron.InputError) as pole:
+            self.relations.rate("21Ne", 0.88, "L")
+        self.assertIn("pole", str(pole.exception))
+        with self.assertRaises(talveron.InputError):
+            self.relations.rate("21Ne", 1.11, "XY")
+        with self.assertRaises(KeyError):
+            self.relations.rate("10Be", 1.11, "L")
+        with warnings.catch_warnings(record=True) as said:
+            warnings.simplefilter("always")
+            self.relations.rate("3He", 1.4, "L")
+        self.assertTrue(any("calibrated range" in str(w.message) for w in said))
+        with self.assertRaises(talveron.FileError):
+            talveron.Relations(os.path.join(EXAMPLES, "no_such_set.json"))
+        with self.assertRaises(talveron.InputError) as malformed:
+            talveron.Relations(PROFILES)
+        self.assertIn("Relation set", str(malformed.exception))
+
+    def test_calculate_gives_the_tools_numbers(self):
+        result = talveron.calculate(self.database, "L-Chondrite", measured=1.11,
+                                    profiles=self.profiles, relations=self.relations,
+                                    shielding_ratio=1.11,
+                                    concordance={"21Ne": (6.5e-8, 3e-9), "83Kr": 1e-12})
+        empirical = result.empirical
+        self.assertEqual(empirical["class"], "L")
+        self.assertAlmostEqual(empirical["nuclides"]["21Ne"]["rate"], 0.33232, places=5)
+        self.assertAlmostEqual(empirical["nuclides"]["21Ne"]["age"], 6.5 / 0.3323219, places=4)
+        self.assertAlmostEqual(empirical["nuclides"]["83Kr"]["age"], 1 / 0.1238938, places=4)
+        self.assertGreater(empirical["grid_p21"]["rows"], 0)
+        summary = result.summary()
+        self.assertEqual((summary["P_21Ne"], summary["P_3He"], summary["P_38Ar"]),
+                         ("0.33232", "1.6127", "0.04619"))
+        # A path does what a Relations does.
+        by_path = talveron.calculate(self.database, "L-Chondrite", measured=1.11,
+                                     profiles=self.profiles, relations=RELATIONS,
+                                     shielding_ratio=1.11)
+        self.assertEqual(by_path.summary()["P_21Ne"], "0.33232")
+        # Without x nothing of the relations.
+        plain = talveron.calculate(self.database, "L-Chondrite", measured=1.11,
+                                   profiles=self.profiles, relations=self.relations)
+        self.assertIsNone(plain.empirical)
+        self.assertNotIn("P_21Ne", plain.summary())
+
+    def test_keywords_refused_as_the_tool_refuses_their_columns(self):
+        cases = [
+            ("x without a set", {"shielding_ratio": 1.11}, "shielding_ratio",
+             "needs a relation set"),
+            ("a class the set lacks", {"relations": RELATIONS, "shielding_ratio": 1.11,
+                                       "chemistry_class": "XY"}, "chemistry_class",
+             "unknown class 'XY'"),
+            ("f_Na of 1", {"relations": RELATIONS, "shielding_ratio": 1.11,
+                           "sodium_share": 1.0}, "sodium_share", "0 to below 1"),
+            ("a set that is none", {"relations": PROFILES, "shielding_ratio": 1.11},
+             "relations", "Relation set"),
+        ]
+        for name, keywords, argument, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(talveron.InputError) as raised:
+                    talveron.calculate(self.database, "L-Chondrite", measured=1.11,
+                                       profiles=self.profiles, **keywords)
+                self.assertEqual(raised.exception.argument, argument)
+                self.assertIn(message, str(raised.exception))
+
+    def test_database_metadata(self):
+        self.assertEqual(self.database.metadata, {})
+        imported = talveron.Database(
+            os.path.join(EXAMPLES, "import", "model_table_noblegases.json"))
+        self.assertIn("model", imported.metadata)
+        self.assertIn("reference", imported.metadata)

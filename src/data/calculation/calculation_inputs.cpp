@@ -3,6 +3,8 @@
 #include "core/number_text.h"
 #include "data/calculation/calculation.h"
 #include "data/calculation/measurement_slots.h"
+#include "data/calculation/raw_gas_feed.h"
+#include "data/calculation/stored_input_rules.h"
 #include "data/exposure/meteoroid_mass.h"
 #include "settings/settings_keys.h"
 
@@ -67,9 +69,18 @@ CalculationInputs CalculationInputs::fromSettings(const Settings &settings)
     inputs.pairTerrestrialAgeSigma = settings.number(kPairTerrestrialAgeSigma);
     inputs.meteoroidDensity = usableDensity(settings.number(kMeteoroidDensity));
     inputs.depthsInGramsPerCm2 = settings.flag(kDepthsInGramsPerCm2);
+    inputs.rawGas = rawGasFromSettings(settings);
+    inputs.rawGasFeedsMeasured = settings.flag(kRawGasFeedsMeasured);
 
     inputs.filter = ResultFilter::fromSettings(settings);
     inputs.sigmaKinds = settings.flag(kShowSigmaKinds);
+    inputs.relationsPath = settings.text(kRelationsPath);
+    // A stored x that its field would refuse is not used, as a red field's text is not.
+    inputs.relations.shieldingRatio = takenNumber(settings, kShieldingRatioValue);
+    inputs.relations.shieldingRatioSigma = takenNumber(settings, kShieldingRatioSigma);
+    inputs.relations.chemistryClass = settings.text(kRelationClass);
+    inputs.relations.sodiumCorrection = settings.flag(kSodiumCorrection);
+    inputs.relations.sodiumShare = settings.number(kSodiumShare);
     return inputs;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/deconvolution/raw_gas.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -58,6 +59,23 @@ struct SharedInputs
 
     // Each age with its internal σ beside the external one, while a model uncertainty is set.
     bool sigmaKinds = false;
+    // A relation-set file of empirical production rates; empty: none.
+    std::string relationsPath;
+};
+
+// What a sample gives to the empirical production-rate relations: x = (22Ne/21Ne)c with its 1σ,
+// the chemistry class (empty: the one the relation set maps the profile to) and the correction of
+// x for Na-made neon, by a given f_Na or one worked out from the composition. Nothing is
+// evaluated without x.
+struct RelationInputs
+{
+    std::optional<double> shieldingRatio;
+    std::optional<double> shieldingRatioSigma;
+    std::string chemistryClass;
+    bool sodiumCorrection = false;
+    std::optional<double> sodiumShare; // f_Na in [0, 1); implies the correction
+
+    bool given() const { return shieldingRatio.has_value(); }
 };
 
 // What one sample gives: its composition, what was measured on it and its density. The batch
@@ -100,10 +118,20 @@ struct SampleInputs
     // Age concordance: the concentrations of 3He, 21Ne and 38Ar, in this order (absolute σ; the
     // units, ccSTP/g or atoms/g, shared).
     std::array<TypedMeasurement, 3> concordance;
+    // The concentrations of 83Kr and 126Xe, in this order and in the concordance's units, whose
+    // exposure ages the empirical relations give beside those of 3He, 21Ne and 38Ar.
+    std::array<TypedMeasurement, 2> heavyNobleGases;
+    RelationInputs relations;
     // The meteoroid's bulk density, g/cm³: absent unless a positive finite number. With it the
     // solution groups give masses, and the table the depths in g/cm² while that is asked for.
     std::optional<double> meteoroidDensity;
     bool depthsInGramsPerCm2 = false;
+    // Measured noble gases before separation, which feed the inputs above that are not set
+    // (feedRawGas); nothing given: none.
+    deconvolution::RawGasInputs rawGas;
+    // The window's measured value always holds a number: the separated ratio replaces it only
+    // when asked.
+    bool rawGasFeedsMeasured = false;
 };
 
 // Every value a calculation reads, taken from a settings record in one place: the data

@@ -73,8 +73,9 @@ struct MeasurementSlot
 };
 
 // The slots in the order of a provenance header: the measured quantity, the exposure age's
-// concentration, the activity, the pair's concentration, the second measurement, and the three
-// concordance concentrations (3He, 21Ne, 38Ar).
+// concentration, the activity, the pair's concentration, the second measurement, the three
+// concordance concentrations (3He, 21Ne, 38Ar), and those of 83Kr and 126Xe, whose ages only the
+// empirical relations give.
 enum class Slot {
     Measured,
     Concentration,
@@ -84,8 +85,10 @@ enum class Slot {
     Concordance3He,
     Concordance21Ne,
     Concordance38Ar,
+    Concordance83Kr,
+    Concordance126Xe,
 };
-constexpr std::size_t kSlotCount = 8;
+constexpr std::size_t kSlotCount = 10;
 
 const std::array<MeasurementSlot, kSlotCount> &measurementSlots();
 const MeasurementSlot &measurementSlot(Slot slot);

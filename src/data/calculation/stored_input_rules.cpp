@@ -16,14 +16,17 @@ namespace {
 using Kind = StoredInputRule::Kind;
 using namespace keys;
 
-// The fields of the radionuclide, pair and concordance inputs; the tops are those of their
-// fields (OptionalInputsGroup::_number_field).
+// The fields of the radionuclide, pair, concordance and empirical-rate inputs; the tops are those
+// of their fields (OptionalInputsGroup::_number_field).
 constexpr double kConcentrationTop = 1e30;
 constexpr double kActivityTop = 1e12;
 constexpr int kLowestPower = -30;
 constexpr int kHighestPower = 30;
 
-const std::array<StoredInputRule, 16> kRules { {
+// x = (22Ne/21Ne)c and its σ: the empirical group's fields take up to 100.
+constexpr double kShieldingRatioTop = 100.0;
+
+const std::array<StoredInputRule, 24> kRules { {
     { kActivityValue, Kind::Number, kActivityTop },
     { kActivityUnits, Kind::ActivityUnits },
     { kActivitySigma, Kind::Number, kActivityTop },
@@ -40,6 +43,14 @@ const std::array<StoredInputRule, 16> kRules { {
     { kConcordance38ArValue, Kind::Number, kConcentrationTop },
     { kConcordance38ArScaling, Kind::Power },
     { kConcordance38ArSigma, Kind::Number, kConcentrationTop },
+    { kConcordance83KrValue, Kind::Number, kConcentrationTop },
+    { kConcordance83KrScaling, Kind::Power },
+    { kConcordance83KrSigma, Kind::Number, kConcentrationTop },
+    { kConcordance126XeValue, Kind::Number, kConcentrationTop },
+    { kConcordance126XeScaling, Kind::Power },
+    { kConcordance126XeSigma, Kind::Number, kConcentrationTop },
+    { kShieldingRatioValue, Kind::Number, kShieldingRatioTop },
+    { kShieldingRatioSigma, Kind::Number, kShieldingRatioTop },
 } };
 
 // The concordance's units are one key for three measurements.

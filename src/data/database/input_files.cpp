@@ -20,6 +20,9 @@ InputFiles::InputFiles(
     if (!companion.empty())
         m_files.push_back(
             { "the companion database", databaseFilePath(companion, programDirectory) });
+    const std::string relations = settings.text(keys::kRelationsPath);
+    if (!relations.empty())
+        m_files.push_back({ "the relation set", databaseFilePath(relations, programDirectory) });
     if (!settingsFile.empty())
         m_files.push_back({ "the settings file", settingsFile });
 }

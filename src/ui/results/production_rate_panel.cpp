@@ -417,6 +417,13 @@ int ProductionRatePanel::add_view_tab(QWidget *view, const QString &title, const
     return index;
 }
 
+void ProductionRatePanel::set_view_tab_visible(QWidget *view, bool visible)
+{
+    const int index = view_tabs->indexOf(view);
+    if (index >= 0 && view_tabs->isTabVisible(index) != visible)
+        view_tabs->setTabVisible(index, visible);
+}
+
 void ProductionRatePanel::set_figure_target_check(NavigationToolbar::TargetCheck check)
 {
     graph->toolbar->setTargetCheck(check);

@@ -61,6 +61,9 @@ public:
     // Adds a view of the results as a further tab beside the plot and the fit map; returns its
     // index. The view belongs to the panel from then on.
     int add_view_tab(QWidget *view, const QString &title, const QString &toolTip);
+    // Shows or hides the tab of a view added with add_view_tab (a view whose inputs are not
+    // given has no tab).
+    void set_view_tab_visible(QWidget *view, bool visible);
     // The fit map beside the plot.
     FitMapView &fit_map_view() const { return *fit_map; }
     ShieldingDiagramView &shielding_view() const { return *shielding; }

@@ -1,5 +1,7 @@
 #include "ui/session/results_session.h"
 
+#include "ui/session/window_end_members.h"
+
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 
@@ -13,7 +15,10 @@ ResultsSession::ResultsSession(const QString &programDirectory, QObject *parent)
       m_pipeline(
           (programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory)
               .toStdString())
-{ }
+{
+    // Measured noble gases are separated with the shipped end-members before every calculation.
+    m_pipeline.setEndMembers(windowEndMembers(m_pipeline.programDirectory()));
+}
 
 void ResultsSession::read_beside(int parts, const talveron::Settings &settings)
 {
@@ -78,6 +83,9 @@ bool ResultsSession::assemble(const talveron::ResultFilter &filter)
 {
     m_inputs.filter = filter;
     const std::optional<talveron::AssembledResults> results = m_pipeline.assemble(m_inputs);
+    // The empirical rates need no grid: announced beside it when there is one.
+    if (m_pipeline.relations())
+        emit empirical_assembled(m_pipeline.empirical(m_inputs, results ? &*results : nullptr));
     if (!results)
         return false;
     emit results_assembled(*results);

@@ -51,6 +51,12 @@ public:
     talveron::ProfileReadResult::Status load_profiles(const std::string &profilePath);
     talveron::DatabaseLoadResult::Stage load_database(talveron::Settings &settings);
     talveron::CompanionLoadResult::Stage load_companion(const talveron::Settings &settings);
+    // The record's relation set of empirical rates, read here (it is small); see
+    // CalculationPipeline::loadRelations.
+    talveron::CalculationPipeline::RelationsLoad load_relations(const talveron::Settings &settings)
+    {
+        return m_pipeline.loadRelations(settings);
+    }
     bool save_profiles(const std::string &profilePath) const
     {
         return m_pipeline.saveProfiles(profilePath);
@@ -73,6 +79,9 @@ public:
 
 signals:
     void results_assembled(const talveron::AssembledResults &results);
+    // With a relation set: what it gives for the inputs last taken, beside the results when
+    // they could be assembled (absent without an x); after each assemble.
+    void empirical_assembled(const std::optional<talveron::relations::EmpiricalResults> &results);
     // A read begun by read_beside has ended; the loads now take what it gave.
     void read_finished();
 

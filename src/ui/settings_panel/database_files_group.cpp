@@ -58,6 +58,13 @@ DatabaseFilesGroup::DatabaseFilesGroup(Dialogs &dialogs, talveron::Settings &set
         browse_database_button, &QPushButton::clicked, this, &DatabaseFilesGroup::browse_database);
     databaseRow->addWidget(browse_database_button);
     layout->addLayout(databaseRow);
+    label_database_metadata = new QLabel(panel);
+    label_database_metadata->setWordWrap(true);
+    label_database_metadata->setStyleSheet(QStringLiteral("color: gray;"));
+    label_database_metadata->setAccessibleName(tr("Database source"));
+    label_database_metadata->setObjectName(QStringLiteral("label_database_metadata"));
+    label_database_metadata->hide();
+    layout->addWidget(label_database_metadata);
 
     database_file_path_display->setObjectName(QStringLiteral("database_file_path_display"));
     browse_database_button->setObjectName(QStringLiteral("browse_database_button"));
@@ -210,7 +217,28 @@ talveron::DatabaseLoadResult::Stage DatabaseFilesGroup::load_database()
     // A file of no type is named all the same; an earlier failure keeps the previous text.
     if (stage == Stage::NoType || loaded)
         database_file_path_display->setText(qt(path));
+    _show_database_metadata();
     return stage;
+}
+
+void DatabaseFilesGroup::_show_database_metadata()
+{
+    const std::optional<talveron::Database> &database = m_session.pipeline().database();
+    QStringList parts;
+    QStringList all;
+    if (database && database->metadata())
+        for (const talveron::MetadataField &field : talveron::kMetadataFields)
+            if (const std::string *text = database->metadata()->field(field.key)) {
+                all << QStringLiteral("%1: %2").arg(QString::fromLatin1(field.label), qt(*text));
+                // The line names the model and its reference; the tooltip says everything.
+                if (std::string(field.key) == "model" || std::string(field.key) == "reference")
+                    parts << all.back();
+            }
+    if (parts.isEmpty() && !all.isEmpty())
+        parts << all.front();
+    label_database_metadata->setText(parts.join(QStringLiteral("; ")));
+    label_database_metadata->setToolTip(all.join(QLatin1Char('\n')));
+    label_database_metadata->setVisible(!all.isEmpty());
 }
 
 DatabaseFilesGroup::CompanionOffer DatabaseFilesGroup::load_companion()

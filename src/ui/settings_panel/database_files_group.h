@@ -11,6 +11,7 @@
 #include <string>
 
 class Dialogs;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -109,4 +110,8 @@ private:
 
     QLineEdit *database_file_path_display = nullptr;
     QPushButton *browse_database_button = nullptr;
+    // Where the database's numbers came from, under its path, while its file says.
+    QLabel *label_database_metadata = nullptr;
+    // Shows the loaded database's metadata; hidden while it has none.
+    void _show_database_metadata();
 };

@@ -118,6 +118,14 @@ void OptionalInputsGroup::set_folded(bool folded)
     button_fold->setChecked(!folded);
 }
 
+void OptionalInputsGroup::nest(OptionalInputsGroup *inner)
+{
+    inner->setParent(body);
+    m_bodyLayout->addWidget(inner);
+    if (!inner->is_folded())
+        set_folded(false);
+}
+
 bool OptionalInputsGroup::_given(const char *key) const
 {
     return !m_settings[key].isNull();

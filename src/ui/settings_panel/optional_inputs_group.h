@@ -29,6 +29,9 @@ class OptionalInputsGroup : public QWidget
 public:
     bool is_folded() const;
     void set_folded(bool folded);
+    // Folds `inner` away inside this group, at its end, so that a group a user rarely opens adds
+    // no heading to the panel; this group opens with it while `inner` holds a value.
+    void nest(OptionalInputsGroup *inner);
 
 signals:
     // A user edit has been stored in the settings.

@@ -1,5 +1,6 @@
 #include "ui/settings_panel/settings_panel.h"
 
+#include "core/diagnostics.h"
 #include "core/number_text.h"
 #include "data/calculation/calculation_inputs.h"
 #include "data/database/database_file.h"
@@ -224,12 +225,37 @@ void SettingsPanel::_add_measurement_controls(QVBoxLayout *layout)
     unitsRow->addWidget(dropdown_measured_units);
     layout->addLayout(unitsRow);
 
-    m_measurementGroups = new MeasurementGroups(m_dialogs, m_settings, this, layout);
+    m_measurementGroups = new MeasurementGroups(
+        m_dialogs, m_settings, this, layout, m_session.pipeline().endMembers());
     connect(m_measurementGroups, &MeasurementGroups::changed, this,
         &SettingsPanel::handle_settings_changed);
     // After the companion's Browse or Remove: reloaded muted, then the change handled.
     connect(m_measurementGroups, &MeasurementGroups::companion_changed, this,
         [this] { m_files->reload(ResultsSession::Companion); });
+    connect(m_measurementGroups, &MeasurementGroups::relations_changed, this, [this] {
+        _load_relations_ui();
+        handle_settings_changed();
+    });
+    _load_relations_ui();
+}
+
+void SettingsPanel::_load_relations_ui()
+{
+    QString printed;
+    talveron::CalculationPipeline::RelationsLoad load;
+    {
+        const talveron::DiagnosticSubscription listening = talveron::listenToDiagnostics(
+            [&printed](const std::string &line) { printed = qt(line); });
+        load = m_session.load_relations(m_settings);
+    }
+    m_measurementGroups->follow_relations(pipeline().relations().get(),
+        load == talveron::CalculationPipeline::RelationsLoad::Failed ? printed : QString());
+}
+
+void SettingsPanel::show_empirical(
+    const std::optional<talveron::relations::EmpiricalResults> &results)
+{
+    m_measurementGroups->show_empirical(results);
 }
 
 // Every edit of a control goes through the handler of a settings change.
@@ -555,6 +581,7 @@ void SettingsPanel::handle_settings_changed()
     const talveron::CalculationInputs inputs = talveron::CalculationInputs::fromSettings(settings);
     m_session.recalculate(inputs);
     m_profiles->update_composition_warnings(inputs);
+    m_measurementGroups->follow_inputs(inputs);
     emit settings_changed();
 }
 

@@ -101,6 +101,8 @@ public:
 
     // The session's loaded repository and database and the last calculated rates, read-only.
     const talveron::CalculationPipeline &pipeline() const;
+    // What the session's relation set gives for the window's sample, shown in its group.
+    void show_empirical(const std::optional<talveron::relations::EmpiricalResults> &results);
 
     // The last read of an input file: the path as chosen, and why it could not be used (empty
     // when it loaded). No read yet, or a file that does not exist yet: an empty path.
@@ -143,6 +145,8 @@ private:
     // Loads the settings' companion database beside the first and refills the radionuclide
     // group with what the two offer.
     void _load_companion_ui();
+    // Loads the settings' relation set, if any, and tells the empirical group what it offers.
+    void _load_relations_ui();
     // Loads `parts` (ResultsSession::Part) into the controls with the change handler muted.
     void _load_muted(int parts);
 
