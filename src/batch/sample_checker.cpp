@@ -6,6 +6,7 @@
 #include "batch/sample_numbers.h"
 #include "batch/utf8_text.h"
 #include "core/number_text.h"
+#include "core/plain_text.h"
 #include "data/calculation/calculation.h"
 #include "data/exposure/exposure_inputs.h"
 #include "data/exposure/meteoroid_mass.h"
@@ -24,23 +25,6 @@ namespace talveron::batch {
 namespace {
 
 using namespace sample_numbers;
-
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string lowerAscii(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool contains(const std::vector<std::string> &list, const std::string &text)
 {

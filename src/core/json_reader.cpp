@@ -215,70 +215,80 @@ double decimalValue(const char *begin, const char *end)
     return value;
 }
 
-// Any number token, and every fault in one: the grammar checked byte by byte.
-[[gnu::noinline]] ScannedNumber scanAnyNumber(const char *const begin, const char *const end)
+ScannedNumber failedAt(rapidjson::ParseErrorCode code, const char *at)
 {
     ScannedNumber n;
-    const char *p = begin;
-    const auto peek = [&]() { return p < end ? *p : '\0'; };
-    const auto fail = [&](rapidjson::ParseErrorCode code, const char *at) {
-        n.kind = ScannedNumber::Kind::Error;
-        n.error = code;
-        n.stop = at;
-        return n;
-    };
+    n.kind = ScannedNumber::Kind::Error;
+    n.error = code;
+    n.stop = at;
+    return n;
+}
 
-    const bool minus = peek() == '-';
-    if (minus)
+const char *pastDigits(const char *p, const char *end)
+{
+    while (p < end && isDigit(*p))
         ++p;
-    if (peek() == 'I' || peek() == 'N') {
-        if (startsWith(p, end, "Infinity")) {
-            n.floating = minus ? -HUGE_VAL : HUGE_VAL;
-            p += 8;
-        } else if (!minus && startsWith(p, end, "NaN")) {
-            n.floating = std::numeric_limits<double>::quiet_NaN();
-            p += 3;
-        } else {
-            return fail(rapidjson::kParseErrorValueInvalid, begin);
-        }
-        if (continuesToken(peek()))
-            return fail(rapidjson::kParseErrorValueInvalid, begin);
-        n.kind = ScannedNumber::Kind::Floating;
-        n.stop = p;
-        return n;
-    }
+    return p;
+}
 
-    if (peek() == '0') {
-        ++p;
-    } else if (peek() >= '1' && peek() <= '9') {
-        while (isDigit(peek()))
-            ++p;
+bool continuesTokenAt(const char *p, const char *end)
+{
+    return p < end && continuesToken(*p);
+}
+
+// Infinity and -Infinity, or NaN (never signed), from `p` past the sign; any other word is
+// invalid from the token's `begin`.
+ScannedNumber scanNamedNumber(const char *begin, const char *p, const char *end, bool minus)
+{
+    ScannedNumber n;
+    if (startsWith(p, end, "Infinity")) {
+        n.floating = minus ? -HUGE_VAL : HUGE_VAL;
+        p += 8;
+    } else if (!minus && startsWith(p, end, "NaN")) {
+        n.floating = std::numeric_limits<double>::quiet_NaN();
+        p += 3;
     } else {
-        return fail(rapidjson::kParseErrorValueInvalid, p);
+        return failedAt(rapidjson::kParseErrorValueInvalid, begin);
     }
-    bool floating = false;
-    if (peek() == '.') {
-        floating = true;
-        ++p;
-        if (!isDigit(peek()))
-            return fail(rapidjson::kParseErrorNumberMissFraction, p);
-        while (isDigit(peek()))
-            ++p;
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        floating = true;
-        ++p;
-        if (peek() == '+' || peek() == '-')
-            ++p;
-        if (!isDigit(peek()))
-            return fail(rapidjson::kParseErrorNumberMissExponent, p);
-        while (isDigit(peek()))
-            ++p;
-    }
-    if (continuesToken(peek()))
-        return fail(rapidjson::kParseErrorValueInvalid, begin);
+    if (continuesTokenAt(p, end))
+        return failedAt(rapidjson::kParseErrorValueInvalid, begin);
+    n.kind = ScannedNumber::Kind::Floating;
     n.stop = p;
+    return n;
+}
 
+// JSON's integer part, fraction and exponent from `p` past the sign, then the value of the
+// whole token from `begin`.
+ScannedNumber scanDecimalNumber(const char *begin, const char *p, const char *end)
+{
+    if (p < end && *p == '0')
+        ++p;
+    else if (p < end && *p >= '1' && *p <= '9')
+        p = pastDigits(p, end);
+    else
+        return failedAt(rapidjson::kParseErrorValueInvalid, p);
+    bool floating = false;
+    if (p < end && *p == '.') {
+        floating = true;
+        ++p;
+        if (!(p < end && isDigit(*p)))
+            return failedAt(rapidjson::kParseErrorNumberMissFraction, p);
+        p = pastDigits(p, end);
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        floating = true;
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (!(p < end && isDigit(*p)))
+            return failedAt(rapidjson::kParseErrorNumberMissExponent, p);
+        p = pastDigits(p, end);
+    }
+    if (continuesTokenAt(p, end))
+        return failedAt(rapidjson::kParseErrorValueInvalid, begin);
+
+    ScannedNumber n;
+    n.stop = p;
     if (floating) {
         n.kind = ScannedNumber::Kind::Floating;
         n.floating = decimalValue(begin, p);
@@ -288,6 +298,16 @@ double decimalValue(const char *begin, const char *end)
     if (std::from_chars(begin, p, n.integer).ec == std::errc::result_out_of_range)
         n.kind = ScannedNumber::Kind::LongInteger;
     return n;
+}
+
+// Any number token, and every fault in one: the grammar checked byte by byte.
+[[gnu::noinline]] ScannedNumber scanAnyNumber(const char *const begin, const char *const end)
+{
+    const bool minus = begin < end && *begin == '-';
+    const char *const p = begin + minus;
+    if (p < end && (*p == 'I' || *p == 'N'))
+        return scanNamedNumber(begin, p, end, minus);
+    return scanDecimalNumber(begin, p, end);
 }
 
 // The numbers of a data file in one pass: an integer of up to 18 digits, read exactly, or a

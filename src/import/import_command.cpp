@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/json_reader.h"
 #include "core/json_writer.h"
+#include "core/plain_text.h"
 #include "data/database/database_file.h"
 #include "import/database_table.h"
 
@@ -16,20 +17,6 @@ namespace talveron::import {
 namespace {
 
 constexpr const char *kTool = "talveron-import: ";
-
-std::string lowerAscii(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-bool endsWith(const std::string &text, const std::string &suffix)
-{
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The options' texts over the table's own, in the order of kMetadataFields.
 DatabaseMetadata mergedMetadata(const DatabaseMetadata &table, const DatabaseMetadata &options)

@@ -1,7 +1,9 @@
 #include "import/table_reader.h"
 
 #include "batch/csv_record_reader.h"
+#include "core/exact_bits.h"
 #include "core/number_text.h"
+#include "core/plain_text.h"
 #include "data/database/database_file.h"
 
 #include <algorithm>
@@ -74,15 +76,6 @@ std::optional<Role> roleOf(std::string_view header)
     return std::nullopt;
 }
 
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 bool allDigits(std::string_view text)
 {
     return !text.empty()
@@ -116,16 +109,6 @@ double numberOf(const JsonValue &value)
     return value.toNumber().value_or(std::nan(""));
 }
 
-// Exact keys of a grid row: -0.0 joins 0.0.
-std::uint64_t bitsOf(double value)
-{
-    if (value == 0.0)
-        value = 0.0;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 struct RowKey
 {
     std::uint64_t radius, start, stop;
@@ -137,7 +120,8 @@ struct RowKey
 
 RowKey keyOf(const std::array<JsonValue, 3> &row)
 {
-    return { bitsOf(numberOf(row[0])), bitsOf(numberOf(row[1])), bitsOf(numberOf(row[2])) };
+    return { exactBits(numberOf(row[0])), exactBits(numberOf(row[1])),
+        exactBits(numberOf(row[2])) };
 }
 
 struct RowKeyHash
@@ -419,13 +403,7 @@ DatabaseMetadata leadingMetadata(std::string_view text)
     DatabaseMetadata metadata;
     std::size_t at = 0;
     while (at < text.size() && text[at] == '#') {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        at = end + 1;
+        std::string_view line = nextLine(text, at);
         line.remove_prefix(1);
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)

@@ -1,6 +1,7 @@
 #include "data/composition/oxide_conversion.h"
 
 #include "core/number_text.h"
+#include "core/plain_text.h"
 #include "data/composition/atomic_weights.h"
 
 #include <algorithm>
@@ -203,13 +204,7 @@ OxideConversion OxideConversion::fromText(std::string_view text)
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        start = end + 1;
+        const std::string_view line = nextLine(text, start);
         ++lineNumber;
         const std::vector<std::string> parts = tokens(line);
         if (parts.empty())

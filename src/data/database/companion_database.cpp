@@ -1,5 +1,6 @@
 #include "data/database/companion_database.h"
 
+#include "core/exact_bits.h"
 #include "core/json_writer.h"
 #include "core/number_text.h"
 #include "data/calculation/calculation.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr const char *kPrefix = "Companion database: ";
 // Rows named in a line when grids differ; the rest are counted.
 constexpr std::size_t kNamedRows = 3;
-
-// Exact keys: -0.0 joins 0.0; NaN pairs with nothing.
-std::uint64_t exactBits(double value)
-{
-    if (value == 0.0)
-        value = 0.0;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 using RowKey = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
 

@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/file_io.h"
 #include "core/json_reader.h"
+#include "core/plain_text.h"
 #include "settings/settings_keys.h"
 
 #include <algorithm>
@@ -14,19 +15,6 @@ const std::vector<std::string> CONFIGURED_UNITS_NOBLEGASES = { "ccSTP/g/Ma", "at
 const std::vector<std::string> CONFIGURED_UNITS_RADIONUCLIDES = { "dpm/kg" };
 
 namespace {
-
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
-bool endsWith(const std::string &text, const std::string &suffix)
-{
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // An array all of whose elements are numbers, or absent. Integers stay apart so that a radius
 // written as 25 keeps printing as 25.

@@ -6,18 +6,6 @@
 
 namespace talveron::deconvolution {
 
-namespace {
-
-void finish(ArgonQuantity &quantity, double value, const ArgonPartials &partials,
-    const std::array<double, kArgonInputs> &sigmas)
-{
-    quantity.result.value = value;
-    quantity.partials = partials;
-    quantity.result.sigma = propagatedSigma(partials, sigmas);
-}
-
-} // namespace
-
 ArgonDeconvolution deconvolveArgon(const ArgonMeasurement &measured, const ArgonEndMembers &ends)
 {
     const std::string trapped = "'" + ends.trappedId + "'";
@@ -59,7 +47,7 @@ ArgonDeconvolution deconvolveArgon(const ArgonMeasurement &measured, const Argon
     df[kArgonR] = -1.0 / span;
     df[kArgonTrappedR] = (rm - rc) / (span * span);
     df[kArgonCosmogenicR] = f / span;
-    finish(result.f38, f, df, sigmas);
+    result.f38.set(f, df, sigmas);
     if (!amounts)
         return result;
 
@@ -72,8 +60,8 @@ ArgonDeconvolution deconvolveArgon(const ArgonMeasurement &measured, const Argon
     d38[kArgonAr38] = f;
     d36[kArgonAr38] = rc * f;
     d36[kArgonCosmogenicR] += f * m;
-    finish(result.ar38c, f * m, d38, sigmas);
-    finish(result.ar36c, rc * f * m, d36, sigmas);
+    result.ar38c.set(f * m, d38, sigmas);
+    result.ar36c.set(rc * f * m, d36, sigmas);
     return result;
 }
 

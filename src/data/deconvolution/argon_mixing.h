@@ -34,16 +34,10 @@ enum ArgonInput : std::size_t {
 };
 using ArgonPartials = Partials<kArgonInputs>;
 
-struct ArgonQuantity
-{
-    Uncertain result;
-    ArgonPartials partials {};
-};
+using ArgonQuantity = SeparatedQuantity<kArgonInputs>;
 
-struct ArgonDeconvolution
+struct ArgonDeconvolution : SeparationOutcome
 {
-    bool ok = false;
-    std::string refusal; // when !ok
     ArgonQuantity f38; // cosmogenic share of the measured 38Ar
     // Amounts in the units of ArgonMeasurement::ar38; NaN without it.
     ArgonQuantity ar38c;

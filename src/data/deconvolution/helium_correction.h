@@ -43,16 +43,10 @@ enum HeliumInput : std::size_t {
 };
 using HeliumPartials = Partials<kHeliumInputs>;
 
-struct HeliumQuantity
-{
-    Uncertain result;
-    HeliumPartials partials {};
-};
+using HeliumQuantity = SeparatedQuantity<kHeliumInputs>;
 
-struct HeliumCorrection
+struct HeliumCorrection : SeparationOutcome
 {
-    bool ok = false;
-    std::string refusal; // when !ok
     std::vector<std::string> flags; // e.g. trapped 4He from neon above the measured 4He
     HeliumQuantity he4t; // 4He_t; 0 for None
     HeliumQuantity he3c; // 3He_c

@@ -48,17 +48,10 @@ constexpr double kSolarCosmicRayNe22Ne21 = 1.25;
 constexpr const char *kSolarCosmicRayFlag
     = "solar cosmic-ray neon likely; galactic-cosmic-ray models do not apply";
 
-// One result with its first-order σ and its partial derivatives by each input.
-struct NeonQuantity
-{
-    Uncertain result;
-    NeonPartials partials {};
-};
+using NeonQuantity = SeparatedQuantity<kNeonInputs>;
 
-struct NeonDeconvolution
+struct NeonDeconvolution : SeparationOutcome
 {
-    bool ok = false;
-    std::string refusal; // when !ok: why the point cannot be separated
     // Said about a result that was computed: kSolarCosmicRayFlag when (22/21)c > 1.25.
     std::vector<std::string> flags;
 

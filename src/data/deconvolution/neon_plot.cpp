@@ -49,13 +49,10 @@ void widen(double &low, double &high)
     high += room;
 }
 
-} // namespace
-
-NeonThreeIsotopePlot describeNeonPlot(const NeonMeasurement &measured, const NeonEndMembers &ends,
-    const NeonDeconvolution &separation, const EndMemberLibrary &library, std::size_t ellipsePoints)
+// The measured point with its 1σ bars and, where it has a σ, its 1σ ellipse.
+void addMeasured(NeonThreeIsotopePlot &plot, Bounds &bounds, const NeonMeasurement &measured,
+    std::size_t ellipsePoints)
 {
-    NeonThreeIsotopePlot plot;
-    Bounds bounds;
     plot.measured.label = "measured";
     plot.measured.at = { measured.ne20_22.value, measured.ne21_22.value };
     plot.measured.sigmaX = measured.ne20_22.sigma;
@@ -76,7 +73,13 @@ NeonThreeIsotopePlot describeNeonPlot(const NeonMeasurement &measured, const Neo
                 plot.measured.at.y + sy * (rho * std::cos(t) + across * std::sin(t)) });
         }
     }
+}
 
+// The library's trapped end-members that give both ratios, then the chosen one where the
+// library does not list it.
+void addEndMembers(NeonThreeIsotopePlot &plot, Bounds &bounds, const NeonEndMembers &ends,
+    const EndMemberLibrary &library)
+{
     bool chosenListed = false;
     for (const EndMember &member : library.members()) {
         const EndMemberValue *a = member.find(quantity::kNe20Ne22);
@@ -108,7 +111,12 @@ NeonThreeIsotopePlot describeNeonPlot(const NeonMeasurement &measured, const Neo
         bounds.add(point);
         plot.endMembers.push_back(point);
     }
+}
 
+// The assumed cosmogenic (20Ne/22Ne)c and the library's range of it.
+void addCosmogenic(NeonThreeIsotopePlot &plot, Bounds &bounds, const NeonEndMembers &ends,
+    const EndMemberLibrary &library)
+{
     plot.cosmogenicNe20_22 = ends.cosmogenicNe20_22.value;
     bounds.add(plot.cosmogenicNe20_22, NAN);
     if (const EndMember *cosmogenic = library.cosmogenic())
@@ -117,25 +125,44 @@ NeonThreeIsotopePlot describeNeonPlot(const NeonMeasurement &measured, const Neo
             bounds.add(a->range->first, NAN);
             bounds.add(a->range->second, NAN);
         }
+}
 
+// From the trapped end-member through the measured point to the cosmogenic end, and the part
+// of it across the cosmogenic range. Needs addMeasured and addCosmogenic first.
+void addMixingLine(NeonThreeIsotopePlot &plot, Bounds &bounds, const NeonEndMembers &ends,
+    const NeonDeconvolution &separation)
+{
+    const PlotXY trapped { ends.trappedNe20_22.value, ends.trappedNe21_22.value };
+    plot.mixingLine.push_back(trapped);
+    plot.mixingLine.push_back(plot.measured.at);
+    if (trapped.x == plot.measured.at.x)
+        return;
+    const PlotXY end { plot.cosmogenicNe20_22, separation.ne21_22c.result.value };
+    plot.mixingLine.push_back(end);
+    bounds.add(end.x, end.y);
+    if (plot.cosmogenicRange) {
+        const double low = plot.cosmogenicRange->first;
+        const double high = plot.cosmogenicRange->second;
+        plot.mixingLineInRange
+            = std::make_pair(PlotXY { low, lineAt(trapped, plot.measured.at, low) },
+                PlotXY { high, lineAt(trapped, plot.measured.at, high) });
+        bounds.add(low, plot.mixingLineInRange->first.y);
+        bounds.add(high, plot.mixingLineInRange->second.y);
+    }
+}
+
+} // namespace
+
+NeonThreeIsotopePlot describeNeonPlot(const NeonMeasurement &measured, const NeonEndMembers &ends,
+    const NeonDeconvolution &separation, const EndMemberLibrary &library, std::size_t ellipsePoints)
+{
+    NeonThreeIsotopePlot plot;
+    Bounds bounds;
+    addMeasured(plot, bounds, measured, ellipsePoints);
+    addEndMembers(plot, bounds, ends, library);
+    addCosmogenic(plot, bounds, ends, library);
     if (separation.ok) {
-        const PlotXY trapped { ends.trappedNe20_22.value, ends.trappedNe21_22.value };
-        plot.mixingLine.push_back(trapped);
-        plot.mixingLine.push_back(plot.measured.at);
-        if (trapped.x != plot.measured.at.x) {
-            const PlotXY end { plot.cosmogenicNe20_22, separation.ne21_22c.result.value };
-            plot.mixingLine.push_back(end);
-            bounds.add(end.x, end.y);
-            if (plot.cosmogenicRange) {
-                const double low = plot.cosmogenicRange->first;
-                const double high = plot.cosmogenicRange->second;
-                plot.mixingLineInRange
-                    = std::make_pair(PlotXY { low, lineAt(trapped, plot.measured.at, low) },
-                        PlotXY { high, lineAt(trapped, plot.measured.at, high) });
-                bounds.add(low, plot.mixingLineInRange->first.y);
-                bounds.add(high, plot.mixingLineInRange->second.y);
-            }
-        }
+        addMixingLine(plot, bounds, ends, separation);
         plot.notes = separation.flags;
     } else {
         plot.notes.push_back(separation.refusal);

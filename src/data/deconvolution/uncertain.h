@@ -29,6 +29,13 @@ inline std::string messageNumber(double value)
     return formatNumber(value, ".6g");
 }
 
+// What every separation result says first: whether it holds numbers, and if not, why.
+struct SeparationOutcome
+{
+    bool ok = false;
+    std::string refusal; // when !ok
+};
+
 // A separation result that says why it was refused instead of holding numbers.
 template <typename Result> Result refusedBecause(std::string why)
 {
@@ -56,5 +63,23 @@ double propagatedSigma(const Partials<N> &partials, const std::array<double, N> 
     // A correlation of ±1 may leave a rounding error below zero.
     return std::sqrt(variance > 0.0 ? variance : 0.0);
 }
+
+// One result of a separation with its first-order σ and its partial derivatives by each of the
+// N inputs.
+template <std::size_t N> struct SeparatedQuantity
+{
+    Uncertain result;
+    Partials<N> partials {};
+
+    // The value with its partials and the σ they propagate from the inputs' σ (see
+    // propagatedSigma for the correlated pair p, q).
+    void set(double value, const Partials<N> &by, const std::array<double, N> &sigmas,
+        std::size_t p = 0, std::size_t q = 0, double correlation = 0.0)
+    {
+        result.value = value;
+        partials = by;
+        result.sigma = propagatedSigma(by, sigmas, p, q, correlation);
+    }
+};
 
 } // namespace talveron::deconvolution

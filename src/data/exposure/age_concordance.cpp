@@ -14,23 +14,6 @@ constexpr std::size_t k3He = 0;
 constexpr std::size_t k21Ne = 1;
 constexpr std::size_t k38Ar = 2;
 
-std::optional<MeasuredConcentration> concentrationOf(
-    const std::string &isotope, const TypedMeasurement &typed)
-{
-    if (!typed.value)
-        return std::nullopt;
-    // The units selector starts on ccSTP/g, so a value typed without touching it means those.
-    std::string units = typed.units.value_or(kConcentrationCcStp);
-    if (units != kConcentrationCcStp && units != kConcentrationAtoms)
-        return std::nullopt;
-    const double power = powerOfTen(typed.scaling.value_or(0.0));
-    MeasuredConcentration concentration { isotope, power * *typed.value, std::move(units),
-        std::nullopt };
-    if (typed.sigma)
-        concentration.sigma = std::fabs(power * *typed.sigma);
-    return concentration;
-}
-
 std::vector<double> ratioOf(
     const std::vector<double> &numerator, const std::vector<double> &denominator)
 {
@@ -60,7 +43,7 @@ std::optional<ConcordanceInputs> ConcordanceInputs::from(const CalculationInputs
     std::size_t given = 0;
     for (std::size_t i = 0; i < concordance.concentrations.size(); ++i) {
         concordance.concentrations[i]
-            = concentrationOf(concordanceNuclides()[i].isotope, inputs.concordance[i]);
+            = typedConcentration(concordanceNuclides()[i].isotope, inputs.concordance[i]);
         given += concordance.concentrations[i] ? 1 : 0;
     }
     if (given < 2)

@@ -37,23 +37,30 @@ std::optional<double> measuredSigmaOf(const CalculationInputs &inputs, std::opti
 
 std::optional<MeasuredConcentration> measuredConcentration(const CalculationInputs &inputs)
 {
-    const TypedMeasurement &typed = inputs.concentration;
-    if (inputs.ageIsotope.empty() || !typed.value || inputs.databaseType != "NobleGases")
+    if (inputs.ageIsotope.empty() || inputs.databaseType != "NobleGases")
+        return std::nullopt;
+    return typedConcentration(inputs.ageIsotope, inputs.concentration);
+}
+
+} // namespace
+
+std::optional<MeasuredConcentration> typedConcentration(
+    const std::string &isotope, const TypedMeasurement &typed)
+{
+    if (!typed.value)
         return std::nullopt;
     // The units selector starts on ccSTP/g, so a value typed without touching it means those.
     std::string units = typed.units.value_or(kConcentrationCcStp);
     if (units != kConcentrationCcStp && units != kConcentrationAtoms)
         return std::nullopt;
     const double power = powerOfTen(typed.scaling.value_or(0.0));
-    MeasuredConcentration concentration { inputs.ageIsotope, power * *typed.value, std::move(units),
+    MeasuredConcentration concentration { isotope, power * *typed.value, std::move(units),
         std::nullopt };
     if (typed.sigma)
         concentration.sigma = typed.sigmaIsPercent ? percentOf(concentration.value, *typed.sigma)
                                                    : std::fabs(power * *typed.sigma);
     return concentration;
 }
-
-} // namespace
 
 ExposureInputs ExposureInputs::from(
     const CalculationInputs &calculation, std::optional<double> myPR)

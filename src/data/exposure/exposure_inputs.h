@@ -40,6 +40,12 @@ struct MeasuredConcentration
     std::optional<double> sigma; // 1σ of C, absolute, in C's units
 };
 
+// A concentration of `isotope` as typed: C is the mantissa times its power of ten, in ccSTP/g
+// unless the units say atoms/g, its σ absolute or a percentage of C. Absent without a value or
+// in other units.
+std::optional<MeasuredConcentration> typedConcentration(
+    const std::string &isotope, const TypedMeasurement &typed);
+
 // The optional inputs of uncertainties and exposure ages, in the terms of the calculation.
 struct ExposureInputs
 {

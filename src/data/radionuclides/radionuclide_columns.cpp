@@ -1,5 +1,6 @@
 #include "data/radionuclides/radionuclide_columns.h"
 
+#include "core/plain_text.h"
 #include "data/calculation/calculation.h"
 #include "data/database/companion_database.h"
 #include "data/exposure/rounded_together.h"
@@ -15,12 +16,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kYearsPerMa = 1e6;
-
-bool endsWith(const std::string &text, const std::string &suffix)
-{
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The element's fraction of the profile, as the calculation weighs it: floating abundances only,
 // over their total. nan when the profile lacks the element.
@@ -56,21 +51,16 @@ std::optional<double> atomsPerMaFactor(const std::optional<std::string> &units)
 // known units.
 std::optional<ValueWithSigma> stableConcentration(const CalculationInputs &inputs)
 {
-    const TypedMeasurement &typed = inputs.pairConcentration;
-    if (inputs.pairStable.empty() || !typed.value)
+    if (inputs.pairStable.empty())
         return std::nullopt;
-    const std::string units = typed.units.value_or(kConcentrationCcStp);
-    if (units != kConcentrationCcStp && units != kConcentrationAtoms)
+    const std::optional<MeasuredConcentration> typed
+        = typedConcentration(inputs.pairStable, inputs.pairConcentration);
+    if (!typed)
         return std::nullopt;
-    const double power = powerOfTen(typed.scaling.value_or(0.0));
-    const double value = power * *typed.value;
-    double sigma = 0.0;
-    if (typed.sigma)
-        sigma = typed.sigmaIsPercent ? std::fabs(value * *typed.sigma / 100.0)
-                                     : std::fabs(power * *typed.sigma);
-    if (units == kConcentrationCcStp)
-        return ValueWithSigma { atomsPerGramFromCcStp(value), atomsPerGramFromCcStp(sigma) };
-    return ValueWithSigma { value, sigma };
+    const double sigma = typed->sigma.value_or(0.0);
+    if (typed->units == kConcentrationCcStp)
+        return ValueWithSigma { atomsPerGramFromCcStp(typed->value), atomsPerGramFromCcStp(sigma) };
+    return ValueWithSigma { typed->value, sigma };
 }
 
 ExtraColumn column(ColumnLabel label, NumberFormat format, std::size_t rows)
@@ -108,6 +98,171 @@ std::optional<std::vector<double>> stableRates(const CalculationInputs &inputs,
         for (std::size_t row = 0; row < rows; ++row)
             values[row] = (*rates)[row] * *factor;
     return values;
+}
+
+// What every column of the measured activity is computed from.
+struct ActivityBasis
+{
+    const std::string &name; // the radionuclide as the inputs name it
+    ValueWithSigma activity; // dpm/kg of meteorite
+    HalfLife halfLife;
+    // The saturated rates in dpm/kg on the grid's rows; null where they do not fit the grid, and
+    // the columns stay nan.
+    const NumericColumn *rates;
+    std::size_t rows;
+};
+
+// The database's half-life, else the one built in, moved by a Monte Carlo draw's `drawn` (in
+// units of its σ); absent when neither knows the nuclide.
+std::optional<HalfLife> halfLifeOf(
+    const NuclideSource &radionuclide, bool measuredSigmaOnly, double drawn)
+{
+    std::optional<HalfLife> halfLife = radionuclide.entry->halfLife
+        ? radionuclide.entry->halfLife
+        : builtInHalfLife(radionuclide.nuclide);
+    if (!halfLife)
+        return halfLife;
+    if (drawn != 0.0) {
+        // A drawn half-life that is not positive has no decay constant: no age in that draw.
+        halfLife->years += halfLife->sigmaYears * drawn;
+        if (!(halfLife->years > 0.0))
+            halfLife->years = kNaN;
+    }
+    if (measuredSigmaOnly)
+        halfLife->sigmaYears = 0.0;
+    return halfLife;
+}
+
+// T_exp from the pair's stable nuclide, C_S/P_S at each row, with the concentration's relative σ
+// and the model term in quadrature.
+RowExposureAges pairExposureAges(const std::string &pairStable, const ValueWithSigma &concentration,
+    const std::vector<double> &stablePerMa, double model, std::size_t rows)
+{
+    RowExposureAges fromPair;
+    fromPair.label = "T(" + pairStable + ") = C_S/P_S of the pair";
+    fromPair.values.assign(rows, kNaN);
+    fromPair.sigmas.assign(rows, kNaN);
+    const double relativeC
+        = concentration.value == 0.0 ? 0.0 : std::fabs(concentration.sigma / concentration.value);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const double age = concentration.value / stablePerMa[row];
+        fromPair.values[row] = age;
+        fromPair.sigmas[row] = std::fabs(age) * std::hypot(relativeC, model);
+    }
+    return fromPair;
+}
+
+// The saturated rate, A/P, the state, the terrestrial and the short-exposure ages with their σ.
+void addActivityColumns(RadionuclideColumns &columns, const ActivityBasis &basis, double model,
+    const RowExposureAges *exposure)
+{
+    const std::string &name = basis.name;
+    const std::size_t rows = basis.rows;
+    ExtraColumn saturated
+        = column(ColumnLabel::inUnits("P(" + name + ")", "dpm/kg"), NumberFormat::general(5), rows);
+    ExtraColumn ratio
+        = column(ColumnLabel::plain("A/P(" + name + ")"), NumberFormat::general(4), rows);
+    ExtraColumn state
+        = column(ColumnLabel::plain(name + " saturation"), NumberFormat::saturation(), rows);
+    ExtraColumn terrestrial = column(
+        ColumnLabel::inUnits("T_terr(" + name + ")", "Ma"), NumberFormat::general(4), rows);
+    ExtraColumn terrestrialSigma = column(
+        ColumnLabel::inUnits("σT_terr(" + name + ")", "Ma"), NumberFormat::general(2), rows);
+    ExtraColumn shortAge = column(
+        ColumnLabel::inUnits("T_short(" + name + ")", "Ma"), NumberFormat::general(4), rows);
+    ExtraColumn shortSigma = column(
+        ColumnLabel::inUnits("σT_short(" + name + ")", "Ma"), NumberFormat::general(2), rows);
+
+    const ValueWithSigma &activity = basis.activity;
+    for (std::size_t row = 0; basis.rates && row < rows; ++row) {
+        const double rate = (*basis.rates)[row];
+        const ValueWithSigma production { rate, model == 0.0 ? 0.0 : std::fabs(model * rate) };
+        saturated.values[row] = rate;
+        ratio.values[row] = activity.value / rate;
+        if (std::isnan(activity.value) || std::isnan(rate))
+            continue;
+        std::optional<ValueWithSigma> exposureAge;
+        if (exposure && row < exposure->values.size())
+            exposureAge = ValueWithSigma { exposure->values[row],
+                row < exposure->sigmas.size() ? exposure->sigmas[row] : 0.0 };
+        const TerrestrialAge age
+            = talveron::terrestrialAge(activity, production, basis.halfLife, exposureAge);
+        state.values[row] = stateCode(age.state);
+        terrestrial.values[row] = age.age.value;
+        terrestrialSigma.values[row] = age.age.sigma;
+        const ValueWithSigma shortExposure
+            = talveron::shortExposureAge(activity, production, basis.halfLife);
+        shortAge.values[row] = shortExposure.value;
+        shortSigma.values[row] = shortExposure.sigma;
+    }
+
+    columns.saturatedRate = std::move(saturated);
+    columns.activityRatio = std::move(ratio);
+    columns.state = std::move(state);
+    columns.terrestrialAge = std::move(terrestrial);
+    columns.terrestrialAgeSigma = std::move(terrestrialSigma);
+    columns.shortExposureAge = std::move(shortAge);
+    columns.shortExposureAgeSigma = std::move(shortSigma);
+}
+
+// What the pair age takes beyond the two nuclides' numbers: a find's terrestrial age and the
+// stable nuclide's in-growth from the radionuclide's decay (36Ar from 36Cl); `note` says which.
+PairTerms pairTermsOf(const CalculationInputs &inputs, const NuclideSource &radionuclide,
+    const NuclideSource &stable, bool measuredSigmaOnly, std::string &note)
+{
+    PairTerms pairTerms;
+    // A find's given terrestrial age: the activity at the fall was A·e^(λt).
+    const std::optional<double> &found = inputs.pairTerrestrialAge;
+    if (found && std::isfinite(*found) && *found >= 0.0) {
+        pairTerms.terrestrialAge
+            = ValueWithSigma { *found, inputs.pairTerrestrialAgeSigma.value_or(0.0) };
+        note = "for a find of terrestrial age t = "
+            + valueWithSigmaText(*found, inputs.pairTerrestrialAgeSigma)
+            + " Ma: the activity at the fall A·e^(λt)";
+    } else {
+        note = "assuming a fall: the activity measured is that at the fall";
+    }
+    if (const std::optional<DecayBranch> branch
+        = decayBranch(radionuclide.nuclide, stable.nuclide)) {
+        // A drawn branch stays a fraction.
+        const double fraction = std::clamp(
+            branch->fraction + branch->sigma * inputs.drawnConstants.decayBranch, 0.0, 1.0);
+        pairTerms.branch = ValueWithSigma { fraction, measuredSigmaOnly ? 0.0 : branch->sigma };
+        note += "; with the in-growth of " + inputs.pairStable + " from the decay of "
+            + inputs.radionuclide + ", b = " + NumberFormat::general(3).text(branch->fraction)
+            + " (" + branch->source + ")";
+    }
+    return pairTerms;
+}
+
+// The production ratio P_S/P_R and the pair age with its σ.
+void addPairColumns(RadionuclideColumns &columns, const ActivityBasis &basis,
+    const std::string &pairStable, const ValueWithSigma &concentration,
+    const std::vector<double> &stablePerMa, double ratioModel, const PairTerms &pairTerms)
+{
+    const std::string &name = basis.name;
+    const std::size_t rows = basis.rows;
+    const std::string pair = pairStable + "/" + name;
+    ExtraColumn productionRatio
+        = column(ColumnLabel::inUnits("P(" + pairStable + ")/P(" + name + ")", "atoms"),
+            NumberFormat::general(4), rows);
+    ExtraColumn pairAgeColumn
+        = column(ColumnLabel::inUnits("T(" + pair + ")", "Ma"), NumberFormat::general(4), rows);
+    ExtraColumn pairSigma
+        = column(ColumnLabel::inUnits("σT(" + pair + ")", "Ma"), NumberFormat::general(2), rows);
+    for (std::size_t row = 0; basis.rates && row < rows; ++row) {
+        // P_S/P_R in atoms per atom: the radionuclide's saturated activity is its production.
+        const double value = stablePerMa[row] / activityToAtomsPerGramPerMa((*basis.rates)[row]);
+        productionRatio.values[row] = value;
+        const ValueWithSigma age = talveron::pairAge(concentration, basis.activity,
+            { value, ratioModel == 0.0 ? 0.0 : std::fabs(ratioModel * value) }, basis.halfLife,
+            pairTerms);
+        pairAgeColumn.values[row] = age.value;
+        pairSigma.values[row] = age.sigma;
+    }
+    columns.productionRatio = std::move(productionRatio);
+    columns.pairAge = std::move(pairAgeColumn);
+    columns.pairAgeSigma = std::move(pairSigma);
 }
 
 } // namespace
@@ -178,44 +333,19 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
     const NuclideSource radionuclide = NuclideSource::find(inputs.radionuclide, first, companion);
     if (!radionuclide.entry || (*radionuclide.database)->type() != "Radionuclides")
         return columns;
-    std::optional<HalfLife> halfLife = radionuclide.entry->halfLife
-        ? radionuclide.entry->halfLife
-        : builtInHalfLife(radionuclide.nuclide);
+    const std::optional<HalfLife> halfLife
+        = halfLifeOf(radionuclide, measuredSigmaOnly, inputs.drawnConstants.halfLife);
     if (!halfLife)
         return columns;
-    if (inputs.drawnConstants.halfLife != 0.0) {
-        // A drawn half-life that is not positive has no decay constant: no age in that draw.
-        halfLife->years += halfLife->sigmaYears * inputs.drawnConstants.halfLife;
-        if (!(halfLife->years > 0.0))
-            halfLife->years = kNaN;
-    }
-    if (measuredSigmaOnly)
-        halfLife->sigmaYears = 0.0;
 
     const MeasuredActivity perKg = perKgOfMeteorite(*measured, profile_data, inputs.profile);
-    const ValueWithSigma activity { perKg.value, perKg.sigma.value_or(0.0) };
     const double model = inputs.modelUncertaintyPercent.value_or(0.0) / 100.0;
     const double ratioModel = inputs.modelUncertaintyRatioPercent.value_or(0.0) / 100.0;
-
-    const std::string &name = inputs.radionuclide;
-    ExtraColumn saturated
-        = column(ColumnLabel::inUnits("P(" + name + ")", "dpm/kg"), NumberFormat::general(5), rows);
-    ExtraColumn ratio
-        = column(ColumnLabel::plain("A/P(" + name + ")"), NumberFormat::general(4), rows);
-    ExtraColumn state
-        = column(ColumnLabel::plain(name + " saturation"), NumberFormat::saturation(), rows);
-    ExtraColumn terrestrial = column(
-        ColumnLabel::inUnits("T_terr(" + name + ")", "Ma"), NumberFormat::general(4), rows);
-    ExtraColumn terrestrialSigma = column(
-        ColumnLabel::inUnits("σT_terr(" + name + ")", "Ma"), NumberFormat::general(2), rows);
-    ExtraColumn shortAge = column(
-        ColumnLabel::inUnits("T_short(" + name + ")", "Ma"), NumberFormat::general(4), rows);
-    ExtraColumn shortSigma = column(
-        ColumnLabel::inUnits("σT_short(" + name + ")", "Ma"), NumberFormat::general(2), rows);
-
     const std::optional<NumericColumn> rates = calculate_production_rate(profile_data,
         *radionuclide.database, inputs.profile, radionuclide.entry->name, kActivityDpmPerKg);
-    const bool usable = rates && rates->size() == rows;
+    const ActivityBasis basis { inputs.radionuclide,
+        ValueWithSigma { perKg.value, perKg.sigma.value_or(0.0) }, *halfLife,
+        rates && rates->size() == rows ? &*rates : nullptr, rows };
 
     const std::optional<ValueWithSigma> concentration = stableConcentration(inputs);
     const NuclideSource stable = NuclideSource::find(inputs.pairStable, first, companion);
@@ -225,98 +355,19 @@ RadionuclideColumns RadionuclideColumns::build(const CalculationInputs &inputs,
     // T_exp: the measured concentration's exposure age, else the pair's stable nuclide's.
     RowExposureAges fromPair;
     if (!exposure && stablePerMa) {
-        fromPair.label = "T(" + inputs.pairStable + ") = C_S/P_S of the pair";
-        fromPair.values.assign(rows, kNaN);
-        fromPair.sigmas.assign(rows, kNaN);
-        const double relativeC = concentration->value == 0.0
-            ? 0.0
-            : std::fabs(concentration->sigma / concentration->value);
-        for (std::size_t row = 0; row < rows; ++row) {
-            const double age = concentration->value / (*stablePerMa)[row];
-            fromPair.values[row] = age;
-            fromPair.sigmas[row] = std::fabs(age) * std::hypot(relativeC, model);
-        }
+        fromPair = pairExposureAges(inputs.pairStable, *concentration, *stablePerMa, model, rows);
         exposure = &fromPair;
     }
     columns.terrestrialAgeNote = exposure ? "T_exp = " + exposure->label + " at the row"
                                           : std::string("assuming saturation at fall");
-
-    for (std::size_t row = 0; usable && row < rows; ++row) {
-        const double rate = (*rates)[row];
-        const ValueWithSigma production { rate, model == 0.0 ? 0.0 : std::fabs(model * rate) };
-        saturated.values[row] = rate;
-        ratio.values[row] = activity.value / rate;
-        if (std::isnan(activity.value) || std::isnan(rate))
-            continue;
-        std::optional<ValueWithSigma> exposureAge;
-        if (exposure && row < exposure->values.size())
-            exposureAge = ValueWithSigma { exposure->values[row],
-                row < exposure->sigmas.size() ? exposure->sigmas[row] : 0.0 };
-        const TerrestrialAge age
-            = talveron::terrestrialAge(activity, production, *halfLife, exposureAge);
-        state.values[row] = stateCode(age.state);
-        terrestrial.values[row] = age.age.value;
-        terrestrialSigma.values[row] = age.age.sigma;
-        const ValueWithSigma shortExposure
-            = talveron::shortExposureAge(activity, production, *halfLife);
-        shortAge.values[row] = shortExposure.value;
-        shortSigma.values[row] = shortExposure.sigma;
-    }
+    addActivityColumns(columns, basis, model, exposure);
 
     if (stablePerMa) {
-        // The stable nuclide's in-growth from the radionuclide's decay (36Ar from 36Cl).
-        PairTerms pairTerms;
-        // A find's given terrestrial age: the activity at the fall was A·e^(λt).
-        const std::optional<double> &found = inputs.pairTerrestrialAge;
-        if (found && std::isfinite(*found) && *found >= 0.0) {
-            pairTerms.terrestrialAge
-                = ValueWithSigma { *found, inputs.pairTerrestrialAgeSigma.value_or(0.0) };
-            columns.pairAgeNote = "for a find of terrestrial age t = "
-                + valueWithSigmaText(*found, inputs.pairTerrestrialAgeSigma)
-                + " Ma: the activity at the fall A·e^(λt)";
-        } else {
-            columns.pairAgeNote = "assuming a fall: the activity measured is that at the fall";
-        }
-        if (const std::optional<DecayBranch> branch
-            = decayBranch(radionuclide.nuclide, stable.nuclide)) {
-            // A drawn branch stays a fraction.
-            const double fraction = std::clamp(
-                branch->fraction + branch->sigma * inputs.drawnConstants.decayBranch, 0.0, 1.0);
-            pairTerms.branch = ValueWithSigma { fraction, measuredSigmaOnly ? 0.0 : branch->sigma };
-            columns.pairAgeNote += "; with the in-growth of " + inputs.pairStable
-                + " from the decay of " + name + ", b = "
-                + NumberFormat::general(3).text(branch->fraction) + " (" + branch->source + ")";
-        }
-        const std::string pair = inputs.pairStable + "/" + name;
-        ExtraColumn productionRatio
-            = column(ColumnLabel::inUnits("P(" + inputs.pairStable + ")/P(" + name + ")", "atoms"),
-                NumberFormat::general(4), rows);
-        ExtraColumn pairAgeColumn
-            = column(ColumnLabel::inUnits("T(" + pair + ")", "Ma"), NumberFormat::general(4), rows);
-        ExtraColumn pairSigma = column(
-            ColumnLabel::inUnits("σT(" + pair + ")", "Ma"), NumberFormat::general(2), rows);
-        for (std::size_t row = 0; usable && row < rows; ++row) {
-            // P_S/P_R in atoms per atom: the radionuclide's saturated activity is its production.
-            const double value = (*stablePerMa)[row] / activityToAtomsPerGramPerMa((*rates)[row]);
-            productionRatio.values[row] = value;
-            const ValueWithSigma age = talveron::pairAge(*concentration, activity,
-                { value, ratioModel == 0.0 ? 0.0 : std::fabs(ratioModel * value) }, *halfLife,
-                pairTerms);
-            pairAgeColumn.values[row] = age.value;
-            pairSigma.values[row] = age.sigma;
-        }
-        columns.productionRatio = std::move(productionRatio);
-        columns.pairAge = std::move(pairAgeColumn);
-        columns.pairAgeSigma = std::move(pairSigma);
+        const PairTerms pairTerms
+            = pairTermsOf(inputs, radionuclide, stable, measuredSigmaOnly, columns.pairAgeNote);
+        addPairColumns(
+            columns, basis, inputs.pairStable, *concentration, *stablePerMa, ratioModel, pairTerms);
     }
-
-    columns.saturatedRate = std::move(saturated);
-    columns.activityRatio = std::move(ratio);
-    columns.state = std::move(state);
-    columns.terrestrialAge = std::move(terrestrial);
-    columns.terrestrialAgeSigma = std::move(terrestrialSigma);
-    columns.shortExposureAge = std::move(shortAge);
-    columns.shortExposureAgeSigma = std::move(shortSigma);
     return columns;
 }
 

@@ -151,17 +151,12 @@ std::optional<double> sodiumShareFromDatabase(
     return sodiumShareOf(composition, meanNeonRates(database));
 }
 
-std::optional<EmpiricalResults> empiricalResults(
-    const RelationSet &set, const CalculationInputs &inputs, const EmpiricalContext &context)
+namespace {
+
+// The class given, else the one the set maps the profile to.
+void chooseClass(EmpiricalResults &results, const RelationSet &set, const CalculationInputs &inputs)
 {
     const RelationInputs &given = inputs.relations;
-    if (!given.shieldingRatio)
-        return std::nullopt;
-    EmpiricalResults results;
-    results.measuredX = *given.shieldingRatio;
-    results.x = results.measuredX;
-    results.sigmaX = given.shieldingRatioSigma.value_or(0.0);
-
     if (!given.chemistryClass.empty()) {
         results.chemistryClass = given.chemistryClass;
         results.classFrom = "given";
@@ -172,27 +167,36 @@ std::optional<EmpiricalResults> empiricalResults(
         addNote(results.notes,
             "no chemistry class: give one, or a profile the relation set maps to a class");
     }
+}
 
-    if (given.sodiumCorrection || given.sodiumShare) {
-        std::optional<double> share = given.sodiumShare;
-        if (!share && context.composition && context.neonRates)
-            share = sodiumShareOf(*context.composition, *context.neonRates);
-        else if (!share && context.composition && context.database)
-            share = sodiumShareFromDatabase(*context.composition, *context.database);
-        if (!share)
-            addNote(results.notes,
-                "no Na correction of x: it needs a composition and a database with 21Ne rates "
-                "of Na or Mg");
-        else if (std::optional<SodiumCorrection> corrected
-            = sodiumCorrectedRatio(results.x, results.sigmaX, *share)) {
-            results.sodium = corrected;
-            results.x = corrected->x;
-            results.sigmaX = corrected->sigma;
-        } else {
-            addNote(results.notes, "no Na correction of x: f_Na = " + numberText(*share));
-        }
+// x corrected for the 21Ne from Na, by the share given or the composition's.
+void correctForSodium(
+    EmpiricalResults &results, const RelationInputs &given, const EmpiricalContext &context)
+{
+    if (!given.sodiumCorrection && !given.sodiumShare)
+        return;
+    std::optional<double> share = given.sodiumShare;
+    if (!share && context.composition && context.neonRates)
+        share = sodiumShareOf(*context.composition, *context.neonRates);
+    else if (!share && context.composition && context.database)
+        share = sodiumShareFromDatabase(*context.composition, *context.database);
+    if (!share)
+        addNote(results.notes,
+            "no Na correction of x: it needs a composition and a database with 21Ne rates "
+            "of Na or Mg");
+    else if (std::optional<SodiumCorrection> corrected
+        = sodiumCorrectedRatio(results.x, results.sigmaX, *share)) {
+        results.sodium = corrected;
+        results.x = corrected->x;
+        results.sigmaX = corrected->sigma;
+    } else {
+        addNote(results.notes, "no Na correction of x: f_Na = " + numberText(*share));
     }
+}
 
+// Each relation's rate at x and, with its concentration, the exposure age.
+void addNuclides(EmpiricalResults &results, const RelationSet &set, const CalculationInputs &inputs)
+{
     for (const NuclideRelation &relation : set.nuclides) {
         EmpiricalNuclide entry;
         entry.relation = &relation;
@@ -213,9 +217,12 @@ std::optional<EmpiricalResults> empiricalResults(
         }
         results.nuclides.push_back(std::move(entry));
     }
+}
 
-    // The concordance of the ages: T_i/T21 = (C_i/C21)/(P_i/P21), whose σ from x is that of
-    // P_i/P21, the two moving together.
+// The concordance of the ages: T_i/T21 = (C_i/C21)/(P_i/P21), whose σ from x is that of
+// P_i/P21, the two moving together.
+void addAgeRatios(EmpiricalResults &results)
+{
     const EmpiricalNuclide *neon = results.nuclide("21Ne");
     const auto ageRatio
         = [&](const char *name, std::optional<double> &ratio, std::optional<double> *sigma) {
@@ -240,6 +247,24 @@ std::optional<EmpiricalResults> empiricalResults(
     // Judged as the grid's concordance judges it; without a σ it cannot be.
     if (results.t3OverT21 && results.t3OverT21Sigma && *results.t3OverT21Sigma > 0.0)
         results.possibleHeliumLoss = 1.0 - *results.t3OverT21 > 2.0 * *results.t3OverT21Sigma;
+}
+
+} // namespace
+
+std::optional<EmpiricalResults> empiricalResults(
+    const RelationSet &set, const CalculationInputs &inputs, const EmpiricalContext &context)
+{
+    const RelationInputs &given = inputs.relations;
+    if (!given.shieldingRatio)
+        return std::nullopt;
+    EmpiricalResults results;
+    results.measuredX = *given.shieldingRatio;
+    results.x = results.measuredX;
+    results.sigmaX = given.shieldingRatioSigma.value_or(0.0);
+    chooseClass(results, set, inputs);
+    correctForSodium(results, given, context);
+    addNuclides(results, set, inputs);
+    addAgeRatios(results);
 
     // Below the line's zero (the 21Ne relation's pole) no ratio lies on it.
     if (set.bernLine && bernPlotRatio(*set.bernLine, results.x) > 0.0)

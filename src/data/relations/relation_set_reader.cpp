@@ -74,6 +74,11 @@ std::string optionalText(const JsonObject &object, const std::string &path, cons
     return value ? textAt(*value, childPath(path, name), false) : std::string();
 }
 
+std::string requiredText(const JsonObject &object, const std::string &path, const char *name)
+{
+    return textAt(required(object, path, name), childPath(path, name));
+}
+
 double numberAt(const JsonValue &value, const std::string &path)
 {
     const std::optional<double> number = value.isNumber() ? value.toNumber() : std::nullopt;
@@ -94,7 +99,7 @@ CalibratedRange rangeAt(const JsonValue &value, const std::string &path)
     CalibratedRange range;
     range.min = requiredNumber(object, path, "min");
     range.max = requiredNumber(object, path, "max");
-    range.source = textAt(required(object, path, "source"), childPath(path, "source"));
+    range.source = requiredText(object, path, "source");
     if (!(range.min < range.max))
         refuse(childPath(path, "max"), "must be more than min");
     return range;
@@ -103,7 +108,7 @@ CalibratedRange rangeAt(const JsonValue &value, const std::string &path)
 RelationForm formAt(const JsonObject &object, const std::string &path)
 {
     RelationForm form;
-    const std::string kind = textAt(required(object, path, "form"), childPath(path, "form"));
+    const std::string kind = requiredText(object, path, "form");
     if (kind == "linear")
         form.kind = RelationForm::Kind::Linear;
     else if (kind == "reciprocal")
@@ -168,7 +173,7 @@ NuclideRelation nuclideAt(const std::string &name, const JsonValue &value, const
     NuclideRelation relation;
     relation.nuclide = name;
     relation.form = formAt(object, path);
-    relation.units = textAt(required(object, path, "units"), childPath(path, "units"));
+    relation.units = requiredText(object, path, "units");
     if (relation.units != "ccSTP/g/Ma")
         refuse(
             childPath(path, "units"), "\"ccSTP/g/Ma\" is needed, not \"" + relation.units + "\"");
@@ -195,7 +200,7 @@ RelationSource sourceAt(const JsonValue &value, const std::string &path)
     const JsonObject &object = objectAt(value, path);
     onlyMembers(object, path, { "citation", "doi", "checked" });
     RelationSource source;
-    source.citation = textAt(required(object, path, "citation"), childPath(path, "citation"));
+    source.citation = requiredText(object, path, "citation");
     source.doi = optionalText(object, path, "doi");
     source.checked = optionalText(object, path, "checked");
     return source;
@@ -208,7 +213,7 @@ BernLine bernLineAt(const JsonValue &value, const std::string &path)
     BernLine line;
     line.slope = requiredNumber(object, path, "slope");
     line.intercept = requiredNumber(object, path, "intercept");
-    line.source = textAt(required(object, path, "source"), childPath(path, "source"));
+    line.source = requiredText(object, path, "source");
     return line;
 }
 
@@ -258,8 +263,7 @@ RelationSet setFrom(const JsonValue &root)
     RelationSet set;
     set.name = optionalText(object, "", "name");
     set.source = sourceAt(required(object, "", "source"), "source");
-    set.shieldingIndicator
-        = textAt(required(object, "", "shieldingIndicator"), "shieldingIndicator");
+    set.shieldingIndicator = requiredText(object, "", "shieldingIndicator");
     optionalText(object, "", "note");
     std::optional<CalibratedRange> defaultRange;
     if (const JsonValue *range = object.find("range"))

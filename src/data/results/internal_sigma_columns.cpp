@@ -25,6 +25,75 @@ std::vector<double> zerosWhereNumbers(const std::vector<double> &ages)
     return zeros;
 }
 
+// The exposure age's internal σ, by the arithmetic of its external σ without the model term;
+// returns the ages with that σ, the terrestrial age's T_exp.
+std::optional<RowExposureAges> addExposureSigma(std::vector<InternalSigmaColumn> &columns,
+    const CalculationInputs &measured, const std::optional<JsonObject> &profile_data,
+    const std::optional<Database> &database, const CalculationResults &results, std::size_t rows)
+{
+    const ExposureInputs exposure = ExposureInputs::from(measured, results.myPR);
+    if (!exposure.concentration)
+        return std::nullopt;
+    const IsotopeEntry *entry = database->isotope(exposure.concentration->isotope);
+    ExposureColumns extra = ExposureColumns::build(
+        exposure, measured, entry ? entry->commonRateUnits() : std::nullopt, results, rows);
+    // The composition is measured: its part is internal.
+    if (const std::optional<std::vector<double>> composition = compositionRelativeSigma(
+            measured, profile_data, database, exposure.concentration->isotope, rows))
+        addCompositionSigma(extra, *composition);
+    if (!extra.age)
+        return std::nullopt;
+    std::vector<double> sigmas
+        = extra.ageSigma ? extra.ageSigma->values : zerosWhereNumbers(extra.age->values);
+    columns.push_back({ ColumnRole::AgeSigmaInternal, ColumnRole::AgeSigma, sigmas });
+    return RowExposureAges { extra.age->values, std::move(sigmas),
+        "T(" + measured.ageIsotope + ") = C/P" };
+}
+
+void addConcordanceSigmas(std::vector<InternalSigmaColumn> &columns,
+    const CalculationInputs &measured, const Database &database, const CalculationResults &results,
+    std::size_t rows)
+{
+    const std::optional<ConcordanceInputs> concordance = ConcordanceInputs::from(measured);
+    if (!concordance)
+        return;
+    const std::vector<RoleColumn> ages
+        = concordanceColumns(*concordance, measured, database, results, rows);
+    const ColumnRole internal[3] = { ColumnRole::Concordance3HeSigmaInternal,
+        ColumnRole::Concordance21NeSigmaInternal, ColumnRole::Concordance38ArSigmaInternal };
+    for (std::size_t n = 0; n < concordanceNuclides().size(); ++n) {
+        const ConcordanceNuclide &nuclide = concordanceNuclides()[n];
+        const RoleColumn *age = nullptr;
+        const RoleColumn *sigma = nullptr;
+        for (const RoleColumn &column : ages) {
+            age = column.role == nuclide.age ? &column : age;
+            sigma = column.role == nuclide.sigma ? &column : sigma;
+        }
+        if (age)
+            columns.push_back({ internal[n], nuclide.sigma,
+                sigma ? sigma->column.values : zerosWhereNumbers(age->column.values) });
+    }
+}
+
+void addRadionuclideSigmas(std::vector<InternalSigmaColumn> &columns,
+    const CalculationInputs &measured, const std::optional<JsonObject> &profile_data,
+    const std::optional<Database> &database, const std::optional<Database> &companion,
+    std::size_t rows, const RowExposureAges *exposureAges)
+{
+    RadionuclideColumns radionuclide = RadionuclideColumns::build(
+        measured, profile_data, database, companion, rows, exposureAges, true);
+    if (radionuclide.terrestrialAgeSigma)
+        columns.push_back({ ColumnRole::TerrestrialAgeSigmaInternal,
+            ColumnRole::TerrestrialAgeSigma, std::move(radionuclide.terrestrialAgeSigma->values) });
+    if (radionuclide.shortExposureAgeSigma)
+        columns.push_back(
+            { ColumnRole::ShortExposureAgeSigmaInternal, ColumnRole::ShortExposureAgeSigma,
+                std::move(radionuclide.shortExposureAgeSigma->values) });
+    if (radionuclide.pairAgeSigma)
+        columns.push_back({ ColumnRole::PairAgeSigmaInternal, ColumnRole::PairAgeSigma,
+            std::move(radionuclide.pairAgeSigma->values) });
+}
+
 } // namespace
 
 bool modelUncertaintySet(const SampleInputs &inputs)
@@ -49,58 +118,11 @@ std::vector<InternalSigmaColumn> internalSigmaColumns(const CalculationInputs &i
     if (!inputs.sigmaKinds || !modelUncertaintySet(inputs) || !database)
         return columns;
     const CalculationInputs measured = measuredSigmaInputs(inputs);
-
-    // The exposure age, by the arithmetic of its external σ without the model term.
-    const ExposureInputs exposure = ExposureInputs::from(measured, results.myPR);
-    std::optional<RowExposureAges> exposureAges;
-    if (exposure.concentration) {
-        const IsotopeEntry *entry = database->isotope(exposure.concentration->isotope);
-        ExposureColumns extra = ExposureColumns::build(
-            exposure, measured, entry ? entry->commonRateUnits() : std::nullopt, results, rows);
-        // The composition is measured: its part is internal.
-        if (const std::optional<std::vector<double>> composition = compositionRelativeSigma(
-                measured, profile_data, database, exposure.concentration->isotope, rows))
-            addCompositionSigma(extra, *composition);
-        if (extra.age) {
-            std::vector<double> sigmas
-                = extra.ageSigma ? extra.ageSigma->values : zerosWhereNumbers(extra.age->values);
-            exposureAges = RowExposureAges { extra.age->values, sigmas,
-                "T(" + inputs.ageIsotope + ") = C/P" };
-            columns.push_back({ ColumnRole::AgeSigmaInternal, ColumnRole::AgeSigma, sigmas });
-        }
-    }
-
-    if (const std::optional<ConcordanceInputs> concordance = ConcordanceInputs::from(measured)) {
-        const std::vector<RoleColumn> ages
-            = concordanceColumns(*concordance, measured, *database, results, rows);
-        const ColumnRole internal[3] = { ColumnRole::Concordance3HeSigmaInternal,
-            ColumnRole::Concordance21NeSigmaInternal, ColumnRole::Concordance38ArSigmaInternal };
-        for (std::size_t n = 0; n < concordanceNuclides().size(); ++n) {
-            const ConcordanceNuclide &nuclide = concordanceNuclides()[n];
-            const RoleColumn *age = nullptr;
-            const RoleColumn *sigma = nullptr;
-            for (const RoleColumn &column : ages) {
-                age = column.role == nuclide.age ? &column : age;
-                sigma = column.role == nuclide.sigma ? &column : sigma;
-            }
-            if (age)
-                columns.push_back({ internal[n], nuclide.sigma,
-                    sigma ? sigma->column.values : zerosWhereNumbers(age->column.values) });
-        }
-    }
-
-    RadionuclideColumns radionuclide = RadionuclideColumns::build(measured, profile_data, database,
-        companion, rows, exposureAges ? &*exposureAges : nullptr, true);
-    if (radionuclide.terrestrialAgeSigma)
-        columns.push_back({ ColumnRole::TerrestrialAgeSigmaInternal,
-            ColumnRole::TerrestrialAgeSigma, std::move(radionuclide.terrestrialAgeSigma->values) });
-    if (radionuclide.shortExposureAgeSigma)
-        columns.push_back(
-            { ColumnRole::ShortExposureAgeSigmaInternal, ColumnRole::ShortExposureAgeSigma,
-                std::move(radionuclide.shortExposureAgeSigma->values) });
-    if (radionuclide.pairAgeSigma)
-        columns.push_back({ ColumnRole::PairAgeSigmaInternal, ColumnRole::PairAgeSigma,
-            std::move(radionuclide.pairAgeSigma->values) });
+    const std::optional<RowExposureAges> exposureAges
+        = addExposureSigma(columns, measured, profile_data, database, results, rows);
+    addConcordanceSigmas(columns, measured, *database, results, rows);
+    addRadionuclideSigmas(columns, measured, profile_data, database, companion, rows,
+        exposureAges ? &*exposureAges : nullptr);
     return columns;
 }
 

@@ -1,5 +1,6 @@
 #include "data/results/result_assembly.h"
 
+#include "core/exact_bits.h"
 #include "core/number_text.h"
 #include "data/database/companion_database.h"
 #include "data/exposure/age_concordance.h"
@@ -62,13 +63,7 @@ std::string radiusText(double radius, bool integerColumn)
 // Rows are grouped by equal radius; -0.0 joins 0.0 and all NaN radii form one group.
 std::uint64_t radiusKey(double radius)
 {
-    if (std::isnan(radius))
-        radius = kNaN;
-    else if (radius == 0.0)
-        radius = 0.0;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &radius, sizeof bits);
-    return bits;
+    return exactBits(std::isnan(radius) ? kNaN : radius);
 }
 
 // With `only`, the lines hold just the steps of the rows it marks, with a gap where a line's
@@ -441,29 +436,28 @@ void addRoundedPair(TableBuilder &table, Meaning valueMeaning, std::optional<Ext
     }
 }
 
-// The saturated rate, A/P, the state, the terrestrial, short-exposure and pair ages: dpm/kg,
-// plain numbers and Ma, never scaled by the table's power of ten.
-void addRadionuclideColumns(TableBuilder &table, const CalculationInputs &inputs,
-    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
-    const std::optional<Database> &companion, std::size_t rows)
+// The measured concentration's exposure ages, which are the terrestrial age's T_exp.
+std::optional<RowExposureAges> measuredExposureAges(
+    const TableBuilder &table, const CalculationInputs &inputs, std::size_t rows)
 {
-    // The measured concentration's exposure ages are the terrestrial age's T_exp.
-    std::optional<RowExposureAges> exposure;
-    if (const std::vector<double> *ages = table.values(ColumnRole::Age)) {
-        const std::vector<double> *sigmas = table.values(ColumnRole::AgeSigma);
-        exposure = RowExposureAges { *ages, sigmas ? *sigmas : std::vector<double>(rows, 0.0),
-            "T(" + inputs.ageIsotope + ") = C/P" };
-    }
-    RadionuclideColumns columns = RadionuclideColumns::build(
-        inputs, profile_data, database, companion, rows, exposure ? &*exposure : nullptr);
-    // Most samples measure no activity: nothing to describe.
-    if (!columns.saturatedRate && !columns.activityRatio && !columns.state
-        && !columns.terrestrialAge && !columns.terrestrialAgeSigma && !columns.shortExposureAge
-        && !columns.shortExposureAgeSigma && !columns.productionRatio && !columns.pairAge
-        && !columns.pairAgeSigma)
-        return;
-    const std::string &name = inputs.radionuclide;
-    const std::string pairOf = inputs.pairStable + "/" + name;
+    const std::vector<double> *ages = table.values(ColumnRole::Age);
+    if (!ages)
+        return std::nullopt;
+    const std::vector<double> *sigmas = table.values(ColumnRole::AgeSigma);
+    return RowExposureAges { *ages, sigmas ? *sigmas : std::vector<double>(rows, 0.0),
+        "T(" + inputs.ageIsotope + ") = C/P" };
+}
+
+bool anyColumn(const RadionuclideColumns &columns)
+{
+    return columns.saturatedRate || columns.activityRatio || columns.state || columns.terrestrialAge
+        || columns.terrestrialAgeSigma || columns.shortExposureAge || columns.shortExposureAgeSigma
+        || columns.productionRatio || columns.pairAge || columns.pairAgeSigma;
+}
+
+// The saturated rate, A/P, the state, the terrestrial and the short-exposure ages.
+void addActivityColumns(TableBuilder &table, const std::string &name, RadionuclideColumns &columns)
+{
     if (columns.saturatedRate)
         table.add({ ColumnRole::SaturatedRate, "saturated_rate",
                       ColumnTip { tips::saturatedRate, name }, name },
@@ -493,6 +487,14 @@ void addRadionuclideColumns(TableBuilder &table, const CalculationInputs &inputs
         { ColumnRole::ShortExposureAgeSigma, "short_exposure_age_sigma",
             ColumnTip { tips::shortExposureAgeSigma, name }, name },
         std::move(columns.shortExposureAgeSigma));
+}
+
+// The production ratio of the pair and the pair age.
+void addPairColumns(
+    TableBuilder &table, const CalculationInputs &inputs, RadionuclideColumns &columns)
+{
+    const std::string &name = inputs.radionuclide;
+    const std::string pairOf = inputs.pairStable + "/" + name;
     if (columns.productionRatio)
         table.add({ ColumnRole::PairProductionRatio, "pair_production_ratio",
                       ColumnTip { tips::pairProductionRatio, inputs.pairStable, name }, pairOf },
@@ -507,6 +509,22 @@ void addRadionuclideColumns(TableBuilder &table, const CalculationInputs &inputs
         std::move(columns.pairAgeSigma));
     if (pair)
         table.note(ColumnRole::PairAge, std::move(columns.pairAgeNote));
+}
+
+// The saturated rate, A/P, the state, the terrestrial, short-exposure and pair ages: dpm/kg,
+// plain numbers and Ma, never scaled by the table's power of ten.
+void addRadionuclideColumns(TableBuilder &table, const CalculationInputs &inputs,
+    const std::optional<JsonObject> &profile_data, const std::optional<Database> &database,
+    const std::optional<Database> &companion, std::size_t rows)
+{
+    const std::optional<RowExposureAges> exposure = measuredExposureAges(table, inputs, rows);
+    RadionuclideColumns columns = RadionuclideColumns::build(
+        inputs, profile_data, database, companion, rows, exposure ? &*exposure : nullptr);
+    // Most samples measure no activity: nothing to describe.
+    if (!anyColumn(columns))
+        return;
+    addActivityColumns(table, inputs.radionuclide, columns);
+    addPairColumns(table, inputs, columns);
 }
 
 // While a model uncertainty is set, each age's internal σ follows the age columns, headed and
