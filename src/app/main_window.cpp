@@ -472,6 +472,13 @@ std::string MainWindow::rawGasProvenance() const
                 + (names.fixedIsotope ? std::string(" ") + names.fixedIsotope : std::string()),
             text);
     }
+    if (feed->shieldingRatio) {
+        const talveron::RelationInputs &x = fed.relations;
+        std::string text = talveron::numberText(x.shieldingRatio.value_or(0.0));
+        if (x.shieldingRatioSigma)
+            text += " ± " + talveron::numberText(*x.shieldingRatioSigma);
+        lines += talveron::provenanceLine("separated shielding ratio (22Ne/21Ne)c", text);
+    }
     return lines;
 }
 

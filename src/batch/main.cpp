@@ -138,7 +138,8 @@ Optional measured noble gases, separated into trapped and cosmogenic parts
   he3, he4 (+ _sigma), trapped_he   3He and 4He; trapped helium (default none)
   The separated values fill what the line leaves blank: value and second_value
   of a 22Ne/21Ne or 21Ne/22Ne quantity, the concentration of age_isotope 3He,
-  21Ne or 38Ar, and conc_3He, conc_21Ne, conc_38Ar when two or more are had.
+  21Ne or 38Ar, conc_3He, conc_21Ne, conc_38Ar when two or more are had, and
+  with --relations shielding_ratio (and its sigma) by (22Ne/21Ne)c.
 Blank lines and lines starting with # are skipped.
 
 Output: a provenance header of # lines, then one line per sample with the

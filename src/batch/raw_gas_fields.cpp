@@ -139,8 +139,8 @@ std::optional<std::string> read(
     return std::nullopt;
 }
 
-std::optional<Rejection> separateAndFeed(
-    Sample &sample, const deconvolution::EndMemberLibrary &library, bool exposureAges)
+std::optional<Rejection> separateAndFeed(Sample &sample,
+    const deconvolution::EndMemberLibrary &library, bool exposureAges, bool relations)
 {
     const RawGasInputs &inputs = sample.inputs.rawGas;
     // Each σ needs its value.
@@ -152,7 +152,7 @@ std::optional<Rejection> separateAndFeed(
         return std::nullopt;
     const bool valueBlank = !sample.inputs.measured.value;
     SampleInputs given = sample.inputs;
-    std::optional<RawGasFeed> feed = feedRawGas(sample.inputs, library, exposureAges);
+    std::optional<RawGasFeed> feed = feedRawGas(sample.inputs, library, exposureAges, relations);
     if (feed->separation.problem)
         return Rejection { columnOf(feed->separation.problem->part),
             feed->separation.problem->message };
@@ -167,6 +167,8 @@ std::optional<Rejection> separateAndFeed(
     gas.separation = std::move(feed->separation);
     for (const Slot slot : feed->fed)
         gas.fed.emplace_back(measurementSlot(slot).csv.value);
+    if (feed->shieldingRatio)
+        gas.fed.emplace_back("shielding_ratio");
     sample.rawGas = std::move(gas);
     return std::nullopt;
 }

@@ -34,10 +34,11 @@ struct Rejection
 // measured value and the second value when their quantity is 22Ne/21Ne or
 // 21Ne/22Ne, the exposure age's concentration of 3He, 21Ne or 38Ar, and the concordance's
 // concentrations while at least two of them are had. A fed value brings its σ unless the line
-// gives one. `exposureAges` false (a radionuclide database) feeds no concentration.
+// gives one. `exposureAges` false (a radionuclide database) feeds no concentration; with
+// `relations` (a relation set) a blank shielding_ratio takes the separated (22Ne/21Ne)c.
 // The raw gas is the line's (`sample.inputs.rawGas`); a blank value is one the line did not give.
-std::optional<Rejection> separateAndFeed(
-    Sample &sample, const deconvolution::EndMemberLibrary &library, bool exposureAges);
+std::optional<Rejection> separateAndFeed(Sample &sample,
+    const deconvolution::EndMemberLibrary &library, bool exposureAges, bool relations);
 
 } // namespace raw_gas_fields
 

@@ -380,7 +380,7 @@ std::optional<InputError> SampleChecker::feedRawGas(const SampleFields &record,
         sample.valueFields[static_cast<std::size_t>(Slot::Measured)]
             = FieldPosition { record.lines[*blankValue], *blankValue + 1 };
     const std::optional<raw_gas_fields::Rejection> rejected = raw_gas_fields::separateAndFeed(
-        sample, *m_vocabulary.endMembers, m_vocabulary.exposureAges);
+        sample, *m_vocabulary.endMembers, m_vocabulary.exposureAges, m_vocabulary.relations);
     if (!rejected)
         return std::nullopt;
     const auto named = [&rejected](const Column &c) {

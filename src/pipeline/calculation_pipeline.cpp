@@ -151,10 +151,13 @@ CalculationPipeline::RelationsLoad CalculationPipeline::loadRelations(const Sett
 }
 
 std::optional<relations::EmpiricalResults> CalculationPipeline::empirical(
-    const CalculationInputs &inputs, const AssembledResults *assembled) const
+    const CalculationInputs &given, const AssembledResults *assembled) const
 {
     if (!m_relations)
         return std::nullopt;
+    // The separated gas may give x, as it gives the table its inputs.
+    const std::optional<CalculationInputs> fed = fedInputs(given);
+    const CalculationInputs &inputs = fed ? *fed : given;
     relations::EmpiricalContext context;
     if (m_profiles)
         context.composition = m_profiles->find(inputs.profile);

@@ -3,7 +3,9 @@
 // plot as they were; the database's metadata under its path and in Help.
 #include "app/main_window.h"
 #include "recording_dialogs.h"
+#include "scratch_dir.h"
 #include "settings/config.h"
+#include "support/read_file.h"
 #include "ui/results/production_rate_panel.h"
 #include "ui/results/production_rate_table.h"
 #include "ui/results/results_panel_controls.h"
@@ -97,6 +99,35 @@ TEST_F(EmpiricalRatesWindowTest, TheSetsRatesShowInTheGroupAndTheTableStaysAsItW
     type(group()->findChild<QLineEdit *>(QStringLiteral("numerical_shielding_ratio")), "0.86");
     EXPECT_TRUE(group()->results_text().contains("P(21Ne): none"));
     EXPECT_TRUE(group()->results_text().contains("pole of the 21Ne relation"));
+}
+
+// Raw neon of half air, half cosmogenic and x left empty: the separated (22Ne/21Ne)c = 1/0.9 is
+// x, in the group's rates and in a table export's header lines.
+TEST_F(EmpiricalRatesWindowTest, SeparatedNeonGivesXWhileNoneIsTyped)
+{
+    start({ { "relationsPath",
+                talveron::JsonValue(TALVERON_EXAMPLES_DIR "/relations/eugster1988.json") },
+        { "relationClass", talveron::JsonValue("L") },
+        { "rawGas_ne20_22", talveron::JsonValue(5.325) },
+        { "rawGas_ne21_22", talveron::JsonValue(0.4645) },
+        { "rawGas_trapped_ne", talveron::JsonValue("air") },
+        { "rawGas_cosmogenic_ne20_22", talveron::JsonValue(0.85) } });
+    ASSERT_NE(group(), nullptr);
+    // By hand: 1.61/(21.77·1.111111 − 19.32).
+    EXPECT_TRUE(group()->results_text().contains("P(21Ne) 0.33067 ×10⁻⁸ ccSTP/g/Ma"))
+        << group()->results_text().toStdString();
+    ScratchDir dir;
+    dialogs.saveAnswer = std::make_pair(
+        QString::fromStdString(dir.file("fed.csv")), QStringLiteral("CSV, entire table (*.csv)"));
+    window->button_export_table->trigger();
+    const std::string text = readFile(dir.file("fed.csv"));
+    EXPECT_NE(text.find("\n# separated shielding ratio (22Ne/21Ne)c: 1.1111"), std::string::npos)
+        << text;
+
+    // A typed x stays.
+    type(group()->findChild<QLineEdit *>(QStringLiteral("numerical_shielding_ratio")), "1.11");
+    EXPECT_TRUE(group()->results_text().contains("P(21Ne) 0.33232 ×10⁻⁸ ccSTP/g/Ma"))
+        << group()->results_text().toStdString();
 }
 
 TEST_F(EmpiricalRatesWindowTest, ADatabasesMetadataShowsUnderItsPathAndInHelp)

@@ -323,4 +323,46 @@ TEST(ExportProvenanceTest, NamesTheRelationSetAndItsInputsOnlyWhileGiven)
         EXPECT_NE(given.find(line), std::string::npos) << line << given;
 }
 
+// Raw neon of half air, half cosmogenic (0.85, 0.90): (22Ne/21Ne)c = 1/0.9 gives x to a line
+// that leaves shielding_ratio blank, with the separation's σ unless the line gives one; the
+// survey sees that x, as no line of this run gives one itself.
+TEST_F(BatchRelationsTest, SeparatedNeonGivesTheShieldingRatioALineLeavesBlank)
+{
+    const std::string header = "sample,quantity,value,profile,ne22,ne20_22,ne20_22_sigma,"
+                               "ne21_22,trapped_ne,cosmogenic_ne20_22,shielding_ratio,"
+                               "shielding_ratio_sigma,class\n";
+    const std::string gas = ",22Ne/21Ne,,L-Chondrite,1e-8,5.3250,0.02,0.464500,air,0.85,";
+    const std::string samples
+        = file("s.csv", header + "FED" + gas + ",,L\n" + "FED-SIGMA" + gas + ",0.01,L\n");
+    const ToolRun result = runWithRelations(samples);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = summaryRows(result.out);
+    ASSERT_EQ(rows.size(), 2u) << result.out;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.at("sample"));
+        // By hand: 1.61/(21.77·1.111111 − 19.32) = 0.330671.
+        EXPECT_EQ(row.at("P_21Ne"), "0.33067");
+        EXPECT_EQ(row.at("relation_class"), "L");
+        EXPECT_EQ(row.at("separation_fed"), "value; shielding_ratio");
+    }
+    EXPECT_NE(rows[0].at("P_21Ne_sigma"), "") << "the separated ratio's σ";
+    // σP/P = 21.77·0.01/4.868889 = 4.47 %.
+    EXPECT_EQ(rows[1].at("P_21Ne_sigma"), "0.015") << "the line's own σ stays";
+    EXPECT_NE(result.out.find("# relations SHA-256: "), std::string::npos);
+}
+
+TEST_F(BatchRelationsTest, AShieldingRatioTheLineGivesStaysBesideRawNeon)
+{
+    const std::string samples = file("s.csv",
+        "sample,quantity,value,profile,ne22,ne20_22,ne21_22,trapped_ne,cosmogenic_ne20_22,"
+        "shielding_ratio,class\n"
+        "OWN,22Ne/21Ne,,L-Chondrite,1e-8,5.3250,0.464500,air,0.85,1.10,L\n");
+    const ToolRun result = runWithRelations(samples);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = summaryRows(result.out);
+    ASSERT_EQ(rows.size(), 1u) << result.out;
+    EXPECT_EQ(rows[0].at("P_21Ne"), "0.34796") << "1.61/(21.77·1.10 − 19.32)";
+    EXPECT_EQ(rows[0].at("separation_fed"), "value");
+}
+
 } // namespace

@@ -90,5 +90,59 @@ TEST(RawGasFeedTest, ValuesTheRecordGivesStayAndNothingWithoutRawGas)
     EXPECT_EQ(*unknown.measured.value, 1.2);
 }
 
+// The empirical relations' x = (22Ne/21Ne)c: fed from the separation only while a relation set
+// is had and the record leaves x unset; a σ the record gives stays beside the fed x.
+TEST(RawGasFeedTest, FeedsTheRelationsShieldingRatioOnlyWhenItIsUnsetAndUsed)
+{
+    struct Case
+    {
+        const char *name;
+        bool relationSet;
+        std::optional<double> x, sigma;
+        bool fed;
+        std::optional<double> xAfter; // absent: the separated 1/0.9
+        std::optional<double> sigmaAfter; // absent: the separated σ (> 0)
+    };
+    const Case cases[] = {
+        { "no relation set", false, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt },
+        { "x unset", true, std::nullopt, std::nullopt, true, std::nullopt, std::nullopt },
+        { "x given", true, 1.2, std::nullopt, false, 1.2, std::nullopt },
+        { "only its sigma given", true, std::nullopt, 0.01, true, std::nullopt, 0.01 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings = mixture();
+        settings.set(kRawGasFeedsMeasured, JsonValue(true));
+        if (c.relationSet)
+            settings.set(kRelationsPath, JsonValue("relations/eugster1988.json"));
+        if (c.x)
+            settings.set(kShieldingRatioValue, JsonValue(*c.x));
+        if (c.sigma)
+            settings.set(kShieldingRatioSigma, JsonValue(*c.sigma));
+        CalculationInputs inputs = CalculationInputs::fromSettings(settings);
+        const std::optional<RawGasFeed> feed = feedRawGas(inputs, library());
+        ASSERT_TRUE(feed);
+        EXPECT_EQ(feed->shieldingRatio, c.fed);
+        const RelationInputs &x = inputs.relations;
+        if (!c.relationSet) {
+            EXPECT_FALSE(x.shieldingRatio);
+            EXPECT_FALSE(x.shieldingRatioSigma);
+            continue;
+        }
+        ASSERT_TRUE(x.shieldingRatio);
+        EXPECT_NEAR(*x.shieldingRatio, c.xAfter.value_or(1.0 / 0.9), 1e-12);
+        if (c.x && !c.sigma) {
+            EXPECT_FALSE(x.shieldingRatioSigma) << "a given x keeps having no σ";
+            continue;
+        }
+        ASSERT_TRUE(x.shieldingRatioSigma);
+        if (c.sigmaAfter)
+            EXPECT_EQ(*x.shieldingRatioSigma, *c.sigmaAfter);
+        else
+            EXPECT_EQ(*x.shieldingRatioSigma, *inputs.measured.sigma)
+                << "the same separated ratio as the measured one";
+    }
+}
+
 } // namespace
 } // namespace talveron

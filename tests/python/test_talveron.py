@@ -1061,6 +1061,24 @@ class EmpiricalRates(unittest.TestCase):
         self.assertIsNone(plain.empirical)
         self.assertNotIn("P_21Ne", plain.summary())
 
+    def test_separated_neon_gives_x_when_none_is_passed(self):
+        gas = dict(ne22=1e-8, ne20_22=5.3250, ne21_22=0.464500, trapped_ne="air",
+                   cosmogenic_ne20_22=0.85)
+        fed = talveron.calculate(self.database, "L-Chondrite", quantity="22Ne/21Ne",
+                                 profiles=self.profiles, relations=self.relations, **gas)
+        # By hand: 1.61/(21.77·1.111111 − 19.32).
+        self.assertEqual(fed.summary()["P_21Ne"], "0.33067")
+        self.assertEqual(fed.separation["fed"], ["value", "shielding_ratio"])
+        own = talveron.calculate(self.database, "L-Chondrite", quantity="22Ne/21Ne",
+                                 profiles=self.profiles, relations=self.relations,
+                                 shielding_ratio=1.10, **gas)
+        self.assertEqual(own.summary()["P_21Ne"], "0.34796")
+        self.assertEqual(own.separation["fed"], ["value"])
+        unused = talveron.calculate(self.database, "L-Chondrite", quantity="22Ne/21Ne",
+                                    profiles=self.profiles, **gas)
+        self.assertEqual(unused.separation["fed"], ["value"])
+        self.assertIsNone(unused.empirical)
+
     def test_keywords_refused_as_the_tool_refuses_their_columns(self):
         cases = [
             ("x without a set", {"shielding_ratio": 1.11}, "shielding_ratio",

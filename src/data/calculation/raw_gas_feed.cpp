@@ -89,11 +89,12 @@ std::string rawGasUnits(const SampleInputs &inputs)
 std::optional<RawGasFeed> feedRawGas(
     CalculationInputs &inputs, const deconvolution::EndMemberLibrary &library)
 {
-    return feedRawGas(inputs.sample(), library, inputs.databaseType == "NobleGases");
+    return feedRawGas(inputs.sample(), library, inputs.databaseType == "NobleGases",
+        !inputs.relationsPath.empty());
 }
 
-std::optional<RawGasFeed> feedRawGas(
-    SampleInputs &inputs, const deconvolution::EndMemberLibrary &library, bool exposureAges)
+std::optional<RawGasFeed> feedRawGas(SampleInputs &inputs,
+    const deconvolution::EndMemberLibrary &library, bool exposureAges, bool relations)
 {
     if (!inputs.rawGas.given())
         return std::nullopt;
@@ -116,6 +117,14 @@ std::optional<RawGasFeed> feedRawGas(
             = neonRatioFor(separation, inputs.secondIsotopeA, inputs.secondIsotopeB)) {
             feed(inputs.second, *ratio, std::string());
             result.fed.push_back(Slot::Second);
+        }
+    RelationInputs &x = inputs.relations;
+    if (relations && !x.shieldingRatio)
+        if (const std::optional<Uncertain> ratio = separation.ne22Ne21c()) {
+            x.shieldingRatio = ratio->value + 0.0;
+            if (!x.shieldingRatioSigma && ratio->sigma > 0.0)
+                x.shieldingRatioSigma = ratio->sigma;
+            result.shieldingRatio = true;
         }
     if (!exposureAges)
         return result;

@@ -21,6 +21,9 @@ struct RawGasFeed
     deconvolution::RawGasSeparation separation;
     // The inputs that took a separated value, in the order they are fed.
     std::vector<Slot> fed;
+    // The empirical relations' x = (22Ne/21Ne)c took the separated ratio; named after
+    // the inputs above.
+    bool shieldingRatio = false;
 };
 
 // Separates the inputs' raw gas with `library` and fills what the inputs leave unset, as the
@@ -29,10 +32,13 @@ struct RawGasFeed
 // two or more are had; each with its σ unless one is given. A value that is set stays (the
 // measured one unless rawGasFeedsMeasured asks for the separated ratio instead). Absent
 // without raw gas; a separation with a problem feeds nothing.
-// Without `exposureAges` (a radionuclide database) no concentration is fed.
-std::optional<RawGasFeed> feedRawGas(
-    SampleInputs &inputs, const deconvolution::EndMemberLibrary &library, bool exposureAges);
-// The same for the window's inputs, whose database type says whether ages are had.
+// Without `exposureAges` (a radionuclide database) no concentration is fed. With `relations` (a
+// relation set is had) the relations' x and its σ take the separated (22Ne/21Ne)c unless x is
+// given.
+std::optional<RawGasFeed> feedRawGas(SampleInputs &inputs,
+    const deconvolution::EndMemberLibrary &library, bool exposureAges, bool relations = false);
+// The same for the window's inputs, whose database type says whether ages are had and whose
+// relation-set path whether the relations are.
 std::optional<RawGasFeed> feedRawGas(
     CalculationInputs &inputs, const deconvolution::EndMemberLibrary &library);
 

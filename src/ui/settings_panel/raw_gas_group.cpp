@@ -286,6 +286,12 @@ void RawGasGroup::show_feed(const talveron::CalculationInputs &given)
     QStringList fed;
     for (const talveron::Slot slot : feed->fed)
         fed.append(fedText(slot));
+    if (feed->shieldingRatio) {
+        const talveron::RelationInputs &x = inputs.relations;
+        fed.append(tr("shielding ratio x = (22Ne/21Ne)c of the empirical relations %1")
+                       .arg(withSigma({ x.shieldingRatio.value_or(0.0),
+                           x.shieldingRatioSigma.value_or(0.0) })));
+    }
     if (!fed.isEmpty())
         lines.append(tr("Fed from the separation: %1.").arg(fed.join(QStringLiteral("; "))));
     else if (!separation.problem)

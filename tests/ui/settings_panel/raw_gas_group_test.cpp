@@ -91,3 +91,28 @@ TEST_F(PanelTest, SeparatedNeonFeedsTheMeasuredRatioWhenAsked)
     EXPECT_TRUE(feed->text().contains("outside the mixing triangle")) << feed->text().toStdString();
     EXPECT_NEAR(*p.pipeline().measuredValue(), typed, 1e-12);
 }
+
+// With a relation set chosen and x left empty, the separated (22Ne/21Ne)c is the relations' x too,
+// and the line says so; a typed x stays.
+TEST_F(PanelTest, SeparatedNeonGivesTheRelationsShieldingRatioWhileXIsEmpty)
+{
+    useExampleSettings();
+    setSetting(talveron::keys::kRelationsPath, talveron::JsonValue("relations/eugster1988.json"));
+    SettingsPanel &p = makePanel();
+    RawGasGroup *group = p.findChild<RawGasGroup *>(QStringLiteral("raw_gas_group"));
+    group->set_folded(false);
+    type(control<QLineEdit>(group, "numerical_raw_ne20_22"), "5.325");
+    type(control<QLineEdit>(group, "numerical_raw_ne21_22"), "0.4645");
+    type(control<QLineEdit>(group, "numerical_cosmogenic_ne20_22"), "0.85");
+    pick(control<QComboBox>(group, "dropdown_trapped_ne"), "Air");
+    QLabel *feed = group->findChild<QLabel *>(QStringLiteral("label_raw_gas_feed"));
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->text().contains("shielding ratio x = (22Ne/21Ne)c of the empirical "
+                                      "relations 1.111"))
+        << feed->text().toStdString();
+    EXPECT_FALSE(feed->text().contains("Feeds nothing")) << feed->text().toStdString();
+
+    setSetting(talveron::keys::kShieldingRatioValue, talveron::JsonValue(1.2));
+    type(control<QLineEdit>(group, "numerical_raw_ne20_22"), "5.3250");
+    EXPECT_FALSE(feed->text().contains("shielding ratio")) << feed->text().toStdString();
+}
