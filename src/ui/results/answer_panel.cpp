@@ -67,9 +67,8 @@ struct GroupRow
     }
 };
 
-GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
+void addPlace(GroupRow &row, const SolutionGroup &group, const ResultTableData &table)
 {
-    GroupRow row;
     const QString label = qt(group.label);
     // The label is "r 5–20 cm (1.83–115 kg), d 0–12 cm": the radius part and the depth part.
     const int depthAt = label.indexOf(QStringLiteral(", d "));
@@ -87,26 +86,34 @@ GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
                 + QLatin1Char(')');
         row.add(depth, QObject::tr("The depths of this solution, from the surface inwards"));
     }
-    if (group.bestAge && std::isfinite(*group.bestAge)) {
-        const std::optional<std::size_t> age = table.column(ColumnRole::Age);
-        const QString name = age ? qt(table.quantityOf(*age)) : QStringLiteral("T");
-        const QString kinds
-            = sigmaKinds(table, group.bestRow, ColumnRole::Age, ColumnRole::AgeSigmaInternal);
-        row.add(name + QLatin1Char(' ')
-                + qt(talveron::valueWithSigmaText(*group.bestAge, group.bestAgeSigma))
-                + QStringLiteral(" Ma") + kinds,
-            kinds.isEmpty()
-                ? QObject::tr("The exposure age at the solution's best row, T and σT rounded "
-                              "together")
-                : QObject::tr("The exposure age at the solution's best row, T and its external "
-                              "σT (with the model uncertainty: to compare with other "
-                              "chronometers) rounded together, and its internal σT (the "
-                              "measured values' alone: to compare ages of one calibration)"));
-        if (!group.age.empty() && group.age.low != group.age.high)
-            row.add(QObject::tr("%1 Ma over its rows")
-                        .arg(qt(group.age.text(talveron::NumberFormat::general(3)))),
-                QObject::tr("The exposure ages of all the rows of this solution"));
-    }
+}
+
+// The exposure age at the best row, and the span over the rows while it has one.
+void addExposureAge(GroupRow &row, const SolutionGroup &group, const ResultTableData &table)
+{
+    const std::optional<std::size_t> age = table.column(ColumnRole::Age);
+    const QString name = age ? qt(table.quantityOf(*age)) : QStringLiteral("T");
+    const QString kinds
+        = sigmaKinds(table, group.bestRow, ColumnRole::Age, ColumnRole::AgeSigmaInternal);
+    row.add(name + QLatin1Char(' ')
+            + qt(talveron::valueWithSigmaText(*group.bestAge, group.bestAgeSigma))
+            + QStringLiteral(" Ma") + kinds,
+        kinds.isEmpty()
+            ? QObject::tr("The exposure age at the solution's best row, T and σT rounded "
+                          "together")
+            : QObject::tr("The exposure age at the solution's best row, T and its external "
+                          "σT (with the model uncertainty: to compare with other "
+                          "chronometers) rounded together, and its internal σT (the "
+                          "measured values' alone: to compare ages of one calibration)"));
+    if (!group.age.empty() && group.age.low != group.age.high)
+        row.add(QObject::tr("%1 Ma over its rows")
+                    .arg(qt(group.age.text(talveron::NumberFormat::general(3)))),
+            QObject::tr("The exposure ages of all the rows of this solution"));
+}
+
+// The terrestrial and the pair age at the best row, while the table has them.
+void addOtherAges(GroupRow &row, const SolutionGroup &group, const ResultTableData &table)
+{
     const QString terrestrial
         = ageAt(table, group.bestRow, ColumnRole::TerrestrialAge, ColumnRole::TerrestrialAgeSigma);
     row.add(terrestrial.isEmpty() ? terrestrial
@@ -120,23 +127,35 @@ GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
                 + sigmaKinds(
                     table, group.bestRow, ColumnRole::PairAge, ColumnRole::PairAgeSigmaInternal),
         QObject::tr("The radionuclide/stable pair age at the solution's best row"));
-    if (group.concordance) {
-        const talveron::Concordance &concordance = *group.concordance;
-        for (const talveron::ConcordanceAge &age : concordance.ages)
-            row.add(qt(age.label) + QLatin1Char(' ')
-                    + qt(talveron::valueWithSigmaText(age.age, age.sigma)) + QStringLiteral(" Ma"),
-                QObject::tr("The exposure age of this nuclide at the solution's best row"));
-        const talveron::NumberFormat ratio = talveron::NumberFormat::fixed(2);
-        if (concordance.t3OverT21)
-            row.add(QStringLiteral("T3/T21 ") + qt(ratio.text(*concordance.t3OverT21)),
-                QObject::tr("The ratio of the 3He and 21Ne exposure ages"));
-        if (concordance.t38OverT21)
-            row.add(QStringLiteral("T38/T21 ") + qt(ratio.text(*concordance.t38OverT21)),
-                QObject::tr("The ratio of the 38Ar and 21Ne exposure ages"));
-        if (concordance.possibleHeliumLoss)
-            row.add(QString::fromUtf8(talveron::kPossibleHeliumLoss),
-                QObject::tr("T21 − T3 is more than 2σ: the usual sign of 3He lost by diffusion"));
-    }
+}
+
+void addConcordance(GroupRow &row, const talveron::Concordance &concordance)
+{
+    for (const talveron::ConcordanceAge &age : concordance.ages)
+        row.add(qt(age.label) + QLatin1Char(' ')
+                + qt(talveron::valueWithSigmaText(age.age, age.sigma)) + QStringLiteral(" Ma"),
+            QObject::tr("The exposure age of this nuclide at the solution's best row"));
+    const talveron::NumberFormat ratio = talveron::NumberFormat::fixed(2);
+    if (concordance.t3OverT21)
+        row.add(QStringLiteral("T3/T21 ") + qt(ratio.text(*concordance.t3OverT21)),
+            QObject::tr("The ratio of the 3He and 21Ne exposure ages"));
+    if (concordance.t38OverT21)
+        row.add(QStringLiteral("T38/T21 ") + qt(ratio.text(*concordance.t38OverT21)),
+            QObject::tr("The ratio of the 38Ar and 21Ne exposure ages"));
+    if (concordance.possibleHeliumLoss)
+        row.add(QString::fromUtf8(talveron::kPossibleHeliumLoss),
+            QObject::tr("T21 − T3 is more than 2σ: the usual sign of 3He lost by diffusion"));
+}
+
+GroupRow rowOf(const SolutionGroup &group, const ResultTableData &table)
+{
+    GroupRow row;
+    addPlace(row, group, table);
+    if (group.bestAge && std::isfinite(*group.bestAge))
+        addExposureAge(row, group, table);
+    addOtherAges(row, group, table);
+    if (group.concordance)
+        addConcordance(row, *group.concordance);
     return row;
 }
 

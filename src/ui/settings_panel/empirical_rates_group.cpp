@@ -69,7 +69,37 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
       m_dialogs(dialogs)
 {
     QVBoxLayout *bodyLayout = body_layout();
+    _build_relations_row(*bodyLayout);
+    _build_ratio_row(*bodyLayout);
+    _build_class_row(*bodyLayout);
+    _build_sodium_row(*bodyLayout);
+    _build_heavy_rows(*bodyLayout);
+    _build_results_label(*bodyLayout);
 
+    _name_controls({ { relations_file_path_display, "relations_file_path_display" },
+        { browse_relations_button, "browse_relations_button" },
+        { remove_relations_button, "remove_relations_button" },
+        { numerical_shielding_ratio, "numerical_shielding_ratio" },
+        { numerical_shielding_ratio_sigma, "numerical_shielding_ratio_sigma" },
+        { dropdown_relation_class, "dropdown_relation_class" },
+        { checkbox_sodium_correction, "checkbox_sodium_correction" },
+        { label_empirical_results, "label_empirical_results" } });
+    numerical_shielding_ratio->setText(_number_text(kShieldingRatioValue));
+    numerical_shielding_ratio_sigma->setText(_number_text(kShieldingRatioSigma));
+    // A hand-edited value its field would refuse is shown so, and not used.
+    _mark_refused({ { numerical_shielding_ratio, kShieldingRatioValue },
+        { numerical_shielding_ratio_sigma, kShieldingRatioSigma },
+        { m_heavy[0]->value, kConcordance83KrValue },
+        { m_heavy[0]->power, kConcordance83KrScaling },
+        { m_heavy[0]->sigma, kConcordance83KrSigma }, { m_heavy[1]->value, kConcordance126XeValue },
+        { m_heavy[1]->power, kConcordance126XeScaling },
+        { m_heavy[1]->sigma, kConcordance126XeSigma } });
+    fold_unless_given(keys());
+    follow_relations(nullptr, QString());
+}
+
+void EmpiricalRatesGroup::_build_relations_row(QVBoxLayout &bodyLayout)
+{
     relations_file_path_display = new QLineEdit(body);
     relations_file_path_display->setReadOnly(true);
     relations_file_path_display->setToolTip(
@@ -88,13 +118,16 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
         this->settings().set(kRelationsPath, JsonValue());
         emit relations_changed();
     });
-    bodyLayout->addLayout(_row(tr("Relation set:"), { relations_file_path_display }));
+    bodyLayout.addLayout(_row(tr("Relation set:"), { relations_file_path_display }));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(browse_relations_button);
     buttons->addWidget(remove_relations_button);
-    bodyLayout->addLayout(buttons);
+    bodyLayout.addLayout(buttons);
+}
 
+void EmpiricalRatesGroup::_build_ratio_row(QVBoxLayout &bodyLayout)
+{
     numerical_shielding_ratio = _number_field(kShieldingRatioValue, 100.0, 6,
         tr("The shielding indicator x = (22Ne/21Ne)c, the cosmogenic neon ratio (unitless)"));
     numerical_shielding_ratio->setAccessibleName(tr("Shielding ratio (22Ne/21Ne)c"));
@@ -104,8 +137,11 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
     auto *ratioRow = _row(tr("(22Ne/21Ne)c:"), { numerical_shielding_ratio });
     ratioRow->addWidget(new QLabel(tr("1σ"), body));
     ratioRow->addWidget(numerical_shielding_ratio_sigma);
-    bodyLayout->addLayout(ratioRow);
+    bodyLayout.addLayout(ratioRow);
+}
 
+void EmpiricalRatesGroup::_build_class_row(QVBoxLayout &bodyLayout)
+{
     dropdown_relation_class = new QComboBox(body);
     dropdown_relation_class->setToolTip(
         tr("The meteorite class whose chemistry factor F the rates take; \"from the profile\" "
@@ -115,8 +151,11 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
         _store(kRelationClass, index == 0 ? QString() : dropdown_relation_class->itemText(index),
             dropdown_relation_class);
     });
-    bodyLayout->addLayout(_row(tr("Class:"), { dropdown_relation_class }));
+    bodyLayout.addLayout(_row(tr("Class:"), { dropdown_relation_class }));
+}
 
+void EmpiricalRatesGroup::_build_sodium_row(QVBoxLayout &bodyLayout)
+{
     checkbox_sodium_correction = new QCheckBox(tr("Correct x for Na-made neon"), body);
     checkbox_sodium_correction->setToolTip(
         tr("Na makes neon with 22Ne/21Ne = 2.9 ± 0.3 at a quarter of Mg's 21Ne rate per gram "
@@ -128,8 +167,11 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
         this->settings().set(kSodiumCorrection, JsonValue(checked));
         emit changed();
     });
-    bodyLayout->addWidget(checkbox_sodium_correction);
+    bodyLayout.addWidget(checkbox_sodium_correction);
+}
 
+void EmpiricalRatesGroup::_build_heavy_rows(QVBoxLayout &bodyLayout)
+{
     const std::array<std::pair<talveron::Slot, const char *>, 2> heavy { {
         { talveron::Slot::Concordance83Kr, "83Kr" },
         { talveron::Slot::Concordance126Xe, "126Xe" },
@@ -159,9 +201,12 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
         line->addWidget(row.power);
         line->addWidget(new QLabel(tr("1σ"), body));
         line->addWidget(row.sigma);
-        bodyLayout->addLayout(line);
+        bodyLayout.addLayout(line);
     }
+}
 
+void EmpiricalRatesGroup::_build_results_label(QVBoxLayout &bodyLayout)
+{
     label_empirical_results = new QLabel(body);
     label_empirical_results->setWordWrap(true);
     label_empirical_results->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -169,28 +214,7 @@ EmpiricalRatesGroup::EmpiricalRatesGroup(
     label_empirical_results->setToolTip(
         tr("What the relation set gives at x: each nuclide's rate P ± σ in the set's units and, "
            "with its concentration, its exposure age T = C / P ± σT in Ma"));
-    bodyLayout->addWidget(label_empirical_results);
-
-    _name_controls({ { relations_file_path_display, "relations_file_path_display" },
-        { browse_relations_button, "browse_relations_button" },
-        { remove_relations_button, "remove_relations_button" },
-        { numerical_shielding_ratio, "numerical_shielding_ratio" },
-        { numerical_shielding_ratio_sigma, "numerical_shielding_ratio_sigma" },
-        { dropdown_relation_class, "dropdown_relation_class" },
-        { checkbox_sodium_correction, "checkbox_sodium_correction" },
-        { label_empirical_results, "label_empirical_results" } });
-    numerical_shielding_ratio->setText(_number_text(kShieldingRatioValue));
-    numerical_shielding_ratio_sigma->setText(_number_text(kShieldingRatioSigma));
-    // A hand-edited value its field would refuse is shown so, and not used.
-    _mark_refused({ { numerical_shielding_ratio, kShieldingRatioValue },
-        { numerical_shielding_ratio_sigma, kShieldingRatioSigma },
-        { m_heavy[0]->value, kConcordance83KrValue },
-        { m_heavy[0]->power, kConcordance83KrScaling },
-        { m_heavy[0]->sigma, kConcordance83KrSigma }, { m_heavy[1]->value, kConcordance126XeValue },
-        { m_heavy[1]->power, kConcordance126XeScaling },
-        { m_heavy[1]->sigma, kConcordance126XeSigma } });
-    fold_unless_given(keys());
-    follow_relations(nullptr, QString());
+    bodyLayout.addWidget(label_empirical_results);
 }
 
 void EmpiricalRatesGroup::_browse_relations()
@@ -245,10 +269,17 @@ QString EmpiricalRatesGroup::results_text() const
     return label_empirical_results->text();
 }
 
-QString EmpiricalRatesGroup::_describe(const talveron::relations::EmpiricalResults &r)
+namespace {
+
+using talveron::NumberFormat;
+
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
 {
-    using talveron::NumberFormat;
-    QStringList lines;
+    return EmpiricalRatesGroup::tr(text, disambiguation, n);
+}
+
+QString headLine(const talveron::relations::EmpiricalResults &r)
+{
     QString head = tr("Class %1, x = %2")
                        .arg(r.chemistryClass.empty() ? tr("none") : qt(r.chemistryClass),
                            qt(NumberFormat::general(5).text(r.x)));
@@ -256,68 +287,95 @@ QString EmpiricalRatesGroup::_describe(const talveron::relations::EmpiricalResul
         head += tr(" (Na-corrected: f_Na %1, shift %2)")
                     .arg(qt(NumberFormat::general(3).text(r.sodium->sodiumShare)),
                         qt(NumberFormat::general(3).text(r.sodium->shift)));
-    lines << head;
+    return head;
+}
+
+// A nuclide's rate and age; one outside its calibration is added to outside, with its span.
+QString nuclideLine(
+    const talveron::relations::EmpiricalNuclide &nuclide, QStringList &outside, QStringList &spans)
+{
+    const QString name = qt(nuclide.relation->nuclide);
+    if (!nuclide.rate.ok())
+        return tr("P(%1): none").arg(name);
+    QString line
+        = tr("P(%1) %2 %3").arg(name, rateText(nuclide.rate), unitsText(*nuclide.relation));
+    if (nuclide.age)
+        line += tr("; T %1 Ma")
+                    .arg(qt(talveron::valueWithSigmaText(nuclide.age->value,
+                        nuclide.age->sigma > 0.0 ? std::optional<double>(nuclide.age->sigma)
+                                                 : std::nullopt)));
+    if (nuclide.rate.outsideCalibratedRange) {
+        outside << name;
+        spans << QStringLiteral("%1–%2").arg(
+            qt(NumberFormat::general(4).text(nuclide.relation->range.min)),
+            qt(NumberFormat::general(4).text(nuclide.relation->range.max)));
+    }
+    return line;
+}
+
+QString outsideLine(const QStringList &outside, const QStringList &spans)
+{
+    const bool oneSpan = spans.count(spans.front()) == spans.size();
+    QStringList named;
+    for (int i = 0; i < outside.size(); ++i)
+        named << (oneSpan ? outside[i] : QStringLiteral("%1 (%2)").arg(outside[i], spans[i]));
+    return oneSpan ? tr("x outside the calibrated range %1 of %2: extrapolated")
+                         .arg(spans.front(), named.join(QStringLiteral(", ")))
+                   : tr("x outside the calibrated range of %1: extrapolated")
+                         .arg(named.join(QStringLiteral(", ")));
+}
+
+QString ratiosLine(const talveron::relations::EmpiricalResults &r)
+{
+    QStringList ratios;
+    if (r.t3OverT21)
+        ratios << tr("T3/T21 %1").arg(qt(NumberFormat::fixed(2).text(*r.t3OverT21)));
+    if (r.t38OverT21)
+        ratios << tr("T38/T21 %1").arg(qt(NumberFormat::fixed(2).text(*r.t38OverT21)));
+    return ratios.join(QStringLiteral(", "))
+        + (r.possibleHeliumLoss ? tr("; possible 3He loss") : QString());
+}
+
+QString bernLine(const talveron::relations::EmpiricalResults &r)
+{
+    QString bern
+        = tr("Bern line (3He/21Ne)c %1").arg(qt(NumberFormat::general(4).text(*r.bernRatio)));
+    if (r.measuredHeliumNeon)
+        bern += tr(", measured %1").arg(qt(NumberFormat::general(4).text(*r.measuredHeliumNeon)));
+    return bern;
+}
+
+QString gridLine(const talveron::relations::EmpiricalResults &r)
+{
+    QString grid = tr("Grid P(21Ne) at the best row %1")
+                       .arg(qt(NumberFormat::general(5).text(*r.gridP21->best)));
+    if (r.gridP21->rows > 0)
+        grid += tr(", %1 over the %n rows that fit", nullptr, static_cast<int>(r.gridP21->rows))
+                    .arg(qt(r.gridP21->fitting.text(NumberFormat::general(4))));
+    if (const talveron::relations::EmpiricalNuclide *neon = r.nuclide("21Ne"))
+        grid += QLatin1Char(' ') + unitsText(*neon->relation);
+    return grid;
+}
+
+} // namespace
+
+QString EmpiricalRatesGroup::_describe(const talveron::relations::EmpiricalResults &r)
+{
+    QStringList lines;
+    lines << headLine(r);
     QStringList outside;
     QStringList spans;
-    for (const talveron::relations::EmpiricalNuclide &nuclide : r.nuclides) {
-        const QString name = qt(nuclide.relation->nuclide);
-        if (!nuclide.rate.ok()) {
-            lines << tr("P(%1): none").arg(name);
-            continue;
-        }
-        QString line
-            = tr("P(%1) %2 %3").arg(name, rateText(nuclide.rate), unitsText(*nuclide.relation));
-        if (nuclide.age)
-            line += tr("; T %1 Ma")
-                        .arg(qt(talveron::valueWithSigmaText(nuclide.age->value,
-                            nuclide.age->sigma > 0.0 ? std::optional<double>(nuclide.age->sigma)
-                                                     : std::nullopt)));
-        if (nuclide.rate.outsideCalibratedRange) {
-            outside << name;
-            spans << QStringLiteral("%1–%2").arg(
-                qt(NumberFormat::general(4).text(nuclide.relation->range.min)),
-                qt(NumberFormat::general(4).text(nuclide.relation->range.max)));
-        }
-        lines << line;
-    }
+    for (const talveron::relations::EmpiricalNuclide &nuclide : r.nuclides)
+        lines << nuclideLine(nuclide, outside, spans);
     // The flag once for all the nuclides it concerns, with the calibrations' spans.
-    if (!outside.isEmpty()) {
-        const bool oneSpan = spans.count(spans.front()) == spans.size();
-        QStringList named;
-        for (int i = 0; i < outside.size(); ++i)
-            named << (oneSpan ? outside[i] : QStringLiteral("%1 (%2)").arg(outside[i], spans[i]));
-        lines << (oneSpan ? tr("x outside the calibrated range %1 of %2: extrapolated")
-                                .arg(spans.front(), named.join(QStringLiteral(", ")))
-                          : tr("x outside the calibrated range of %1: extrapolated")
-                                .arg(named.join(QStringLiteral(", "))));
-    }
-    if (r.t3OverT21 || r.t38OverT21) {
-        QStringList ratios;
-        if (r.t3OverT21)
-            ratios << tr("T3/T21 %1").arg(qt(NumberFormat::fixed(2).text(*r.t3OverT21)));
-        if (r.t38OverT21)
-            ratios << tr("T38/T21 %1").arg(qt(NumberFormat::fixed(2).text(*r.t38OverT21)));
-        lines << ratios.join(QStringLiteral(", "))
-                + (r.possibleHeliumLoss ? tr("; possible 3He loss") : QString());
-    }
-    if (r.bernRatio) {
-        QString bern
-            = tr("Bern line (3He/21Ne)c %1").arg(qt(NumberFormat::general(4).text(*r.bernRatio)));
-        if (r.measuredHeliumNeon)
-            bern += tr(", measured %1")
-                        .arg(qt(NumberFormat::general(4).text(*r.measuredHeliumNeon)));
-        lines << bern;
-    }
-    if (r.gridP21 && r.gridP21->best) {
-        QString grid = tr("Grid P(21Ne) at the best row %1")
-                           .arg(qt(NumberFormat::general(5).text(*r.gridP21->best)));
-        if (r.gridP21->rows > 0)
-            grid += tr(", %1 over the %n rows that fit", nullptr, static_cast<int>(r.gridP21->rows))
-                        .arg(qt(r.gridP21->fitting.text(NumberFormat::general(4))));
-        if (const talveron::relations::EmpiricalNuclide *neon = r.nuclide("21Ne"))
-            grid += QLatin1Char(' ') + unitsText(*neon->relation);
-        lines << grid;
-    }
+    if (!outside.isEmpty())
+        lines << outsideLine(outside, spans);
+    if (r.t3OverT21 || r.t38OverT21)
+        lines << ratiosLine(r);
+    if (r.bernRatio)
+        lines << bernLine(r);
+    if (r.gridP21 && r.gridP21->best)
+        lines << gridLine(r);
     for (const std::string &note : r.notes)
         lines << qt(note);
     return lines.join(QLatin1Char('\n'));

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // Production rates from an empirical relation set instead of the radius × depth grid: the set's
 // file, the shielding indicator x = (22Ne/21Ne)c ± σ, the chemistry class, the Na correction of
@@ -46,6 +47,13 @@ signals:
     void relations_changed();
 
 private:
+    // The body's rows, top to bottom (which is also the tab order).
+    void _build_relations_row(QVBoxLayout &bodyLayout);
+    void _build_ratio_row(QVBoxLayout &bodyLayout);
+    void _build_class_row(QVBoxLayout &bodyLayout);
+    void _build_sodium_row(QVBoxLayout &bodyLayout);
+    void _build_heavy_rows(QVBoxLayout &bodyLayout);
+    void _build_results_label(QVBoxLayout &bodyLayout);
     void _browse_relations();
     // The results as lines of text (no markup).
     static QString _describe(const talveron::relations::EmpiricalResults &results);

@@ -55,6 +55,44 @@ QString ageText(const std::string &key, const talveron::DrawSummary &summary)
             text(summary.upper68), text(summary.lower95), text(summary.upper95));
 }
 
+// One run's draws, on a worker thread: the sample's rates once, then each draw's table at them.
+std::optional<SampleMonteCarlo> drawSample(const CalculationInputs &inputs,
+    const std::shared_ptr<talveron::CalculationPipeline> &pipeline, std::atomic<bool> *cancelled,
+    std::size_t draws, std::uint64_t seed, const talveron::ProgressFunction &progress)
+{
+    std::optional<talveron::IsotopeRates> rates
+        = talveron::calculateElementalRates(inputs, pipeline->profiles(), pipeline->database());
+    if (!rates)
+        return std::nullopt;
+    const std::optional<talveron::Database> &companion = pipeline->pairedCompanion(inputs);
+    talveron::CalculationResults base { std::move(*rates), std::nullopt, std::nullopt, {} };
+    if (auto companionRates
+        = talveron::calculateCompanionRates(inputs, pipeline->profiles(), companion))
+        base.companion_pr = std::move(*companionRates);
+    // The composition is not drawn here: every draw takes the profile's rates.
+    const auto evaluate = [&](const CalculationInputs &drawn) {
+        talveron::CalculationResults results = base;
+        talveron::completeResults(drawn, results);
+        return talveron::assembleResults(drawn, pipeline->profiles(), pipeline->database(), results,
+            talveron::AssemblyParts::TableAndMeasuredLine, companion);
+    };
+    const std::optional<talveron::AssembledResults> nominal = evaluate(inputs);
+    if (!nominal)
+        return std::nullopt;
+    talveron::MonteCarloRequest request;
+    request.seed = talveron::drawSeed(seed, 0);
+    request.draws = draws;
+    request.threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
+    request.cancel = cancelled;
+    request.progress = progress;
+    const std::string radiusUnits = nominal->quantities.radiusUnits;
+    const std::string depthUnits = nominal->quantities.depthUnits;
+    return talveron::runSampleMonteCarlo(
+        inputs, nominal->table, request,
+        [&](const CalculationInputs &drawn, talveron::DrawContext &) { return evaluate(drawn); },
+        radiusUnits, depthUnits);
+}
+
 } // namespace
 
 MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
@@ -63,6 +101,21 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
            "sample"),
         settings, parent),
       m_cancel(std::make_shared<std::atomic<bool>>(false))
+{
+    _create_controls();
+    _lay_out_controls();
+    _name_controls_for_access();
+
+    connect(button_run, &QPushButton::clicked, this, &MonteCarloGroup::_start_from_fields);
+    connect(button_cancel, &QPushButton::clicked, this, &MonteCarloGroup::cancel);
+    checkbox_sigma_kinds->setChecked(this->settings().flag(kShowSigmaKinds));
+    numerical_composition_sigma->setText(_number_text(talveron::keys::kCompositionSigmaPercent));
+    set_folded(!this->settings().flag(kShowSigmaKinds)
+        && !this->settings().number(talveron::keys::kCompositionSigmaPercent));
+    _enable_controls();
+}
+
+void MonteCarloGroup::_create_controls()
 {
     checkbox_sigma_kinds = new QCheckBox(tr("Internal and external σ of each age"), body);
     checkbox_sigma_kinds->setToolTip(
@@ -100,7 +153,10 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     label_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label_result->setToolTip(tr("Each age's percentiles over the draws at the draw's best row, "
                                 "in Ma, and how often each solution group held the best row"));
+}
 
+void MonteCarloGroup::_lay_out_controls()
+{
     QVBoxLayout *layout = body_layout();
     layout->addWidget(checkbox_sigma_kinds);
     layout->addLayout(_row(tr("Composition 1σ (%):"), { numerical_composition_sigma }));
@@ -112,7 +168,10 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(progress_draws);
     layout->addWidget(label_result);
+}
 
+void MonteCarloGroup::_name_controls_for_access()
+{
     checkbox_sigma_kinds->setAccessibleName(tr("Internal and external σ of each age"));
     numerical_composition_sigma->setAccessibleName(tr("Composition 1σ (%)"));
     numerical_draws->setAccessibleName(tr("Monte Carlo draws"));
@@ -131,14 +190,6 @@ MonteCarloGroup::MonteCarloGroup(talveron::Settings &settings, QWidget *parent)
         { progress_draws, "progress_monte_carlo" },
         { label_result, "label_monte_carlo_result" },
     });
-
-    connect(button_run, &QPushButton::clicked, this, &MonteCarloGroup::_start_from_fields);
-    connect(button_cancel, &QPushButton::clicked, this, &MonteCarloGroup::cancel);
-    checkbox_sigma_kinds->setChecked(this->settings().flag(kShowSigmaKinds));
-    numerical_composition_sigma->setText(_number_text(talveron::keys::kCompositionSigmaPercent));
-    set_folded(!this->settings().flag(kShowSigmaKinds)
-        && !this->settings().number(talveron::keys::kCompositionSigmaPercent));
-    _enable_controls();
 }
 
 MonteCarloGroup::~MonteCarloGroup()
@@ -210,50 +261,19 @@ bool MonteCarloGroup::run(std::size_t draws, std::uint64_t seed)
     }
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancel;
     QPointer<MonteCarloGroup> self(this);
-    m_watcher->setFuture(QtConcurrent::run(
-        [inputs, pipeline, cancelled, draws, seed, self]() -> std::optional<SampleMonteCarlo> {
-            std::optional<talveron::IsotopeRates> rates = talveron::calculateElementalRates(
-                inputs, pipeline->profiles(), pipeline->database());
-            if (!rates)
-                return std::nullopt;
-            const std::optional<talveron::Database> &companion = pipeline->pairedCompanion(inputs);
-            talveron::CalculationResults base { std::move(*rates), std::nullopt, std::nullopt, {} };
-            if (auto companionRates
-                = talveron::calculateCompanionRates(inputs, pipeline->profiles(), companion))
-                base.companion_pr = std::move(*companionRates);
-            // The composition is not drawn here: every draw takes the profile's rates.
-            const auto evaluate = [&](const CalculationInputs &drawn) {
-                talveron::CalculationResults results = base;
-                talveron::completeResults(drawn, results);
-                return talveron::assembleResults(drawn, pipeline->profiles(), pipeline->database(),
-                    results, talveron::AssemblyParts::TableAndMeasuredLine, companion);
-            };
-            const std::optional<talveron::AssembledResults> nominal = evaluate(inputs);
-            if (!nominal)
-                return std::nullopt;
-            talveron::MonteCarloRequest request;
-            request.seed = talveron::drawSeed(seed, 0);
-            request.draws = draws;
-            request.threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
-            request.cancel = cancelled.get();
-            request.progress = [self](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, done, total] {
-                        if (self)
-                            self->_show_progress(done, total);
-                    },
-                    Qt::QueuedConnection);
-            };
-            const std::string radiusUnits = nominal->quantities.radiusUnits;
-            const std::string depthUnits = nominal->quantities.depthUnits;
-            return talveron::runSampleMonteCarlo(
-                inputs, nominal->table, request,
-                [&](const CalculationInputs &drawn, talveron::DrawContext &) {
-                    return evaluate(drawn);
-                },
-                radiusUnits, depthUnits);
-        }));
+    // Progress reaches the window through its event loop, and not once it is gone.
+    const talveron::ProgressFunction progress = [self](std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, done, total] {
+                if (self)
+                    self->_show_progress(done, total);
+            },
+            Qt::QueuedConnection);
+    };
+    m_watcher->setFuture(QtConcurrent::run([inputs, pipeline, cancelled, draws, seed, progress] {
+        return drawSample(inputs, pipeline, cancelled.get(), draws, seed, progress);
+    }));
     _enable_controls();
     return true;
 }

@@ -54,6 +54,11 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFutureWatcher<std::optional<talveron::SampleMonteCarlo>> *m_watcher = nullptr;
 
+    // The controls in their tab order, with their tooltips; then their rows; then the names
+    // they are found by (accessible and object names).
+    void _create_controls();
+    void _lay_out_controls();
+    void _name_controls_for_access();
     void _start_from_fields();
     void _show_finished();
     void _show_progress(std::size_t done, std::size_t total);

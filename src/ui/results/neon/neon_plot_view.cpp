@@ -145,6 +145,25 @@ void NeonPlotView::showPlot(const NeonThreeIsotopePlot &plot)
     canvas->yAxis->setLabel(qt(plot.yLabel));
     canvas->setMinorTicks(true);
 
+    drawCosmogenic(plot);
+    const QColor lineColor(QStringLiteral("#d62728"));
+    drawLines(plot, lineColor);
+    drawEndMembers(plot, lineColor);
+    drawMeasured(plot.measured, lineColor);
+
+    canvas->xAxis->setRange(plot.lower.x, plot.upper.x);
+    canvas->yAxis->setRange(plot.lower.y, plot.upper.y);
+    QStringList notes;
+    for (const std::string &text : plot.notes)
+        notes.append(qt(text));
+    note->setText(notes.join(QLatin1Char('\n')));
+    note->setVisible(!notes.isEmpty());
+    toolbar->resetHistory();
+    canvas->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void NeonPlotView::drawCosmogenic(const NeonThreeIsotopePlot &plot)
+{
     // The cosmogenic range first, under everything: a band across the whole height.
     if (plot.cosmogenicRange) {
         auto *band = new QCPItemRect(canvas);
@@ -174,8 +193,10 @@ void NeonPlotView::showPlot(const NeonThreeIsotopePlot &plot)
         tr(" cosmogenic (20Ne/22Ne)c = %1").arg(QString::number(plot.cosmogenicNe20_22, 'g', 4)));
     cosmogenicText->setColor(QColor(QStringLiteral("#1f77b4")));
     m_labels.append(cosmogenicText);
+}
 
-    const QColor lineColor(QStringLiteral("#d62728"));
+void NeonPlotView::drawLines(const NeonThreeIsotopePlot &plot, const QColor &lineColor)
+{
     if (!plot.mixingLine.empty()) {
         m_mixingLine = curveThrough(canvas, plot.mixingLine, QPen(lineColor, kLineWidth));
         m_mixingLine->setName(tr("Mixing line"));
@@ -188,8 +209,11 @@ void NeonPlotView::showPlot(const NeonThreeIsotopePlot &plot)
         m_ellipse = curveThrough(canvas, plot.ellipse, QPen(m_foreground, 1.0));
         m_ellipse->setName(tr("1σ ellipse"));
     }
+}
 
-    // The end-members with their bars, the chosen one ringed.
+// The end-members with their bars, the chosen one ringed.
+void NeonPlotView::drawEndMembers(const NeonThreeIsotopePlot &plot, const QColor &lineColor)
+{
     QVector<double> ex, ey, esx, esy;
     for (int i = 0; i < static_cast<int>(plot.endMembers.size()); ++i) {
         const NeonPlotPoint &point = plot.endMembers[static_cast<std::size_t>(i)];
@@ -226,25 +250,16 @@ void NeonPlotView::showPlot(const NeonThreeIsotopePlot &plot)
     m_endMembers->setName(tr("Trapped end-members"));
     m_endXErrors = errorBars(m_endMembers, QCPErrorBars::etKeyError, esx, m_foreground);
     m_endYErrors = errorBars(m_endMembers, QCPErrorBars::etValueError, esy, m_foreground);
+}
 
+void NeonPlotView::drawMeasured(const NeonPlotPoint &measured, const QColor &lineColor)
+{
     m_measured = canvas->addGraph();
     m_measured->setLineStyle(QCPGraph::lsNone);
     m_measured->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(lineColor), QBrush(lineColor), kPointSize));
-    m_measured->setData({ plot.measured.at.x }, { plot.measured.at.y });
+    m_measured->setData({ measured.at.x }, { measured.at.y });
     m_measured->setName(tr("Measured"));
-    m_xErrors
-        = errorBars(m_measured, QCPErrorBars::etKeyError, { plot.measured.sigmaX }, lineColor);
-    m_yErrors
-        = errorBars(m_measured, QCPErrorBars::etValueError, { plot.measured.sigmaY }, lineColor);
-
-    canvas->xAxis->setRange(plot.lower.x, plot.upper.x);
-    canvas->yAxis->setRange(plot.lower.y, plot.upper.y);
-    QStringList notes;
-    for (const std::string &text : plot.notes)
-        notes.append(qt(text));
-    note->setText(notes.join(QLatin1Char('\n')));
-    note->setVisible(!notes.isEmpty());
-    toolbar->resetHistory();
-    canvas->replot(QCustomPlot::rpQueuedReplot);
+    m_xErrors = errorBars(m_measured, QCPErrorBars::etKeyError, { measured.sigmaX }, lineColor);
+    m_yErrors = errorBars(m_measured, QCPErrorBars::etValueError, { measured.sigmaY }, lineColor);
 }

@@ -59,6 +59,14 @@ public:
 private:
     void clearItems();
     void applyTheme();
+    // The plot's layers, bottom to top.
+    void drawCosmogenic(const talveron::deconvolution::NeonThreeIsotopePlot &plot);
+    void drawLines(
+        const talveron::deconvolution::NeonThreeIsotopePlot &plot, const QColor &lineColor);
+    void drawEndMembers(
+        const talveron::deconvolution::NeonThreeIsotopePlot &plot, const QColor &lineColor);
+    void drawMeasured(
+        const talveron::deconvolution::NeonPlotPoint &measured, const QColor &lineColor);
 
     std::optional<talveron::deconvolution::NeonThreeIsotopePlot> m_plot;
     QCPGraph *m_measured = nullptr;
