@@ -174,10 +174,16 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
             inputs.tableScaling ? inputs.tableScalingText + " (0 for ratios)" : "0")
         + provenanceLine("correction factor",
             inputs.correctionFactor ? numberText(*inputs.correctionFactor) : std::string("off"))
-        + provenanceLine("max percent", numberText(maxPercent))
-        + (m_options.modelUncertainty ? provenanceLine(
-               "model uncertainty percent", numberText(*m_options.modelUncertainty))
-                                      : std::string())
+        + provenanceLine("max percent", numberText(maxPercent)) + optionProvenance()
+        + endMemberProvenance(survey);
+}
+
+// The optional batch settings, each line only when its option is set.
+std::string BatchRun::optionProvenance() const
+{
+    return (m_options.modelUncertainty ? provenanceLine(
+                "model uncertainty percent", numberText(*m_options.modelUncertainty))
+                                       : std::string())
         + (m_options.modelUncertaintyRatio ? provenanceLine(
                "model uncertainty of ratios percent", numberText(*m_options.modelUncertaintyRatio))
                                            : std::string())
@@ -207,8 +213,7 @@ std::string BatchRun::provenance(const CalculationInputs &inputs,
         + provenanceLine("output",
             m_options.allRows      ? "all rows"
                 : m_options.groups ? "solution groups"
-                                   : "summary")
-        + endMemberProvenance(survey);
+                                   : "summary");
 }
 
 std::string BatchRun::endMemberProvenance(const SamplesSurvey &survey) const

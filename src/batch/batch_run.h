@@ -125,6 +125,8 @@ private:
         double maxPercent) const;
     // The end-member library and its picks, in a run where some sample has raw gas.
     std::string endMemberProvenance(const SamplesSurvey &survey) const;
+    // The lines of the optional settings and the output kind.
+    std::string optionProvenance() const;
     void complain(const std::string &message) const;
     std::string samplesName() const;
 
